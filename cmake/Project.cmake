@@ -1,0 +1,72 @@
+# Shared build settings and the helpers every folder uses to declare its
+# library, its unit tests and its fuzz targets.
+
+set(PYX_WARNINGS -Wall -Wextra -Wpedantic)
+if(PYX_WERROR)
+  list(APPEND PYX_WARNINGS -Werror)
+endif()
+
+if(PYX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# pyx_library(NAME [DEPS lib...]): a static library from NAME's src/*.cpp with
+# public headers in include/.
+function(pyx_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_compile_options(${name} PRIVATE ${PYX_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# pyx_tests(NAME [DEPS lib...]): one GoogleTest executable from tests/*_test.cpp
+# (plus any tests/*.cpp helpers), each test registered with ctest.
+function(pyx_tests name)
+  if(NOT PYX_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${PYX_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "PYX_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# pyx_fuzzer(NAME SOURCE file CORPUS dir [DEPS lib...]): a fuzz target that
+# defines LLVMFuzzerTestOneInput. With PYX_FUZZ (clang) it is a real libFuzzer
+# binary; otherwise a small driver feeds it files. Either way ctest replays the
+# corpus, and with PYX_FUZZ a short bounded fuzzing run follows.
+function(pyx_fuzzer name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE})
+  target_compile_options(${name} PRIVATE ${PYX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(PYX_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  endif()
+  if(PYX_TESTS)
+    if(PYX_FUZZ)
+      add_test(NAME fuzz_replay.${name} COMMAND ${name} -runs=0 ${ARG_CORPUS})
+      # New inputs go to a work folder of the build, never into the checked-in corpus.
+      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}-work)
+      add_test(NAME fuzz_short.${name} COMMAND ${name} -runs=20000 -max_len=65536 -max_total_time=20
+        -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-
+        ${CMAKE_CURRENT_BINARY_DIR}/${name}-work ${ARG_CORPUS})
+    else()
+      add_test(NAME fuzz_replay.${name} COMMAND ${name} ${ARG_CORPUS})
+    endif()
+  endif()
+endfunction()

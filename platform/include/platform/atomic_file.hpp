@@ -1,0 +1,51 @@
+#pragma once
+// Crash-safe rewrites: a temporary file in the same directory, every write
+// checked, fsync and close, rename over the target, fsync of the directory.
+// On any failure the target is untouched and the temporary file is removed.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The system calls a rewrite uses, replaceable so that tests can make the Nth
+// one fail with a chosen errno. Each returns what the POSIX call returns.
+struct FileOps {
+  std::function<long(int fd, const void* data, size_t size)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(int fd)> close;
+  std::function<int(const char* from, const char* to)> rename;
+  static FileOps system();
+};
+
+class AtomicWriter {
+ public:
+  // Starts a rewrite of target (resolved without regard to case).
+  explicit AtomicWriter(std::string_view target, FileOps ops = FileOps::system());
+  ~AtomicWriter();  // abandons an uncommitted rewrite
+  AtomicWriter(const AtomicWriter&) = delete;
+  AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+  bool ok() const { return error_ == 0; }
+  int error() const { return error_; }  // errno of the first failure
+  bool write(std::string_view data);
+  // Makes the new content the target's. False (and the target unchanged) on failure.
+  bool commit();
+  const std::string& targetPath() const { return target_; }
+
+ private:
+  bool flush();
+  void abandon();
+  FileOps ops_;
+  std::string target_;
+  std::string temp_;
+  std::string buffer_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool committed_ = false;
+};
+
+// Writes the whole content crash-safely; returns 0 or the errno of the failure.
+int replaceFile(std::string_view target, std::string_view content, FileOps ops = FileOps::system());
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// Stands in for the DOS archive attribute: "changed since the program last
+// processed this file". A state file records, per tracked file, its size,
+// modification time and a 64-bit content hash when the marker was cleared.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class ChangeMarker {
+ public:
+  // stateFile: where the records live (normally in the program directory).
+  explicit ChangeMarker(std::string stateFile);
+
+  // True when the file has no record, or its size or content differ from the
+  // record. A missing file is reported as set.
+  bool isSet(std::string_view file) const;
+  // Records the file as it is now (after its own rewrite succeeded). The state
+  // file is rewritten crash-safely; false when that fails.
+  bool clear(std::string_view file);
+
+ private:
+  std::string stateFile_;
+};
+
+// 64-bit content hash of a file (FNV-1a over its bytes), streaming; nothing
+// when it cannot be read.
+std::optional<uint64_t> contentHash(std::string_view file);
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+// File services with DOS semantics: every name goes through the
+// case-insensitive resolver; failures return results, never throw.
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// 0 no such entry, 1 a file, 2 a directory, 3 another kind of entry.
+int fileExists(std::string_view name);
+
+// Removes the file; no error when it does not exist. Returns false (errno set)
+// on another failure.
+bool deleteFile(std::string_view name);
+
+// Renames (replacing the target), both names resolved.
+bool renameFile(std::string_view from, std::string_view to);
+
+enum class Access { Read, Write, ReadWrite, Append };
+
+// An open file; closes itself. Every operation reports failure through its
+// result and keeps the errno in lastError().
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file (name resolved without regard to case).
+  static std::optional<File> open(std::string_view name, Access access);
+  // Creates a file: mode 0 replaces an existing one, any other mode refuses it.
+  static std::optional<File> create(std::string_view name, int mode = 0);
+
+  bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+  // Bytes read (0 at the end), or -1.
+  long read(void* buffer, size_t size);
+  // Reads exactly size bytes unless the file ends first; returns the count or -1.
+  long readFully(void* buffer, size_t size);
+  // Writes all bytes; false on any short or failed write.
+  bool write(const void* data, size_t size);
+  bool write(std::string_view text) { return write(text.data(), text.size()); }
+
+  std::optional<uint64_t> size() const;
+  bool seek(uint64_t position);
+  std::optional<uint64_t> position() const;
+  // Truncates the file at the given size (the position is left as it is).
+  bool truncate(uint64_t size);
+  bool sync();
+  bool close();
+
+  int lastError() const { return error_; }
+
+ private:
+  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_ = -1;
+  std::string path_;
+  int error_ = 0;
+};
+
+// Size of a file by name, or nothing.
+std::optional<uint64_t> fileSize(std::string_view name);
+
+// Modification time of a file by name (seconds since the epoch), or nothing.
+std::optional<std::time_t> fileTime(std::string_view name);
+bool setFileTime(std::string_view name, std::time_t when);
+
+// Copies a file: mode 0 creates or replaces the target, mode 1 refuses an
+// existing target, mode 2 appends (a missing target is created). Except when
+// appending, the target gets the source's modification time. Returns 0 or the
+// DOS error number of the failure (80 "file exists" for mode 1).
+int copyFile(int mode, std::string_view source, std::string_view target);
+
+// Reads a whole (small) file; nothing when it cannot be opened or read.
+std::optional<std::string> readWholeFile(std::string_view name);
+
+}  // namespace platform

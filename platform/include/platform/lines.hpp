@@ -1,0 +1,58 @@
+#pragma once
+// Reading and writing text files line by line. Readers accept CR LF, LF and a
+// lone CR, and tell which one they saw; writers use the ending they are given.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class LineEnd { None, CrLf, Lf, Cr };
+
+// Buffered line reader over a file descriptor or a file name. Lines longer than
+// maxLength are cut: the rest up to the line end is skipped, so one huge line
+// never costs more than maxLength bytes of memory.
+class LineReader {
+ public:
+  static constexpr size_t kUnlimited = SIZE_MAX;
+
+  explicit LineReader(int fd, size_t maxLength = kUnlimited);
+  static std::optional<LineReader> open(std::string_view name, size_t maxLength = kUnlimited);
+  ~LineReader();
+  LineReader(LineReader&& other) noexcept;
+  LineReader& operator=(LineReader&&) = delete;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next line without its ending, or nothing at the end of the file. A
+  // last line without an ending is returned (its ending is LineEnd::None).
+  std::optional<std::string> next();
+  // Ending of the line last returned by next().
+  LineEnd lastEnd() const { return lastEnd_; }
+  // The first ending seen in the file (None until one is seen).
+  LineEnd firstEnd() const { return firstEnd_; }
+  // Byte offset in the file of the start of the next line.
+  uint64_t offset() const { return offset_; }
+  // True when a read failed (not the end of the file).
+  bool failed() const { return failed_; }
+
+ private:
+  bool fill();
+  int fd_;
+  bool ownsFd_ = false;
+  size_t maxLength_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool eof_ = false;
+  bool failed_ = false;
+  bool pendingCr_ = false;  // a CR was the last byte of a block: an LF may follow
+  LineEnd lastEnd_ = LineEnd::None;
+  LineEnd firstEnd_ = LineEnd::None;
+  uint64_t offset_ = 0;
+};
+
+std::string_view lineEndText(LineEnd end);  // "\r\n", "\n", "\r" or ""
+
+}  // namespace platform

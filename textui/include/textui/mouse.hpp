@@ -1,0 +1,34 @@
+#pragma once
+// The mouse over xterm mouse reporting. The backend's mouse events update
+// this state; the operations read it. Without a mouse every operation does
+// nothing and returns 0.
+namespace textui {
+
+struct Ui;
+
+struct MouseState {
+  bool present = false;
+  int buttonCount = 0;
+  bool visible = false;
+  int buttons = 0;        // bit 0 left, bit 1 right
+  int row = 1, col = 1;   // pointer cell
+  int pressRow = 0, pressCol = 0;  // last left-button press
+  int top = 1, left = 1, bottom = 60, right = 80;  // limits
+  int pointerChar = 0;    // 0: inverted cell; otherwise that character
+};
+
+bool mouseReset(Ui& ui, int& buttonCount);
+void mouseShow(Ui& ui);
+void mouseHide(Ui& ui);
+int mouseStatus(Ui& ui, int& row, int& col);
+void mouseMove(Ui& ui, int row, int col);
+int mousePress(Ui& ui, int& row, int& col);
+void mouseLimits(Ui& ui, int top, int left, int bottom, int right);
+void mouseCursor(Ui& ui, int character);
+
+// Pixel/cell conversions of the DOS mouse driver (eight pixels per cell).
+constexpr int cellRowFromPixel(int y) { return y / 8 + 1; }
+constexpr int cellColFromPixel(int x) { return x / 8 + 1; }
+constexpr int pixelFromCell(int cell) { return (cell - 1) * 8; }
+
+}  // namespace textui
