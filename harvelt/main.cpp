@@ -1,0 +1,2 @@
+#include "harvelt/run_state.hpp"
+int main() { return 0; }
