@@ -48,6 +48,10 @@ struct RunState {
   uint32_t tagsFound = 0;
 
   std::optional<platform::File> output;      // the output tag line file, when open
+  // One message text at a time: taken once by the scan (kTextBufferSize
+  // bytes) and reused for every message; the readers size it when empty.
+  static constexpr size_t kTextBufferSize = 30000;
+  std::vector<char> textBuffer;
   int spinnerPos = 1;                        // 1..4
 };
 
