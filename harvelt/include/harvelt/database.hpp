@@ -1,0 +1,20 @@
+#pragma once
+// HARVELT.DAT in the program directory: "HZ#" and then one little-endian
+// CRC-32 per known tag key. A scan only reads it; the add mode only appends.
+#include <string>
+
+#include "harvelt/run_state.hpp"
+
+namespace harvelt {
+
+// Fills state.dupes and sets state.databaseLoaded when the file opens. A file
+// without the signature loads nothing (every tag line then counts as new); an
+// incomplete last value is ignored.
+void loadDatabase(RunState& state);
+
+// The add mode: appends the checksum of every line of the tag file that is not
+// yet in the database. The last line is taken even without a line end, so the
+// user's last tag line is never dropped. A failed write throws RuntimeError.
+void addToDatabase(RunState& state, const std::string& tagFile);
+
+}  // namespace harvelt

@@ -1,0 +1,30 @@
+#pragma once
+// The tag key: the normalised form of a tag line that every comparison uses,
+// and its CRC-32 as stored in HARVELT.DAT.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace harvelt {
+
+// Only this many characters of a tag line (or of a line of a tag file) count.
+inline constexpr size_t kTagLineLength = 76;
+
+// The first 76 characters, a-z upper-cased, every blank and period removed.
+std::string normalizeTag(std::string_view text);
+
+// zlib's CRC-32 of the key's bytes.
+uint32_t tagChecksum(std::string_view key);
+
+// Without leading and trailing blanks (only ' ' is a blank).
+std::string_view trimBlanks(std::string_view text);
+
+// Letters a-z upper-cased, every other byte as it is.
+std::string upperAscii(std::string_view text);
+
+// What a line of a tag file or of the exclusion file contributes: its first
+// 76 characters without surrounding blanks.
+std::string_view tagFileLine(std::string_view line);
+
+}  // namespace harvelt

@@ -1,0 +1,149 @@
+#include "harvelt/output_file.hpp"
+
+#include <cerrno>
+#include <string>
+
+#include "harvelt/spinner.hpp"
+#include "harvelt/tag_key.hpp"
+#include "platform/dos_error.hpp"
+#include "platform/files.hpp"
+#include "platform/lines.hpp"
+
+namespace harvelt {
+
+namespace {
+
+constexpr int kEsc = 27;
+// The write error number of the fault report's table when errno tells nothing.
+constexpr int kDiskWriteError = 101;
+
+[[noreturn]] void cannotOpen(RunState& state) {
+  state.console.write("\xFE Error: could not open file ");
+  state.console.write(state.outputName);
+  state.console.endLine();
+  throw ExitRequest{0};
+}
+
+// Waits for one of the accepted keys. A console that has no key to give (its
+// input is gone) answers 0: that counts as Esc, which leaves the file alone.
+int waitForKey(RunState& state, std::string_view accepted) {
+  for (;;) {
+    int key = state.console.readKey();
+    if (key <= 0) return kEsc;
+    if (key < 256 && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
+  }
+}
+
+void openForAppend(RunState& state) {
+  auto file = platform::File::open(state.outputName, platform::Access::Append);
+  if (!file) cannotOpen(state);
+  state.output = std::move(*file);
+}
+
+void readExistingLines(RunState& state, std::string_view intro) {
+  state.console.write(intro);
+  state.console.write(upperAscii(state.outputName));
+  state.console.write(".  ");
+  if (!readTagFileIntoSeen(state, state.outputName)) cannotOpen(state);
+  state.console.write(" ");
+  state.console.endLine();
+}
+
+void appendToExisting(RunState& state) {
+  readExistingLines(state, "\xFE Ok. Reading taglines from ");
+  openForAppend(state);
+}
+
+void abortRun(RunState& state) {
+  state.console.write("Abort!");
+  state.console.endLine();
+  state.console.endLine();
+}
+
+// "O" at the first question: false when the user takes it back.
+bool confirmOverwrite(RunState& state) {
+  state.console.write("Are you sure? [n/y/Esc] ");
+  int key = waitForKey(state, "\x1bNnYy");
+  if (key == kEsc) {
+    abortRun(state);
+    return false;
+  }
+  if (key == 'N' || key == 'n') {
+    state.console.endLine();
+    state.console.endLine();
+    return false;
+  }
+  state.console.write("Overwrite");
+  state.console.endLine();
+  auto file = platform::File::open(state.outputName, platform::Access::Write);
+  if (!file || !file->truncate(0) || !file->seek(0)) cannotOpen(state);
+  state.output = std::move(*file);
+  return true;
+}
+
+bool askAboutExisting(RunState& state) {
+  state.console.write("\xFE The file ");
+  state.console.write(upperAscii(state.outputName));
+  state.console.write(" already exists!");
+  state.console.endLine();
+  state.console.write("\xFE Overwrite or append file? [o/A/Esc] : ");
+  if (!state.console.interactive()) {
+    state.console.write("Append (no terminal: default)");
+    state.console.endLine();
+    appendToExisting(state);
+    return true;
+  }
+  int key = waitForKey(state, "\r\x1b" "AaOo");
+  if (key == kEsc) {
+    abortRun(state);
+    return false;
+  }
+  if (key == 'O' || key == 'o') return confirmOverwrite(state);
+  state.console.write("Append");
+  state.console.endLine();
+  appendToExisting(state);
+  return true;
+}
+
+}  // namespace
+
+bool readTagFileIntoSeen(RunState& state, std::string_view name) {
+  auto reader = platform::LineReader::open(name, kTagLineLength);
+  if (!reader) return false;
+  resetSpinner(state);
+  while (auto line = reader->next()) {
+    std::string key = normalizeTag(tagFileLine(*line));
+    spinner(state);
+    if (!key.empty() && key.front() != '%') state.seen.insert(std::move(key));
+  }
+  return !reader->failed();
+}
+
+bool openOutputFile(RunState& state) {
+  if (platform::fileExists(state.outputName) == 0) {
+    // Refuse an existing name: a file that appeared meanwhile is never replaced.
+    auto created = platform::File::create(state.outputName, 1);
+    if (!created) cannotOpen(state);
+    state.output = std::move(*created);
+    return true;
+  }
+  if (!platform::File::open(state.outputName, platform::Access::Read)) cannotOpen(state);
+  if (state.autoAppend) {
+    readExistingLines(state, "\xFE AutoAppend: Reading taglines from ");
+    openForAppend(state);
+    return true;
+  }
+  return askAboutExisting(state);
+}
+
+void writeOutputLine(RunState& state, std::string_view tagLine) {
+  std::string line;
+  line.reserve(tagLine.size() + 2);
+  line.append(tagLine).append("\r\n");
+  if (state.output && state.output->write(line)) return;
+  int err = state.output ? state.output->lastError() : EBADF;
+  int number = err != 0 ? platform::dosSystemErrorFromErrno(err) : kDiskWriteError;
+  throw RuntimeError{number, "HarvestMatch"};
+}
+
+}  // namespace harvelt
