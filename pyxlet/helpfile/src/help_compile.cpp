@@ -1,0 +1,182 @@
+#include "pyxlet/help_compile.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace pyxlet::helpfmt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string where(std::string_view topic, std::size_t line) {
+  return "topic " + std::string(topic) + ", line " + std::to_string(line) + ": ";
+}
+
+std::string expandTabs(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') out.append(8 - out.size() % 8, ' ');
+    else out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<std::string_view> rawLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+bool readFile(const fs::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return !in.bad();
+}
+
+bool validName(std::string_view name) {
+  if (name.empty() || name.size() > kNameSize) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return c > ' ' && c < 127 && c != '<' && c != '>';
+  });
+}
+
+std::string upperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> sourceLines(std::string_view name, std::string_view text,
+                                     std::vector<std::string>& errors) {
+  std::vector<std::string> lines;
+  for (std::string_view raw : rawLines(text)) {
+    const std::size_t number = lines.size() + 1;
+    for (char c : raw) {
+      const auto b = static_cast<unsigned char>(c);
+      if ((b < ' ' && c != '\t') || b >= 127) {
+        errors.push_back(where(name, number) + "character " + std::to_string(b) +
+                         " is not plain printable ASCII");
+        break;
+      }
+    }
+    lines.push_back(expandTabs(raw));
+  }
+  return lines;
+}
+
+std::vector<Topic> splitManual(std::string_view text, std::vector<std::string>& errors) {
+  std::vector<Topic> topics;
+  std::string body;
+  std::string name;
+  bool started = false;
+  auto finish = [&] {
+    if (started) topics.push_back({name, sourceLines(name, body, errors)});
+    body.clear();
+  };
+  std::size_t number = 0;
+  for (std::string_view raw : rawLines(text)) {
+    ++number;
+    if (raw.substr(0, kTopicHeader.size()) == kTopicHeader) {
+      finish();
+      std::string_view rest = raw.substr(kTopicHeader.size());
+      while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+      name = upperCase(std::string(rest));
+      started = true;
+      continue;
+    }
+    if (!started && raw.find_first_not_of(" \t") != std::string_view::npos) {
+      errors.push_back("line " + std::to_string(number) + ": text before the first " +
+                       std::string(kTopicHeader) + "header");
+    }
+    if (started) {
+      body.append(raw);
+      body.push_back('\n');
+    }
+  }
+  finish();
+  return topics;
+}
+
+std::vector<Topic> readManual(const std::string& path, std::vector<std::string>& errors) {
+  std::vector<Topic> topics;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
+      const fs::path& file = entry.path();
+      if (upperCase(file.extension().string()) != ".TXT" || !entry.is_regular_file(ec)) continue;
+      const std::string name = upperCase(file.stem().string());
+      std::string text;
+      if (!readFile(file, text)) {
+        errors.push_back(file.string() + ": cannot be read");
+        continue;
+      }
+      topics.push_back({name, sourceLines(name, text, errors)});
+    }
+    if (ec) errors.push_back(path + ": " + ec.message());
+  } else {
+    std::string text;
+    if (!readFile(path, text)) {
+      errors.push_back(path + ": cannot be read");
+      return topics;
+    }
+    topics = splitManual(text, errors);
+  }
+  std::sort(topics.begin(), topics.end(),
+            [](const Topic& a, const Topic& b) { return a.name < b.name; });
+  return topics;
+}
+
+std::vector<std::string> checkTopics(const std::vector<Topic>& topics) {
+  std::vector<std::string> errors;
+  std::set<std::string> keys;
+  for (const Topic& t : topics) {
+    if (!validName(t.name))
+      errors.push_back("topic \"" + t.name + "\": a name is 1 to 8 characters, no blanks or < >");
+    else if (!keys.insert(topicKey(t.name)).second)
+      errors.push_back("topic " + t.name + ": defined twice");
+  }
+  if (!keys.count(topicKey("MAIN"))) errors.push_back("topic MAIN is missing");
+
+  for (const Topic& t : topics) {
+    if (t.lines.size() > static_cast<std::size_t>(kMaxTopicLines))
+      errors.push_back("topic " + t.name + ": " + std::to_string(t.lines.size()) +
+                       " lines, more than " + std::to_string(kMaxTopicLines));
+    int pageLinks = 0;
+    for (std::size_t i = 0; i < t.lines.size(); ++i) {
+      const std::string& line = t.lines[i];
+      if (i % kPageLines == 0) pageLinks = 0;
+      if (line.size() > static_cast<std::size_t>(kLineWidth))
+        errors.push_back(where(t.name, i + 1) + std::to_string(line.size()) +
+                         " characters wide, the window shows " + std::to_string(kLineWidth));
+      for (const Link& link : findLinks(line.substr(0, kLineWidth))) {
+        if (++pageLinks == kMaxLinksPerPage + 1)
+          errors.push_back(where(t.name, i + 1) + "link <" + link.text + "> is the " +
+                           std::to_string(kMaxLinksPerPage + 1) + "th on page " +
+                           std::to_string(i / kPageLines + 1) + ", at most " +
+                           std::to_string(kMaxLinksPerPage) + " fit");
+        if (link.isMore() || link.isBack()) continue;
+        if (!keys.count(link.target()))
+          errors.push_back(where(t.name, i + 1) + "link <" + link.text + "> leads to topic " +
+                           link.target() + ", which does not exist");
+      }
+    }
+  }
+  return errors;
+}
+
+}  // namespace pyxlet::helpfmt

@@ -1,0 +1,26 @@
+#pragma once
+// The help viewer: PYXLET.HLP as a hypertext of 19-line pages in a framed
+// window, with links, a history, mouse support and printing.
+#include <string>
+
+#include "textui/ui.hpp"
+
+namespace pyxlet {
+
+struct HelpOptions {
+  std::string fileName;       // full name of PYXLET.HLP (normally in the program directory)
+  bool colourSetting = true;  // COLOR=YES
+  std::string printer;        // PRINTER= as set; empty means "PRN"
+};
+
+// Start topics: 1 "MENU1", 2 "MENU2", 3 (and anything else) "MAIN".
+enum HelpStart : int { kHelpMenu1 = 1, kHelpMenu2 = 2, kHelpMain = 3 };
+
+// Saves the screen, runs the viewer until the user leaves it, restores the
+// screen. A printer that cannot be opened throws RuntimeError.
+void help(textui::Ui& ui, const HelpOptions& options, int startTopic);
+
+// The name of the help file in a program directory ending in "/".
+std::string helpFileName(const std::string& programDirectory);
+
+}  // namespace pyxlet
