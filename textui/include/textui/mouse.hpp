@@ -5,6 +5,7 @@
 namespace textui {
 
 struct Ui;
+struct InputEvent;
 
 struct MouseState {
   bool present = false;
@@ -25,6 +26,10 @@ void mouseMove(Ui& ui, int row, int col);
 int mousePress(Ui& ui, int& row, int& col);
 void mouseLimits(Ui& ui, int top, int left, int bottom, int right);
 void mouseCursor(Ui& ui, int character);
+
+// Takes a mouse event from the backend into the state: pointer cell (kept
+// inside the limits), buttons, and the cell of a left-button press.
+void mouseApplyEvent(Ui& ui, const InputEvent& event);
 
 // Pixel/cell conversions of the DOS mouse driver (eight pixels per cell).
 constexpr int cellRowFromPixel(int y) { return y / 8 + 1; }

@@ -20,6 +20,7 @@ struct Cursor {
   int col = 1;
   int startLine = 6;  // shape: first and last scan line
   int endLine = 7;
+  bool operator==(const Cursor&) const = default;
 };
 
 class Screen {

@@ -37,6 +37,9 @@ struct Ui {
   // Idle work of WaitKey contexts 1..3, registered by the screens that own them.
   std::array<std::function<void(Ui&)>, 4> idle;
   std::deque<int> typeAhead;   // decoded keys (wait coding) not yet taken
+  // Set while the sound toggle's own notice is showing: a second Alt+1 then
+  // ends that notice like any key instead of opening another one.
+  bool inSoundNotice = false;
 };
 
 // Colours.
@@ -46,6 +49,7 @@ void setBlink(Ui& ui, bool on);
 // Negative values keep the current colour; backgrounds 8..15 use bit 7.
 void setColour(Ui& ui, int fg, int bg);
 std::pair<int, int> getColour(const Ui& ui);
+// Attribute byte of a colour pair (values taken modulo 16).
 uint8_t attributeOf(int fg, int bg);
 // Fills the scheme from the settings' COLOR= and the display.
 void colour(Ui& ui, bool colourSetting);
@@ -53,6 +57,7 @@ void colour(Ui& ui, bool colourSetting);
 // Drawing.
 void fillRect(Ui& ui, int top, int left, int bottom, int right, int ch, int fg, int bg);
 void printAt(Ui& ui, std::string_view text, int row, int col, int fg, int bg);
+// Blanks the whole screen in the current colours and homes the cursor.
 void clearScreen(Ui& ui);
 
 // Saved screens: word 0 cursor visible, 1-2 cursor row/col, 3-4 shape, 5-6

@@ -1,0 +1,190 @@
+// Both key codings and the keyboard waits built on the backend's events.
+#include "textui/keys.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "textui/boxes.hpp"
+#include "textui/ui.hpp"
+
+namespace textui {
+
+namespace key {
+
+int toSignCoding(int waitCode) {
+  if (waitCode >= 1 && waitCode <= 255) return waitCode;
+  if (waitCode >= 256 && waitCode % 256 == 0 && waitCode / 256 <= 255) return -(waitCode / 256);
+  return 0;  // no key, or a mouse click
+}
+
+int toWaitCoding(int signCode) {
+  if (signCode < 0 && signCode >= -255) return -signCode * 256;
+  if (signCode >= 0 && signCode <= 255) return signCode;
+  return 0;
+}
+
+int keyCode(std::string_view text) {
+  if (text.size() == 1) return static_cast<uint8_t>(text[0]);
+  if (text.size() == 2) return -static_cast<int>(static_cast<uint8_t>(text[1]));
+  return 0;
+}
+
+std::string keyText(int code) {
+  if (code < 0 && code >= -255) return std::string{'\0', static_cast<char>(-code)};
+  if (code >= 0 && code <= 255) return std::string(1, static_cast<char>(code));
+  return {};
+}
+
+}  // namespace key
+
+namespace {
+
+constexpr int kPollSliceMs = 50;
+constexpr int kDayHundredths = 8640000;
+// Bounds the draining of already pending input, so that a flood of events
+// can never keep a caller from returning.
+constexpr int kMaxDrain = 4096;
+
+void applyResize(Ui& ui) { ui.screen.setRows(ui.term.rows()); }
+
+// Takes one event from the backend into the state. Returns its wait code when
+// it is a key, 256 + buttons when it is a mouse press, otherwise 0.
+int takeEvent(Ui& ui, const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+      return event.code;
+    case InputEvent::Kind::Mouse:
+      mouseApplyEvent(ui, event);
+      if (ui.mouse.present && event.press && ui.mouse.buttons != 0)
+        return key::kMouseBase + ui.mouse.buttons;
+      return 0;
+    case InputEvent::Kind::Resize:
+      applyResize(ui);
+      return 0;
+  }
+  return 0;
+}
+
+bool isKey(int waitCode) { return waitCode > 0 && (waitCode < 256 || waitCode % 256 == 0); }
+
+// The next key within timeoutMs (type-ahead first); mouse and resize events
+// on the way only update the state. 0 when none came.
+int nextKey(Ui& ui, int timeoutMs) {
+  if (!ui.typeAhead.empty()) {
+    const int code = ui.typeAhead.front();
+    ui.typeAhead.pop_front();
+    return code;
+  }
+  for (int drained = 0; drained < kMaxDrain; ++drained) {
+    auto event = ui.term.poll(drained == 0 ? timeoutMs : 0);
+    if (!event) return 0;
+    const int code = takeEvent(ui, *event);
+    if (isKey(code)) return code;
+  }
+  return 0;
+}
+
+void toggleSound(Ui& ui) {
+  ui.soundOff = !ui.soundOff;
+  ui.inSoundNotice = true;
+  int mode = -2;
+  try {
+    message(ui, ui.soundOff ? "Sound is now OFF" : "Sound is now ON", mode, true);
+  } catch (...) {
+    ui.inSoundNotice = false;
+    throw;
+  }
+  ui.inSoundNotice = false;
+  present(ui);
+}
+
+bool isSoundToggle(const Ui& ui, int code) {
+  return code == key::wait(key::Alt1) && !ui.inSoundNotice;
+}
+
+void runIdle(Ui& ui, int context) {
+  if (context < 1 || context >= static_cast<int>(ui.idle.size())) return;
+  if (!ui.idle[context]) return;
+  ui.idle[context](ui);
+  present(ui);
+}
+
+}  // namespace
+
+int waitKey(Ui& ui, int context) {
+  present(ui);
+  bool first = true;
+  for (;;) {
+    if (!ui.typeAhead.empty()) {
+      const int code = ui.typeAhead.front();
+      ui.typeAhead.pop_front();
+      if (isSoundToggle(ui, code)) {
+        toggleSound(ui);
+        continue;
+      }
+      return code;
+    }
+    // Look at once first, so that a button already held returns without delay.
+    auto event = ui.term.poll(first ? 0 : kPollSliceMs);
+    first = false;
+    if (event) {
+      const int code = takeEvent(ui, *event);
+      if (isKey(code)) {
+        if (isSoundToggle(ui, code)) {
+          toggleSound(ui);
+          continue;
+        }
+        return code;
+      }
+      if (code != 0) return code;  // a mouse press
+      continue;
+    }
+    if (ui.mouse.present && ui.mouse.buttons != 0) return key::kMouseBase + ui.mouse.buttons;
+    runIdle(ui, context);
+  }
+}
+
+int getKey(Ui& ui) {
+  present(ui);
+  for (;;) {
+    const int code = nextKey(ui, kPollSliceMs);
+    if (code != 0) return key::toSignCoding(code);
+  }
+}
+
+int waitKeyTimed(Ui& ui, double seconds) {
+  present(ui);
+  platform::Clock& clock = ui.term.clock();
+  // The wait is measured on the time of day in hundredths, modulo one day,
+  // so that it survives midnight.
+  double wanted = std::isfinite(seconds) ? seconds * 100.0 : 0.0;
+  wanted = std::clamp(wanted, 0.0, static_cast<double>(kDayHundredths - 1));
+  const int32_t duration = static_cast<int32_t>(std::lround(wanted));
+  const int32_t start = clock.hundredths();
+  for (;;) {
+    const int32_t elapsed = ((clock.hundredths() - start) % kDayHundredths + kDayHundredths) %
+                            kDayHundredths;
+    const int32_t left = duration - elapsed;
+    const int slice = left <= 0 ? 0 : std::min(kPollSliceMs, left * 10);
+    const int code = nextKey(ui, slice);
+    if (code != 0) return key::toSignCoding(code);
+    if (left <= 0) return 0;
+  }
+}
+
+bool keyWaiting(Ui& ui) {
+  if (!ui.typeAhead.empty()) return true;
+  const int code = nextKey(ui, 0);
+  if (code == 0) return false;
+  ui.typeAhead.push_back(code);
+  return true;
+}
+
+void flushKeys(Ui& ui) {
+  ui.typeAhead.clear();
+  for (int i = 0; i < kMaxDrain; ++i) {
+    if (nextKey(ui, 0) == 0) return;
+  }
+}
+
+}  // namespace textui

@@ -1,0 +1,98 @@
+// The mouse as state: the backend's events move the pointer and the buttons;
+// the operations read and set that state. Without a mouse they do nothing.
+#include "textui/mouse.hpp"
+
+#include <algorithm>
+
+#include "textui/input.hpp"
+#include "textui/ui.hpp"
+
+namespace textui {
+
+namespace {
+
+void keepInsideLimits(MouseState& m) {
+  m.row = std::clamp(m.row, m.top, m.bottom);
+  m.col = std::clamp(m.col, m.left, m.right);
+}
+
+}  // namespace
+
+bool mouseReset(Ui& ui, int& buttonCount) {
+  MouseState fresh;
+  fresh.present = ui.term.mouseAvailable();
+  fresh.buttonCount = fresh.present ? 2 : 0;
+  fresh.bottom = ui.screen.rows();
+  // A reset driver puts the hidden pointer in the middle of the screen.
+  fresh.row = ui.screen.rows() / 2 + 1;
+  fresh.col = Screen::kCols / 2 + 1;
+  ui.mouse = fresh;
+  buttonCount = fresh.buttonCount;
+  return fresh.present;
+}
+
+void mouseShow(Ui& ui) {
+  if (ui.mouse.present) ui.mouse.visible = true;
+}
+
+void mouseHide(Ui& ui) {
+  if (ui.mouse.present) ui.mouse.visible = false;
+}
+
+int mouseStatus(Ui& ui, int& row, int& col) {
+  if (!ui.mouse.present) {
+    row = col = 0;
+    return 0;
+  }
+  row = ui.mouse.row;
+  col = ui.mouse.col;
+  return ui.mouse.buttons;
+}
+
+void mouseMove(Ui& ui, int row, int col) {
+  if (!ui.mouse.present) return;
+  ui.mouse.row = row;
+  ui.mouse.col = col;
+  keepInsideLimits(ui.mouse);
+}
+
+int mousePress(Ui& ui, int& row, int& col) {
+  if (!ui.mouse.present) {
+    row = col = 0;
+    return 0;
+  }
+  row = ui.mouse.pressRow;
+  col = ui.mouse.pressCol;
+  return ui.mouse.buttons;
+}
+
+void mouseLimits(Ui& ui, int top, int left, int bottom, int right) {
+  if (!ui.mouse.present) return;
+  MouseState& m = ui.mouse;
+  // The driver accepts the corners in either order and keeps them on screen.
+  m.top = std::clamp(std::min(top, bottom), 1, Screen::kMaxRows);
+  m.bottom = std::clamp(std::max(top, bottom), 1, Screen::kMaxRows);
+  m.left = std::clamp(std::min(left, right), 1, Screen::kCols);
+  m.right = std::clamp(std::max(left, right), 1, Screen::kCols);
+  keepInsideLimits(m);
+}
+
+void mouseCursor(Ui& ui, int character) {
+  if (ui.mouse.present) ui.mouse.pointerChar = character & 0xFF;
+}
+
+void mouseApplyEvent(Ui& ui, const InputEvent& event) {
+  MouseState& m = ui.mouse;
+  if (!m.present || event.kind != InputEvent::Kind::Mouse) return;
+  const int before = m.buttons;
+  m.buttons = event.buttons & 3;
+  m.row = event.row;
+  m.col = event.col;
+  keepInsideLimits(m);
+  if (event.press && (m.buttons & 1) && !(before & 1)) {
+    m.pressRow = m.row;
+    m.pressCol = m.col;
+  }
+}
+
+}  // namespace textui
