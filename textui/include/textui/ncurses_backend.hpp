@@ -1,0 +1,54 @@
+#pragma once
+// The real terminal: draws the screen model with ncursesw and decodes the raw
+// input bytes with KeyDecoder (ncurses' own key decoding stays off).
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "textui/backend.hpp"
+
+namespace textui {
+
+// How many colours the terminal shows, which decides how attributes degrade.
+enum class ColourDepth { None, Eight, Sixteen };
+
+// What one attribute byte looks like on a terminal of the given depth.
+// Colours are curses colour numbers (0..15); -1 when the depth has none.
+struct CellStyle {
+  int fg = -1;
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const CellStyle&) const = default;
+};
+// blinkMode: the screen's blink switch (true: bit 7 blinks; false: it selects
+// a bright background).
+CellStyle cellStyle(uint8_t attr, bool blinkMode, ColourDepth depth);
+
+class NcursesBackend final : public Backend {
+ public:
+  // Takes over the terminal on stdin/stdout; throws std::runtime_error with a
+  // readable message when there is no usable terminal.
+  NcursesBackend();
+  ~NcursesBackend() override;
+  NcursesBackend(const NcursesBackend&) = delete;
+  NcursesBackend& operator=(const NcursesBackend&) = delete;
+
+  int rows() const override;
+  bool colourDisplay() const override;
+  bool mouseAvailable() const override;
+  void present(const Screen& screen) override;
+  std::optional<InputEvent> poll(int timeoutMs) override;
+  void bell() override;
+  void suspend() override;
+  void resume() override;
+  platform::Clock& clock() override;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace textui

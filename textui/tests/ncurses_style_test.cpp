@@ -1,0 +1,63 @@
+// Attribute bytes as the real terminal shows them at 16, 8 and no colours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "textui/ncurses_backend.hpp"
+
+namespace textui {
+namespace {
+
+struct StyleRow {
+  uint8_t attr;
+  bool blinkMode;
+  ColourDepth depth;
+  CellStyle expected;
+};
+
+// curses colour numbers
+constexpr int kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
+              kWhite = 7, kBright = 8;
+
+TEST(NcursesStyle, AttributesMapToCursesColours) {
+  using D = ColourDepth;
+  const StyleRow rows[] = {
+      {0x07, false, D::Sixteen, {kWhite, kBlack}},
+      {0x1f, false, D::Sixteen, {kWhite + kBright, kBlue}},
+      {0x4e, false, D::Sixteen, {kYellow + kBright, kRed}},  // yellow is bright brown
+      {0x30, false, D::Sixteen, {kBlack, kCyan}},
+      {0x60, false, D::Sixteen, {kBlack, kYellow}},         // brown
+      {0x25, false, D::Sixteen, {kMagenta, kGreen}},
+      {0x78, false, D::Sixteen, {kBlack + kBright, kWhite}},
+      // Bit 7: a bright background while blinking is off, blinking otherwise.
+      {0x9f, false, D::Sixteen, {kWhite + kBright, kBlue + kBright}},
+      {0x9f, true, D::Sixteen, {kWhite + kBright, kBlue, false, true}},
+      {0xf0, false, D::Sixteen, {kBlack, kWhite + kBright}},
+      // Eight colours: bright foreground by bold, bright background dark.
+      {0x1f, false, D::Eight, {kWhite, kBlue, true}},
+      {0x9e, false, D::Eight, {kYellow, kBlue, true}},
+      {0xc1, true, D::Eight, {kBlue, kRed, false, true}},
+      // No colours: light backgrounds reversed, bright text bold.
+      {0x07, false, D::None, {}},
+      {0x70, false, D::None, {-1, -1, false, false, true}},
+      {0x0f, false, D::None, {-1, -1, true}},
+      {0xf0, false, D::None, {-1, -1, false, false, true}},
+      {0x80, false, D::None, {}},                           // dark grey background
+      {0x87, true, D::None, {-1, -1, false, true}},
+  };
+  for (const StyleRow& row : rows) {
+    char name[64];
+    std::snprintf(name, sizeof name, "attr %02X blink %d depth %d", row.attr, row.blinkMode,
+                  static_cast<int>(row.depth));
+    SCOPED_TRACE(name);
+    CellStyle got = cellStyle(row.attr, row.blinkMode, row.depth);
+    EXPECT_EQ(got.fg, row.expected.fg);
+    EXPECT_EQ(got.bg, row.expected.bg);
+    EXPECT_EQ(got.bold, row.expected.bold);
+    EXPECT_EQ(got.blink, row.expected.blink);
+    EXPECT_EQ(got.reverse, row.expected.reverse);
+  }
+}
+
+}  // namespace
+}  // namespace textui
