@@ -1,2 +1,31 @@
-#include "harvelt/run_state.hpp"
-int main() { return 0; }
+// HARVELT: picks the console for where the output goes and runs.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harvelt/driver.hpp"
+#include "harvelt/plain_console.hpp"
+#include "harvelt/terminal_console.hpp"
+#include "platform/clock.hpp"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+  std::unique_ptr<harvelt::Console> console;
+  if (isatty(STDOUT_FILENO))
+    console = std::make_unique<harvelt::TerminalConsole>(utf8, isatty(STDIN_FILENO) ? STDIN_FILENO : -1,
+                                                         STDOUT_FILENO);
+  else
+    console = std::make_unique<harvelt::PlainConsole>(std::cout, utf8);
+
+  platform::SystemClock clock;
+  return harvelt::runWithFaultReport(*console, clock, args);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The console for cron, pipes and files: plain lines, no escape sequence, no
+// in-place progress, no keyboard.
+#include <ostream>
+#include <string>
+
+#include "harvelt/console.hpp"
+#include "harvelt/screen_console.hpp"
+
+namespace harvelt {
+
+class PlainConsole : public Console {
+ public:
+  // utf8: CP437 goes out as UTF-8; otherwise as raw bytes, control bytes
+  // replaced by ASCII look-alikes so that nothing can act as a control code.
+  PlainConsole(std::ostream& out, bool utf8);
+  ~PlainConsole() override;
+
+  void setColour(int attr) override { model_.setColour(attr); }
+  void write(std::string_view text) override;
+  void endLine() override;
+  // An in-place line ("Found tagline ...") becomes a line of its own, so a
+  // log keeps every one of them.
+  void carriageReturn() override;
+  void backspace() override;
+  void clearToEndOfLine() override;
+  void clearScreen() override;
+  void gotoRowCol(int row, int col) override;
+  void setWindow(int top, int bottom) override;
+  bool keyWaiting() override { return false; }
+  int readKey() override { return 0; }  // no key will ever come
+  void flushKeys() override {}
+  bool interactive() const override { return false; }
+  const textui::Screen& screen() const override { return model_.screen(); }
+
+ private:
+  // The line under way behaves like a terminal row: writes overwrite at the
+  // cursor, a backspace moves it back, so a spinner leaves nothing behind.
+  void emitPending();
+
+  std::ostream& out_;
+  bool utf8_;
+  ScreenConsole model_;
+  std::string line_;  // CP437 bytes of the line under way
+  size_t column_ = 0;
+};
+
+}  // namespace harvelt

@@ -1,0 +1,148 @@
+#include "harvelt/fault_report.hpp"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+#include "harvelt/error_texts.hpp"
+#include "platform/dos_error.hpp"
+#include "platform/files.hpp"
+#include "platform/path.hpp"
+
+namespace harvelt {
+
+namespace {
+
+// A setting of the build: where fault reports go.
+constexpr std::array<std::string_view, 3> kSupportContact = {
+    "HARVELT support",
+    "harvelt-support@example.org",
+    "Fido 2:0/0.0",
+};
+
+constexpr std::string_view kCaptureRule =
+    "-------------------------SCREEN CAPTURE----------------------------------------";
+constexpr std::string_view kBoxMessage = "BENG! A Runtime Error occured. Please see ERR.LOG";
+constexpr std::string_view kBoxPrompt = "Press a key";
+constexpr int kBoxAttr = 0x4E;  // yellow on red
+constexpr int kBoxMargin = 2;
+
+std::string hex4(uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
+  return text;
+}
+
+// A captured row as a line of ERR.LOG: trailing blanks removed, and control
+// bytes (which a hostile area name can put on the screen) shown as "." so
+// they cannot break the lines of the file.
+std::string captureLine(const textui::Screen& capture, int row) {
+  std::string bytes = capture.rowBytes(row);
+  bytes.erase(bytes.find_last_not_of(' ') + 1);
+  for (char& c : bytes) {
+    auto b = static_cast<uint8_t>(c);
+    if (b < 32 || b == 127) c = '.';
+  }
+  return bytes;
+}
+
+// The box over the middle of the screen until a key is pressed; the cells
+// under it are put back afterwards.
+void showBoxAndWait(Console& console) {
+  const int width = static_cast<int>(kBoxMessage.size()) + 2 * kBoxMargin;
+  const int left = (textui::Screen::kCols - width) / 2 + 1;
+  const int top = (console.screen().rows() - 3) / 2 + 1;
+  const textui::Screen saved = console.screen();
+
+  console.setColour(kBoxAttr);
+  for (int row = top; row < top + 3; ++row) {
+    console.gotoRowCol(row, left);
+    console.write(std::string(static_cast<size_t>(width), ' '));
+  }
+  console.gotoRowCol(top + 1, left + kBoxMargin);
+  console.write(kBoxMessage);
+  console.gotoRowCol(top + 2, left + (width - static_cast<int>(kBoxPrompt.size())) / 2);
+  console.write(kBoxPrompt);
+  console.readKey();
+
+  for (int row = top; row < top + 3; ++row) {
+    for (int col = left; col < left + width; ++col) {
+      textui::Cell cell = saved.at(row, col);
+      console.gotoRowCol(row, col);
+      console.setColour(cell.attr);
+      console.write(std::string_view(reinterpret_cast<const char*>(&cell.ch), 1));
+    }
+  }
+  console.setColour(7);
+  console.gotoRowCol(saved.cursor.row, saved.cursor.col);
+}
+
+}  // namespace
+
+std::span<const std::string_view> supportContact() { return kSupportContact; }
+
+FaultLocation faultLocation(std::string_view where) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(where.data()), static_cast<uInt>(where.size()));
+  return FaultLocation{static_cast<uint16_t>(crc >> 16), static_cast<uint16_t>(crc & 0xFFFF)};
+}
+
+RuntimeError runtimeErrorFrom(const std::exception& e) {
+  std::string where = e.what();
+  if (auto* se = dynamic_cast<const std::system_error*>(&e))
+    return {platform::dosSystemErrorFromErrno(se->code().value()), where};
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return {203, where};
+  if (dynamic_cast<const std::out_of_range*>(&e) || dynamic_cast<const std::length_error*>(&e) ||
+      dynamic_cast<const std::range_error*>(&e))
+    return {201, where};
+  if (dynamic_cast<const std::overflow_error*>(&e)) return {205, where};
+  if (dynamic_cast<const std::underflow_error*>(&e)) return {206, where};
+  return {kUnknownFailure, where};
+}
+
+std::vector<std::string> faultReportLines(const textui::Screen& capture, const RuntimeError& error) {
+  std::vector<std::string> lines = {
+      "It seems that you have found a runtime error!",
+      "This is not supposed to happen...",
+      "",
+      "Please give a short description of what you were doing when the error",
+      "occurred and how to reproduce the problem:",
+      "",
+      "",
+      "",
+      std::string(79, '-'),
+      "Please send this file to:",
+      "",
+  };
+  for (auto contact : kSupportContact) lines.emplace_back(contact);
+  lines.emplace_back("");
+  lines.emplace_back(kCaptureRule);
+  for (int row = 1; row <= 25; ++row) lines.push_back(captureLine(capture, row));
+  lines.emplace_back(kCaptureRule);
+  FaultLocation at = faultLocation(error.where);
+  lines.push_back("A runtime error " + std::to_string(error.number) + " occured at $" + hex4(at.segment) +
+                  ":" + hex4(at.offset));
+  lines.emplace_back("");
+  lines.push_back(" Error: " + std::string(errorText(error.number)));
+  return lines;
+}
+
+int reportFault(Console& console, const RuntimeError& error, std::string_view directory) {
+  const textui::Screen capture = console.screen();
+  if (console.interactive()) showBoxAndWait(console);
+
+  std::string text;
+  for (const auto& line : faultReportLines(capture, error)) text += line + "\r\n";
+  std::string name = directory.empty() ? std::string("ERR.LOG") : platform::joinPath(directory, "ERR.LOG");
+  if (auto file = platform::File::create(name)) {
+    file->write(text);
+    file->close();
+  }
+  return 0;
+}
+
+}  // namespace harvelt

@@ -1,0 +1,91 @@
+#include "harvelt/plain_console.hpp"
+
+#include <algorithm>
+
+#include "textui/cp437.hpp"
+
+namespace harvelt {
+
+namespace {
+
+std::string toOutput(std::string_view cp437, bool utf8) {
+  if (utf8) return textui::cp437ToUtf8(cp437);
+  std::string out(cp437);
+  for (char& c : out) {
+    auto byte = static_cast<uint8_t>(c);
+    if (byte < 32 || byte == 127) {
+      char look = textui::cp437ToAscii(byte);
+      c = (look >= 32 && look < 127) ? look : '?';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PlainConsole::PlainConsole(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
+
+PlainConsole::~PlainConsole() {
+  if (!line_.empty()) emitPending();
+  out_.flush();
+}
+
+void PlainConsole::write(std::string_view text) {
+  model_.write(text);
+  for (char c : text) {
+    if (column_ < line_.size())
+      line_[column_] = c;
+    else
+      line_ += c;
+    ++column_;
+  }
+}
+
+void PlainConsole::emitPending() {
+  out_ << toOutput(line_, utf8_) << '\n';
+  out_.flush();
+  line_.clear();
+  column_ = 0;
+}
+
+void PlainConsole::endLine() {
+  model_.endLine();
+  emitPending();
+}
+
+void PlainConsole::carriageReturn() {
+  model_.carriageReturn();
+  if (line_.find_first_not_of(' ') != std::string::npos)
+    emitPending();
+  else
+    line_.clear(), column_ = 0;
+}
+
+void PlainConsole::backspace() {
+  model_.backspace();
+  if (column_ > 0) --column_;
+}
+
+void PlainConsole::clearToEndOfLine() {
+  model_.clearToEndOfLine();
+  line_.resize(std::min(line_.size(), column_));
+}
+
+// Moving the cursor elsewhere leaves the line under way on the screen: here
+// it is written out as it stands.
+void PlainConsole::clearScreen() {
+  model_.clearScreen();
+  if (!line_.empty()) emitPending();
+}
+
+void PlainConsole::gotoRowCol(int row, int col) {
+  model_.gotoRowCol(row, col);
+  if (!line_.empty()) emitPending();
+}
+
+void PlainConsole::setWindow(int top, int bottom) {
+  model_.setWindow(top, bottom);
+  if (!line_.empty()) emitPending();
+}
+
+}  // namespace harvelt

@@ -1,0 +1,261 @@
+#include "harvelt/terminal_console.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "textui/cp437.hpp"
+
+namespace harvelt {
+
+namespace {
+
+constexpr int kCols = textui::Screen::kCols;
+constexpr int kEscTimeoutMs = 30;  // a lone Esc is told from a sequence by this pause
+constexpr std::array<int, 5> kRestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+
+// DOS colour number to ANSI colour number.
+constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What the signal handler needs; one terminal console at a time.
+volatile sig_atomic_t g_rawActive = 0;
+volatile sig_atomic_t g_resized = 0;
+int g_inFd = -1;
+int g_outFd = -1;
+termios g_saved{};
+
+void restoreTerminalFromSignal() {
+  if (g_rawActive) {
+    tcsetattr(g_inFd, TCSANOW, &g_saved);
+    g_rawActive = 0;
+  }
+  static constexpr char kReset[] = "\x1b[0m\r\n";
+  if (g_outFd >= 0) {
+    ssize_t ignored = ::write(g_outFd, kReset, sizeof kReset - 1);
+    (void)ignored;
+  }
+}
+
+extern "C" void onSignal(int sig) {
+  if (sig == SIGWINCH) {
+    g_resized = 1;
+    return;
+  }
+  restoreTerminalFromSignal();
+  // Installed with SA_RESETHAND: the default action follows once we return.
+  raise(sig);
+}
+
+}  // namespace
+
+std::string sgrForAttribute(uint8_t attr) {
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  std::string s = "\x1b[0";
+  if (fg != 7) s += ";" + std::to_string(fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]);
+  if (bg != 0) s += ";" + std::to_string(40 + kAnsiColour[bg]);
+  if (attr & 0x80) s += ";5";
+  return s + "m";
+}
+
+TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
+  glyphs_.reserve(256);
+  for (int b = 0; b < 256; ++b) {
+    auto byte = static_cast<uint8_t>(b);
+    if (utf8) {
+      glyphs_.push_back(textui::cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1)));
+    } else {
+      char look = textui::cp437ToAscii(byte);
+      glyphs_.emplace_back(1, (look >= 32 && look < 127) ? look : '?');
+    }
+  }
+  g_outFd = outFd_;
+  if (inFd_ >= 0 && isatty(inFd_) && tcgetattr(inFd_, &saved_) == 0) {
+    termios raw = saved_;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IXON));  // Enter arrives as CR
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    g_saved = saved_;
+    g_inFd = inFd_;
+    if (tcsetattr(inFd_, TCSANOW, &raw) == 0) {
+      rawMode_ = true;
+      g_rawActive = 1;
+    }
+  }
+  for (size_t i = 0; i < kRestoringSignals.size(); ++i) {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = kRestoringSignals[i] == SIGWINCH ? SA_RESTART : SA_RESETHAND;
+    sigaction(kRestoringSignals[i], &action, &oldActions_[i]);
+  }
+  queryTerminalSize();
+  repaintAll();
+}
+
+TerminalConsole::~TerminalConsole() {
+  flush();
+  const auto& cur = model_.screen().cursor;
+  send(sgrForAttribute(7) + "\x1b[" + std::to_string(std::min(cur.row, termRows_)) + ";1H");
+  for (size_t i = 0; i < kRestoringSignals.size(); ++i)
+    sigaction(kRestoringSignals[i], &oldActions_[i], nullptr);
+  if (rawMode_) {
+    tcsetattr(inFd_, TCSANOW, &saved_);
+    g_rawActive = 0;
+  }
+  g_outFd = -1;
+}
+
+void TerminalConsole::send(const std::string& bytes) {
+  size_t done = 0;
+  while (!outputBroken_ && done < bytes.size()) {
+    ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      outputBroken_ = true;  // the terminal is gone; the model still keeps the screen
+  }
+}
+
+void TerminalConsole::queryTerminalSize() {
+  winsize ws{};
+  if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    termRows_ = std::min<int>(ws.ws_row, ScreenConsole::kRows);
+    termCols_ = std::min<int>(ws.ws_col, kCols);
+  }
+}
+
+void TerminalConsole::repaintAll() {
+  send("\x1b[0m\x1b[H\x1b[2J");
+  shownAttr_ = 7;
+  for (int row = 1; row <= ScreenConsole::kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) shown_.set(row, col, textui::Cell{});
+  fullPaint_ = true;
+}
+
+void TerminalConsole::paintRow(int row, std::string& out) {
+  const auto& screen = model_.screen();
+  int first = 0, last = 0;
+  for (int col = 1; col <= termCols_; ++col) {
+    if (screen.at(row, col) == shown_.at(row, col)) continue;
+    if (!first) first = col;
+    last = col;
+  }
+  if (!first) return;
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(first) + "H";
+  for (int col = first; col <= last; ++col) {
+    textui::Cell cell = screen.at(row, col);
+    if (cell.attr != shownAttr_) {
+      out += sgrForAttribute(cell.attr);
+      shownAttr_ = cell.attr;
+    }
+    out += glyphs_[cell.ch];
+    shown_.set(row, col, cell);
+  }
+}
+
+void TerminalConsole::flush() {
+  if (g_resized) {
+    g_resized = 0;
+    queryTerminalSize();
+    repaintAll();
+  }
+  std::string out;
+  for (int row = 1; row <= termRows_; ++row)
+    if (fullPaint_ || model_.rowDirty(row)) paintRow(row, out);
+  model_.clearDirty();
+  fullPaint_ = false;
+  const auto& cur = model_.screen().cursor;
+  out += "\x1b[" + std::to_string(std::min(cur.row, termRows_)) + ";" +
+         std::to_string(std::min(cur.col, termCols_)) + "H";
+  send(out);
+}
+
+void TerminalConsole::endLine() {
+  model_.endLine();
+  flush();
+}
+
+void TerminalConsole::carriageReturn() {
+  model_.carriageReturn();
+  flush();
+}
+
+void TerminalConsole::backspace() {
+  model_.backspace();
+  flush();
+}
+
+bool TerminalConsole::pump(int waitMs) {
+  if (inFd_ < 0 || inputClosed_) return false;
+  pollfd p{inFd_, POLLIN, 0};
+  int ready = poll(&p, 1, waitMs);
+  if (ready <= 0) return false;
+  char buffer[256];
+  ssize_t n = ::read(inFd_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) {
+    inputClosed_ = true;
+    return false;
+  }
+  std::vector<textui::InputEvent> events;
+  for (ssize_t i = 0; i < n; ++i) decoder_.feed(static_cast<uint8_t>(buffer[i]), events);
+  for (const auto& e : events)
+    if (e.kind == textui::InputEvent::Kind::Key && e.code != 0) keys_.push_back(e.code);
+  return true;
+}
+
+// An escape sequence or character cut between reads: wait briefly for the
+// rest, else take what is held as typed.
+void TerminalConsole::settle() {
+  while (decoder_.holding()) {
+    if (pump(kEscTimeoutMs)) continue;
+    std::vector<textui::InputEvent> events;
+    decoder_.timeout(events);
+    for (const auto& e : events)
+      if (e.kind == textui::InputEvent::Kind::Key && e.code != 0) keys_.push_back(e.code);
+    break;
+  }
+}
+
+bool TerminalConsole::keyWaiting() {
+  flush();
+  if (keys_.empty()) {
+    while (pump(0)) {
+    }
+    settle();
+  }
+  return !keys_.empty();
+}
+
+int TerminalConsole::readKey() {
+  flush();
+  while (keys_.empty()) {
+    if (inFd_ < 0 || inputClosed_) return 0;
+    pump(-1);
+    settle();
+    flush();  // a resize while waiting repaints
+  }
+  int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalConsole::flushKeys() {
+  flush();
+  if (rawMode_) tcflush(inFd_, TCIFLUSH);
+  while (pump(0)) {
+  }
+  std::vector<textui::InputEvent> dropped;
+  decoder_.timeout(dropped);
+  keys_.clear();
+}
+
+}  // namespace harvelt
