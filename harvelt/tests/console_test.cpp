@@ -1,0 +1,210 @@
+// The two consoles: the plain one writes escape-free lines and keeps the
+// screen model; the terminal one paints with ANSI colours and decodes keys.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+#include "harvelt/plain_console.hpp"
+#include "harvelt/screen_console.hpp"
+#include "harvelt/terminal_console.hpp"
+#include "textui/keys.hpp"
+
+namespace harvelt {
+namespace {
+
+std::string rowTrimmed(const textui::Screen& screen, int row) {
+  std::string text = screen.rowBytes(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(PlainConsole, WritesLinesWithoutAnyEscapeByte) {
+  struct Row {
+    bool utf8;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {true, "\xE2\x96\xA0 name\xE2\x86\x90[31m\n"},  // CP437 254 and the glyph of ESC
+      {false, "\xFE name<[31m\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.utf8 ? "UTF-8" : "raw bytes");
+    std::ostringstream out;
+    {
+      PlainConsole console(out, row.utf8);
+      console.setColour(14);
+      console.write("\xFE name\x1b[31m");  // a hostile area name
+      console.endLine();
+    }
+    EXPECT_EQ(out.str(), row.expected);
+    EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+  }
+}
+
+TEST(PlainConsole, InPlaceProgressLeavesOnlyWholeLines) {
+  std::ostringstream out;
+  PlainConsole console(out, false);
+  console.write("Loading ");
+  for (char c : std::string("-\\|/-")) {  // the spinner
+    console.write(std::string(1, c));
+    console.backspace();
+  }
+  console.write(" ");
+  console.endLine();
+  // The readers' pattern for a found tag line: spinner, clear, text, CR.
+  console.write("-");
+  console.backspace();
+  console.clearToEndOfLine();
+  console.write("Found tagline in message #7");
+  console.carriageReturn();
+  console.clearToEndOfLine();
+  console.carriageReturn();  // nothing under way: no empty line
+  console.write("Done");
+  console.endLine();
+  EXPECT_EQ(out.str(), "Loading  \nFound tagline in message #7\nDone\n");
+  EXPECT_FALSE(console.keyWaiting());
+  EXPECT_EQ(console.readKey(), 0);
+  EXPECT_FALSE(console.interactive());
+}
+
+TEST(PlainConsole, KeepsTheScreenModelForTheCapture) {
+  std::ostringstream out;
+  PlainConsole console(out, true);
+  console.setColour(14);
+  console.write("first");
+  console.endLine();
+  console.gotoRowCol(16, 1);
+  console.write("rule");
+  console.setWindow(17, 24);
+  for (int i = 1; i <= 10; ++i) {
+    console.write("line " + std::to_string(i));
+    console.endLine();
+  }
+  const auto& screen = console.screen();
+  EXPECT_EQ(rowTrimmed(screen, 1), "first");
+  EXPECT_EQ(screen.at(1, 1).attr, 14);
+  EXPECT_EQ(rowTrimmed(screen, 16), "rule");  // above the window, not scrolled away
+  EXPECT_EQ(rowTrimmed(screen, 17), "line 4");
+  EXPECT_EQ(rowTrimmed(screen, 23), "line 10");
+  EXPECT_EQ(rowTrimmed(screen, 24), "");
+  EXPECT_EQ(rowTrimmed(screen, 25), "");
+  EXPECT_EQ(screen.cursor.row, 24);
+}
+
+TEST(ScreenConsole, WrapsAtTheLastColumnWithoutAnExtraLine) {
+  ScreenConsole model;
+  model.write(std::string(80, 'x'));
+  EXPECT_EQ(model.screen().cursor.row, 1);
+  model.endLine();  // a full row and its line end make one line, as on a terminal
+  model.write(std::string(81, 'y'));
+  EXPECT_EQ(rowTrimmed(model.screen(), 2), std::string(80, 'y'));
+  EXPECT_EQ(rowTrimmed(model.screen(), 3), "y");
+  model.backspace();
+  model.backspace();
+  model.clearToEndOfLine();
+  EXPECT_EQ(rowTrimmed(model.screen(), 3), "");
+}
+
+TEST(ScreenConsole, ScrollsTheWholeScreenWithoutAWindow) {
+  ScreenConsole model;
+  for (int i = 1; i <= 30; ++i) {
+    model.write(std::to_string(i));
+    model.endLine();
+  }
+  EXPECT_EQ(rowTrimmed(model.screen(), 1), "7");
+  EXPECT_EQ(rowTrimmed(model.screen(), 24), "30");
+  EXPECT_EQ(model.screen().cursor.row, 25);
+}
+
+TEST(TerminalConsole, ColoursFollowTheAttributeByte) {
+  struct Row {
+    uint8_t attr;
+    std::string sgr;
+  };
+  const Row rows[] = {
+      {7, "\x1b[0m"},         {14, "\x1b[0;93m"},      {25, "\x1b[0;94;44m"},
+      {0x4E, "\x1b[0;93;41m"}, {0x1F, "\x1b[0;97;44m"}, {0x8C, "\x1b[0;91;5m"},
+      {0x70, "\x1b[0;30;47m"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.attr));
+    EXPECT_EQ(sgrForAttribute(row.attr), row.sgr);
+  }
+}
+
+// A terminal console over two pipes: what it paints and what it reads.
+class TerminalPipes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(keys_), 0);
+    ASSERT_EQ(pipe(screen_), 0);
+    fcntl(screen_[0], F_SETFL, O_NONBLOCK);
+  }
+  void TearDown() override {
+    for (int fd : {keys_[0], keys_[1], screen_[0], screen_[1]})
+      if (fd >= 0) close(fd);
+  }
+  void type(std::string_view bytes) { ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void closeKeyboard() {
+    close(keys_[1]);
+    keys_[1] = -1;
+  }
+  std::string painted() {
+    std::string all;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(screen_[0], buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<size_t>(n));
+    return all;
+  }
+  int keys_[2] = {-1, -1};
+  int screen_[2] = {-1, -1};
+};
+
+TEST_F(TerminalPipes, PaintsGlyphsInColour) {
+  TerminalConsole console(true, keys_[0], screen_[1]);
+  console.setColour(14);
+  console.write("\xFE Hi");
+  console.endLine();
+  std::string out = painted();
+  EXPECT_NE(out.find("\x1b[0;93m\xE2\x96\xA0 Hi"), std::string::npos) << out;
+  EXPECT_EQ(console.screen().at(1, 1).ch, 0xFE);
+  // Nothing changed: nothing more is painted but the cursor.
+  console.endLine();
+  EXPECT_EQ(painted().find("Hi"), std::string::npos);
+}
+
+TEST_F(TerminalPipes, DecodesKeysAndTellsWhenTheKeyboardIsGone) {
+  TerminalConsole console(true, keys_[0], screen_[1]);
+  EXPECT_FALSE(console.keyWaiting());
+  type("s\x1b[A\r");
+  EXPECT_TRUE(console.keyWaiting());
+  EXPECT_EQ(console.readKey(), 's');
+  EXPECT_EQ(console.readKey(), textui::key::wait(textui::key::Up));
+  EXPECT_EQ(console.readKey(), textui::key::Enter);
+  type("\x1b");  // a lone Esc, told from a sequence by the pause after it
+  EXPECT_EQ(console.readKey(), textui::key::Esc);
+  type("xyz");
+  console.flushKeys();
+  EXPECT_FALSE(console.keyWaiting());
+  EXPECT_TRUE(console.interactive());
+  closeKeyboard();
+  EXPECT_EQ(console.readKey(), 0);
+  EXPECT_FALSE(console.interactive());
+}
+
+TEST_F(TerminalPipes, WithoutKeyboardNeverWaits) {
+  TerminalConsole console(false, -1, screen_[1]);
+  EXPECT_FALSE(console.interactive());
+  EXPECT_FALSE(console.keyWaiting());
+  EXPECT_EQ(console.readKey(), 0);
+  console.write("\xFE\x1b");
+  console.endLine();
+  std::string out = painted();
+  EXPECT_NE(out.find("#<"), std::string::npos) << out;  // ASCII look-alikes, no raw ESC from the text
+}
+
+}  // namespace
+}  // namespace harvelt
