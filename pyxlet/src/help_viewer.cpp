@@ -60,6 +60,7 @@ class Viewer {
  public:
   Viewer(textui::Ui& ui, const HelpOptions& options) : ui_(ui), options_(options) {}
   void run(int startTopic);
+  const HelpView& view() const { return view_; }
 
  private:
   enum class Step { Stay, Draw, Redraw, Leave };
@@ -70,6 +71,7 @@ class Viewer {
   void waitForRelease(int button);
   Step handle(int code);
   Step follow();
+  void selectLinkAt(int row, int col);
   Step nextPage();
   Step stepBack(bool leaveWhenFirst);
   Step home();
@@ -170,6 +172,15 @@ Viewer::Step Viewer::home() {
   return Step::Draw;
 }
 
+// A press can arrive before the idle work saw the pointer over the link.
+void Viewer::selectLinkAt(int row, int col) {
+  for (std::size_t i = 0; i < view_.links.size(); ++i) {
+    const PageLink& link = view_.links[i];
+    if (link.row == row && col >= link.openCol && col <= link.closeCol)
+      view_.selected = static_cast<int>(i);
+  }
+}
+
 Viewer::Step Viewer::follow() {
   if (view_.links.empty()) {
     textui::beep(ui_);
@@ -244,8 +255,9 @@ Viewer::Step Viewer::handle(int code) {
         if (col >= kHelpHomeFrom && col <= kHelpHomeTo) return home();
         return Step::Stay;
       }
-      if (row >= kHelpTextTop && row <= kHelpKeyBarRow - 1) return follow();
-      return Step::Stay;
+      if (row < kHelpTextTop || row > kHelpKeyBarRow - 1) return Step::Stay;
+      selectLinkAt(row, col);
+      return follow();
     }
     default:
       break;
@@ -279,10 +291,11 @@ void Viewer::run(int startTopic) {
 
 }  // namespace
 
-void help(textui::Ui& ui, const HelpOptions& options, int startTopic) {
+void help(textui::Ui& ui, const HelpOptions& options, int startTopic, HelpView* endState) {
   ScreenGuard guard(ui);
   Viewer viewer(ui, options);
   viewer.run(startTopic);
+  if (endState) *endState = viewer.view();
 }
 
 std::string helpFileName(const std::string& programDirectory) {

@@ -16,9 +16,13 @@ struct HelpOptions {
 // Start topics: 1 "MENU1", 2 "MENU2", 3 (and anything else) "MAIN".
 enum HelpStart : int { kHelpMenu1 = 1, kHelpMenu2 = 2, kHelpMain = 3 };
 
+struct HelpView;
+
 // Saves the screen, runs the viewer until the user leaves it, restores the
-// screen. A printer that cannot be opened throws RuntimeError.
-void help(textui::Ui& ui, const HelpOptions& options, int startTopic);
+// screen. A printer that cannot be opened throws RuntimeError. endState, when
+// given, receives where the user left (topic, page, history).
+void help(textui::Ui& ui, const HelpOptions& options, int startTopic,
+          HelpView* endState = nullptr);
 
 // The name of the help file in a program directory ending in "/".
 std::string helpFileName(const std::string& programDirectory);

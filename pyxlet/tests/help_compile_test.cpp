@@ -1,0 +1,90 @@
+#include "pyxlet/help_compile.hpp"
+
+#include <gtest/gtest.h>
+
+#include "help_test_support.hpp"
+
+namespace pyxlet::helpfmt {
+namespace {
+
+bool mentions(const std::vector<std::string>& errors, const std::string& a, const std::string& b) {
+  for (const std::string& e : errors)
+    if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
+  return false;
+}
+
+std::vector<std::string> linkLines(int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) lines.push_back("<MAIN> " + std::to_string(i));
+  return lines;
+}
+
+TEST(HelpCompilerChecks, RefusesWhatTheViewerCannotShow) {
+  struct Row {
+    std::string what;
+    std::vector<Topic> topics;
+    std::string mustName1, mustName2;  // both in one message
+  };
+  std::vector<std::string> tooMany(267, "x");
+  std::vector<std::string> twentySixOnPageTwo(19, "filler");
+  for (int i = 0; i < 13; ++i) twentySixOnPageTwo.push_back("<MAIN> <MAIN>");
+  const std::vector<Row> rows = {
+      {"dangling link", {{"MAIN", {"See <Nowhere>."}}}, "MAIN", "<Nowhere>"},
+      {"link cut to eight", {{"MAIN", {"<Installation>"}}, {"INSTALL", {}}}, "MAIN", "INSTALLA"},
+      {"267 lines", {{"MAIN", tooMany}}, "MAIN", "267 lines"},
+      {"26 links on page one", {{"MAIN", std::vector<std::string>(13, "<MAIN> <main>")}},
+       "page 1", "26th"},
+      {"26 links on page two", {{"MAIN", twentySixOnPageTwo}}, "page 2", "<MAIN>"},
+      {"wide line", {{"MAIN", {std::string(70, 'x')}}}, "line 1", "70 characters"},
+      {"twice", {{"MAIN", {}}, {"main", {}}}, "main", "twice"},
+      {"no MAIN", {{"TAGS", {}}}, "MAIN", "missing"},
+      {"bad name", {{"TOO LONG NAME", {}}, {"MAIN", {}}}, "TOO LONG NAME", "1 to 8"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_TRUE(mentions(checkTopics(row.topics), row.mustName1, row.mustName2));
+  }
+}
+
+TEST(HelpCompilerChecks, AcceptsAFullButLegalManual) {
+  std::vector<std::string> lines(266, "text");
+  const auto page = linkLines(19);  // 19 lines of one link each...
+  std::copy(page.begin(), page.end(), lines.begin());
+  lines[19] = "<MORE...> <BACK...> <main> <Tags> " + std::string(20, ' ');
+  EXPECT_EQ(checkTopics({{"MAIN", lines}, {"TAGS", {"<BACK...>"}}}), std::vector<std::string>{});
+}
+
+TEST(HelpCompilerSource, OneFileManualWithTopicHeaders) {
+  std::vector<std::string> errors;
+  const auto topics = splitManual(".TOPIC main\nHello\n\tTabbed\n.TOPIC Tags  \r\nTag lines\r\n", errors);
+  EXPECT_TRUE(errors.empty());
+  ASSERT_EQ(topics.size(), 2u);
+  EXPECT_EQ(topics[0].name, "MAIN");
+  EXPECT_EQ(topics[0].lines, (std::vector<std::string>{"Hello", "        Tabbed"}));
+  EXPECT_EQ(topics[1].name, "TAGS");
+  EXPECT_EQ(topics[1].lines, (std::vector<std::string>{"Tag lines"}));
+}
+
+TEST(HelpCompilerSource, ControlBytesAndStrayTextAreErrors) {
+  std::vector<std::string> errors;
+  splitManual("stray\n.TOPIC MAIN\nok\nbad\x03here\n", errors);
+  EXPECT_TRUE(mentions(errors, "line 1", "before the first"));
+  EXPECT_TRUE(mentions(errors, "topic MAIN, line 2", "character 3"));
+}
+
+TEST(HelpCompilerSource, FolderOfTopicFiles) {
+  testing::TempDir dir;
+  testing::writeBytes(dir.file("main.txt"), "Start <Tags>\n");
+  testing::writeBytes(dir.file("TAGS.TXT"), "Tags\r\n<BACK...>\r\n");
+  testing::writeBytes(dir.file("notes.md"), "not a topic\n");
+  std::vector<std::string> errors;
+  const auto topics = readManual(dir.path(), errors);
+  EXPECT_TRUE(errors.empty());
+  ASSERT_EQ(topics.size(), 2u);
+  EXPECT_EQ(topics[0].name, "MAIN");
+  EXPECT_EQ(topics[1].lines, (std::vector<std::string>{"Tags", "<BACK...>"}));
+  EXPECT_TRUE(checkTopics(topics).empty());
+}
+
+}  // namespace
+}  // namespace pyxlet::helpfmt
