@@ -2,6 +2,13 @@
 // Crash-safe rewrites: a temporary file in the same directory, every write
 // checked, fsync and close, rename over the target, fsync of the directory.
 // On any failure the target is untouched and the temporary file is removed.
+// Details: the temporary file is ".<name>.<pid>-<n>.tmp" beside the target
+// (created with O_EXCL; the leading "." keeps it out of wildcard listings);
+// data goes out in writes of at most 64 KiB, short writes continued, EINTR
+// retried; a replaced file's permission bits are kept; a target that is a
+// symbolic link has the file it points to replaced, the link stays. The
+// directory fsync after the rename is not reported: the new content is in
+// place by then and the old one cannot be brought back.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +33,8 @@ class AtomicWriter {
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;
 
+  // False after the first failure; the rewrite is then abandoned already (the
+  // temporary file is gone) and every later call fails.
   bool ok() const { return error_ == 0; }
   int error() const { return error_; }  // errno of the first failure
   bool write(std::string_view data);

@@ -2,6 +2,10 @@
 // Stands in for the DOS archive attribute: "changed since the program last
 // processed this file". A state file records, per tracked file, its size,
 // modification time and a 64-bit content hash when the marker was cleared.
+// The modification time alone never sets the marker (an editor that saves
+// unchanged content does not make a file "changed"); the record format is
+// described in change_marker.cpp. Files are keyed by their absolute path
+// with symbolic links resolved.
 #include <cstdint>
 #include <optional>
 #include <string>

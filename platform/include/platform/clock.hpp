@@ -40,7 +40,11 @@ class FakeClock final : public Clock {
   Date today() const override { return date_; }
   int64_t monotonicMs() const override { return ms_; }
   void sleepMs(int ms) override { advanceMs(ms); }
+  // Moves the clock on by ms (>= 0; a negative step is ignored), across
+  // midnight into the following days as needed.
   void advanceMs(int64_t ms);
+  // Puts the clock at another date and time (the monotonic count goes on).
+  void set(Date date, int32_t hundredths);
 
  private:
   Date date_;

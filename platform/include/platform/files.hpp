@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -32,9 +33,12 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens an existing file (name resolved without regard to case).
+  // Opens an existing file (name resolved without regard to case). Append, as
+  // BASIC's OPEN FOR APPEND, creates a missing file (spelled as resolveForCreate
+  // says). A directory is refused (EISDIR). Nothing, with errno set, on failure.
   static std::optional<File> open(std::string_view name, Access access);
-  // Creates a file: mode 0 replaces an existing one, any other mode refuses it.
+  // Creates a file: mode 0 replaces an existing one, any other mode refuses it
+  // (EEXIST). The file is open for reading and writing.
   static std::optional<File> create(std::string_view name, int mode = 0);
 
   bool isOpen() const { return fd_ >= 0; }
@@ -63,7 +67,7 @@ class File {
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_ = -1;
   std::string path_;
-  int error_ = 0;
+  mutable int error_ = 0;
 };
 
 // Size of a file by name, or nothing.
@@ -77,6 +81,14 @@ bool setFileTime(std::string_view name, std::time_t when);
 // existing target, mode 2 appends (a missing target is created). Except when
 // appending, the target gets the source's modification time. Returns 0 or the
 // DOS error number of the failure (80 "file exists" for mode 1).
+// The numbers are the operating system's (dosSystemErrorFromErrno: 2 file not
+// found, 5 access denied, 101 disk write error, ...), as DOS's copy service
+// stored them; errno is left set to the failure, so a caller that reports in
+// the BASIC numbering can use dosErrorFromErrno(errno). Data moves in blocks of
+// at most 65534 bytes. On failure a target created or replaced by modes 0 and
+// 1 is removed and an appended target is cut back to its old size, so no
+// half-copied file is ever mistaken for a good one. Copying a file onto itself
+// leaves it alone (mode 0) or appends its old content once (mode 2).
 int copyFile(int mode, std::string_view source, std::string_view target);
 
 // Reads a whole (small) file; nothing when it cannot be opened or read.

@@ -17,8 +17,15 @@ enum class LineEnd { None, CrLf, Lf, Cr };
 class LineReader {
  public:
   static constexpr size_t kUnlimited = SIZE_MAX;
+  static constexpr size_t kBlockSize = 65536;
 
+  // Reads from fd, which stays the caller's (it is not closed).
   explicit LineReader(int fd, size_t maxLength = kUnlimited);
+  // The same with another read block size (tests and the fuzzer use tiny ones
+  // to put line ends across block boundaries).
+  LineReader(int fd, size_t maxLength, size_t blockSize);
+  // Opens the file (name resolved without regard to case); nothing, with errno
+  // set, when it cannot be opened.
   static std::optional<LineReader> open(std::string_view name, size_t maxLength = kUnlimited);
   ~LineReader();
   LineReader(LineReader&& other) noexcept;
@@ -43,6 +50,7 @@ class LineReader {
   int fd_;
   bool ownsFd_ = false;
   size_t maxLength_;
+  size_t blockSize_ = kBlockSize;
   std::string buffer_;
   size_t pos_ = 0;
   bool eof_ = false;

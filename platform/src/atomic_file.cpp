@@ -1,0 +1,170 @@
+#include "platform/atomic_file.hpp"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/path.hpp"
+
+namespace platform {
+namespace {
+
+constexpr size_t kFlushSize = 65536;
+constexpr int kTempAttempts = 100;
+
+std::atomic<unsigned> tempCounter{0};
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that a rewrite of `target` replaces: the target itself, or for a
+// symbolic link the file it points to (so the link survives the rewrite).
+std::string realTarget(const std::string& target) {
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (::realpath(target.c_str(), real)) return real;
+  }
+  return target;
+}
+
+}  // namespace
+
+FileOps FileOps::system() {
+  FileOps ops;
+  ops.write = [](int fd, const void* data, size_t size) -> long { return ::write(fd, data, size); };
+  ops.fsync = [](int fd) { return ::fsync(fd); };
+  ops.close = [](int fd) { return ::close(fd); };
+  ops.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+  return ops;
+}
+
+AtomicWriter::AtomicWriter(std::string_view target, FileOps ops)
+    : ops_(std::move(ops)), target_(realTarget(resolveForCreate(target))) {
+  // The temporary name starts with "." so that wildcard listings never show it.
+  std::string dir = directoryOf(target_);
+  std::string base = baseOf(target_).substr(0, 200);  // room for the suffix within NAME_MAX
+  struct stat st;
+  bool replacing = ::stat(target_.c_str(), &st) == 0;
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    std::string name = dir + "/." + base + "." + std::to_string(::getpid()) + "-" +
+                       std::to_string(tempCounter.fetch_add(1)) + ".tmp";
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fd_ = fd;
+      temp_ = std::move(name);
+      // The new file keeps the permissions of the one it replaces.
+      if (replacing && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+        error_ = errno;
+        abandon();
+      }
+      return;
+    }
+    if (errno != EEXIST && errno != EINTR) break;
+  }
+  error_ = errno ? errno : EEXIST;
+}
+
+AtomicWriter::~AtomicWriter() {
+  if (!committed_) abandon();
+}
+
+void AtomicWriter::abandon() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  buffer_.clear();
+}
+
+bool AtomicWriter::write(std::string_view data) {
+  if (!ok()) return false;
+  if (committed_ || fd_ < 0) {
+    error_ = EBADF;
+    abandon();
+    return false;
+  }
+  buffer_.append(data);
+  return buffer_.size() < kFlushSize || flush();
+}
+
+bool AtomicWriter::flush() {
+  const char* p = buffer_.data();
+  size_t left = buffer_.size();
+  while (left > 0) {
+    errno = 0;
+    long n = ops_.write(fd_, p, std::min(left, kFlushSize));  // in blocks of 64 KiB
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // a write that makes no progress counts as a full disk
+      error_ = n < 0 && errno ? errno : ENOSPC;
+      abandon();
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool AtomicWriter::commit() {
+  if (!ok()) return false;
+  if (committed_ || fd_ < 0) {
+    error_ = EBADF;
+    abandon();
+    return false;
+  }
+  if (!flush()) return false;
+  auto failWith = [this](int err) {
+    error_ = err ? err : EIO;
+    abandon();
+    return false;
+  };
+  int r;
+  do r = ops_.fsync(fd_);
+  while (r != 0 && errno == EINTR);
+  if (r != 0) return failWith(errno);
+  // Once close has been called the descriptor is gone, whatever it returns.
+  int fd = fd_;
+  fd_ = -1;
+  if (ops_.close(fd) != 0) return failWith(errno);
+  if (ops_.rename(temp_.c_str(), target_.c_str()) != 0) return failWith(errno);
+  temp_.clear();
+  committed_ = true;
+  // Makes the rename itself durable. The new content is in place by now and
+  // the old one cannot come back, so a failure here is not reported.
+  int dfd = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+int replaceFile(std::string_view target, std::string_view content, FileOps ops) {
+  AtomicWriter w(target, std::move(ops));
+  if (w.write(content) && w.commit()) return 0;
+  return w.error();
+}
+
+}  // namespace platform

@@ -1,0 +1,322 @@
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/dos_error.hpp"
+#include "platform/path.hpp"
+
+namespace platform {
+namespace {
+
+constexpr size_t kCopyBlock = 65534;  // the DOS copy service's largest block
+
+// The on-disk name of an existing entry, or the name as written (so that the
+// system call fails with the errno that fits: ENOENT, ENOTDIR, ...).
+std::string existingOrWritten(std::string_view name) {
+  if (auto r = resolveExisting(name)) return *r;
+  return toPosixSeparators(name);
+}
+
+int openRetry(const std::string& path, int flags, mode_t mode = 0666) {
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+int fileExists(std::string_view name) {
+  auto path = resolveExisting(name);
+  if (!path) return 0;
+  struct stat st;
+  if (::stat(path->c_str(), &st) != 0) return ::lstat(path->c_str(), &st) == 0 ? 3 : 0;
+  if (S_ISREG(st.st_mode)) return 1;
+  if (S_ISDIR(st.st_mode)) return 2;
+  return 3;
+}
+
+bool deleteFile(std::string_view name) {
+  auto path = resolveExisting(name);
+  if (!path) return true;
+  if (::unlink(path->c_str()) == 0 || errno == ENOENT) return true;
+  return false;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+  auto src = resolveExisting(from);
+  if (!src) {
+    errno = ENOENT;
+    return false;
+  }
+  return ::rename(src->c_str(), resolveForCreate(to).c_str()) == 0;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), error_(other.error_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    error_ = other.error_;
+  }
+  return *this;
+}
+
+std::optional<File> File::open(std::string_view name, Access access) {
+  std::string path;
+  int flags = 0;
+  switch (access) {
+    case Access::Read: flags = O_RDONLY; break;
+    case Access::Write: flags = O_WRONLY; break;
+    case Access::ReadWrite: flags = O_RDWR; break;
+    case Access::Append: flags = O_WRONLY | O_APPEND | O_CREAT; break;
+  }
+  path = access == Access::Append ? resolveForCreate(name) : existingOrWritten(name);
+  int fd = openRetry(path, flags);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return std::nullopt;
+  }
+  return File(fd, std::move(path));
+}
+
+std::optional<File> File::create(std::string_view name, int mode) {
+  std::string path = resolveForCreate(name);
+  int flags = O_RDWR | O_CREAT | (mode == 0 ? O_TRUNC : O_EXCL);
+  int fd = openRetry(path, flags);
+  if (fd < 0) return std::nullopt;
+  return File(fd, std::move(path));
+}
+
+long File::read(void* buffer, size_t size) {
+  ssize_t n;
+  do n = ::read(fd_, buffer, size);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) error_ = errno;
+  return static_cast<long>(n);
+}
+
+long File::readFully(void* buffer, size_t size) {
+  size_t done = 0;
+  auto* p = static_cast<char*>(buffer);
+  while (done < size) {
+    long n = read(p + done, size - done);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
+bool File::write(const void* data, size_t size) {
+  auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd_, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    if (n == 0) {  // no progress: the device is full
+      error_ = errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::optional<uint64_t> File::size() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) {
+    error_ = errno;
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(st.st_size);
+}
+
+bool File::seek(uint64_t position) {
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+std::optional<uint64_t> File::position() const {
+  off_t p = ::lseek(fd_, 0, SEEK_CUR);
+  if (p < 0) {
+    error_ = errno;
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(p);
+}
+
+bool File::truncate(uint64_t size) {
+  int r;
+  do r = ::ftruncate(fd_, static_cast<off_t>(size));
+  while (r < 0 && errno == EINTR);
+  if (r < 0) error_ = errno;
+  return r == 0;
+}
+
+bool File::sync() {
+  if (::fsync(fd_) != 0) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+bool File::close() {
+  if (fd_ < 0) {
+    error_ = errno = EBADF;
+    return false;
+  }
+  // Never retried: on Linux the descriptor is gone even when close fails.
+  int r = ::close(std::exchange(fd_, -1));
+  if (r != 0) error_ = errno;
+  return r == 0;
+}
+
+std::optional<uint64_t> fileSize(std::string_view name) {
+  struct stat st;
+  auto path = resolveExisting(name);
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::optional<std::time_t> fileTime(std::string_view name) {
+  struct stat st;
+  auto path = resolveExisting(name);
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  return st.st_mtime;
+}
+
+bool setFileTime(std::string_view name, std::time_t when) {
+  auto path = resolveExisting(name);
+  if (!path) {
+    errno = ENOENT;
+    return false;
+  }
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = when;
+  times[1].tv_nsec = 0;
+  return ::utimensat(AT_FDCWD, path->c_str(), times, 0) == 0;
+}
+
+int copyFile(int mode, std::string_view source, std::string_view target) {
+  auto fail = [](int err) {
+    errno = err;
+    return dosSystemErrorFromErrno(err);
+  };
+  auto src = File::open(source, Access::Read);
+  if (!src) return fail(errno);
+  struct stat sst;
+  if (::fstat(src->fd(), &sst) != 0) return fail(errno);
+
+  std::string tpath = resolveForCreate(target);
+  struct stat tst;
+  bool exists = ::stat(tpath.c_str(), &tst) == 0;
+  if (mode == 1 && (exists || ::lstat(tpath.c_str(), &tst) == 0)) {
+    errno = EEXIST;
+    return 80;
+  }
+  bool same = exists && tst.st_dev == sst.st_dev && tst.st_ino == sst.st_ino;
+  if (same && mode != 2) return 0;
+
+  int flags = O_WRONLY | O_CREAT | (mode == 2 ? O_APPEND : mode == 1 ? O_EXCL : O_TRUNC);
+  int fd = openRetry(tpath, flags);
+  if (fd < 0) {
+    // A file being created cannot be missing itself: ENOENT means its
+    // directory is, which DOS calls "path not found".
+    if (errno == ENOENT) {
+      fail(ENOENT);
+      return 3;
+    }
+    return fail(errno);
+  }
+  struct stat before;
+  off_t oldSize = ::fstat(fd, &before) == 0 ? before.st_size : 0;
+
+  // Undoes a failed copy: a created or replaced target goes, an appended one
+  // is cut back to what it was.
+  auto undo = [&](int err) {
+    if (mode == 2) {
+      if (::ftruncate(fd, oldSize) != 0) { /* nothing more can be done */ }
+      ::close(fd);
+    } else {
+      ::close(fd);
+      ::unlink(tpath.c_str());
+    }
+    return fail(err);
+  };
+
+  std::vector<char> block(kCopyBlock);
+  uint64_t remaining = same ? static_cast<uint64_t>(sst.st_size) : UINT64_MAX;
+  while (remaining > 0) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, block.size()));
+    long n = src->read(block.data(), want);
+    if (n < 0) return undo(src->lastError());
+    if (n == 0) break;
+    size_t left = static_cast<size_t>(n);
+    const char* p = block.data();
+    while (left > 0) {
+      ssize_t w = ::write(fd, p, left);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return undo(w < 0 ? errno : ENOSPC);
+      p += w;
+      left -= static_cast<size_t>(w);
+    }
+    remaining -= static_cast<uint64_t>(n);
+  }
+  if (mode != 2) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = sst.st_mtim;
+    if (::futimens(fd, times) != 0) return undo(errno);
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    if (mode != 2) ::unlink(tpath.c_str());
+    return fail(err);
+  }
+  return 0;
+}
+
+std::optional<std::string> readWholeFile(std::string_view name) {
+  auto f = File::open(name, Access::Read);
+  if (!f) return std::nullopt;
+  std::string out;
+  if (auto s = f->size()) out.reserve(static_cast<size_t>(*s));
+  char block[65536];
+  for (;;) {
+    long n = f->read(block, sizeof block);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    out.append(block, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+}  // namespace platform

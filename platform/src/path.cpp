@@ -1,0 +1,230 @@
+#include "platform/path.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/process.hpp"
+
+namespace platform {
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// ASCII letters only: bytes above 127 are CP437 or UTF-8 and compare exactly.
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && isSeparator(path[i])) ++i;
+    size_t start = i;
+    while (i < path.size() && !isSeparator(path[i])) ++i;
+    if (i > start) out.push_back(path.substr(start, i - start));
+  }
+  return out;
+}
+
+// Appends a component to a path being built ("" is the current directory).
+void append(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+}
+
+std::string child(const std::string& dir, std::string_view name) {
+  std::string p = dir;
+  append(p, name);
+  return p;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool entryExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The spelling of the entry `name` in `dir`: the exact name when it exists
+// (and is a directory when one is needed), else a case-insensitive match
+// (the smallest by bytes when several differ only in case, so the choice is
+// stable), else the exact name if it exists at all.
+std::optional<std::string> matchEntry(const std::string& dir, std::string_view name, bool needDir) {
+  if (name == "." || name == "..") return std::string(name);
+  std::string exact = child(dir, name);
+  bool exactExists = entryExists(exact);
+  if (exactExists && (!needDir || isDirectory(exact))) return std::string(name);
+
+  std::optional<std::string> best;
+  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string_view n = e->d_name;
+      if (n == name || !equalNoCase(n, name)) continue;
+      if (needDir && !isDirectory(child(dir, n))) continue;
+      if (!best || n < *best) best = std::string(n);
+    }
+    ::closedir(d);
+  }
+  if (best) return best;
+  if (exactExists) return std::string(name);
+  return std::nullopt;
+}
+
+std::string startOf(std::string_view path) { return isAbsolute(path) ? "/" : ""; }
+
+}  // namespace
+
+std::string toPosixSeparators(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+bool isAbsolute(std::string_view path) { return !path.empty() && isSeparator(path.front()); }
+
+std::optional<std::string> resolveExisting(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  auto comps = components(path);
+  std::string result = startOf(path);
+  for (size_t i = 0; i < comps.size(); ++i) {
+    auto m = matchEntry(result, comps[i], i + 1 < comps.size());
+    if (!m) return std::nullopt;
+    append(result, *m);
+  }
+  if (result.empty()) return std::nullopt;
+  return result;
+}
+
+std::string resolveForCreate(std::string_view path) {
+  auto comps = components(path);
+  if (comps.empty()) return toPosixSeparators(path);
+  std::string result = startOf(path);
+  bool resolving = true;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    if (resolving) {
+      if (auto m = matchEntry(result, comps[i], i + 1 < comps.size())) {
+        append(result, *m);
+        continue;
+      }
+      resolving = false;
+    }
+    append(result, comps[i]);
+  }
+  return result;
+}
+
+std::string programDirectory(const char* argv0) {
+  auto dirOf = [](const std::string& p) {
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string("./") : p.substr(0, slash + 1);
+  };
+  std::string buf(PATH_MAX, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+  if (n > 0 && static_cast<size_t>(n) < buf.size()) {
+    buf.resize(static_cast<size_t>(n));
+    return dirOf(buf);
+  }
+  if (argv0 && *argv0) {
+    std::string name = toPosixSeparators(argv0);
+    if (name.find('/') == std::string::npos) name = findProgram(name);
+    if (!name.empty()) {
+      char real[PATH_MAX];
+      if (::realpath(name.c_str(), real)) return dirOf(real);
+      return dirOf(name);
+    }
+  }
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd)) {
+    std::string d = cwd;
+    if (d.back() != '/') d += '/';
+    return d;
+  }
+  return "./";
+}
+
+namespace {
+
+// Plain glob of "*" and "?" without regard to case (iterative, with one
+// backtracking point, so it is linear-ish and never recurses).
+bool glob(std::string_view p, std::string_view n) {
+  size_t pi = 0, ni = 0, starP = std::string_view::npos, starN = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      starP = pi++;
+      starN = ni;
+    } else if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
+      ++pi;
+      ++ni;
+    } else if (starP != std::string_view::npos) {
+      pi = starP + 1;
+      ni = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+// DOS rules on top of the glob: "X.*" also matches "X" (so "*.*" matches every
+// name), and "X." matches a name "X" without an extension.
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+  if (glob(pattern, name)) return true;
+  bool noPeriod = name.find('.') == std::string_view::npos;
+  if (!noPeriod) return false;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
+    return glob(pattern.substr(0, pattern.size() - 2), name);
+  if (!pattern.empty() && pattern.back() == '.') return glob(pattern.substr(0, pattern.size() - 1), name);
+  return false;
+}
+
+std::vector<std::string> listMatching(std::string_view directory, std::string_view pattern,
+                                      EntryKind kind) {
+  std::vector<std::string> out;
+  std::string dir = ".";
+  if (!directory.empty()) {
+    auto r = resolveExisting(directory);
+    if (!r) return out;
+    dir = *r;
+  }
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n.empty() || n[0] == '.' || !wildcardMatch(pattern, n)) continue;
+    if (kind != EntryKind::Any) {
+      struct stat st;
+      if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
+      bool isDir = S_ISDIR(st.st_mode);
+      if (kind == EntryKind::Directory ? !isDir : !S_ISREG(st.st_mode)) continue;
+    }
+    out.emplace_back(n);
+  }
+  ::closedir(d);
+  return out;
+}
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string out(directory);
+  if (!isSeparator(out.back())) out += '/';
+  out += name;
+  return out;
+}
+
+}  // namespace platform

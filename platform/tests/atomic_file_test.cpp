@@ -1,0 +1,161 @@
+#include "platform/atomic_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "test_support.hpp"
+
+namespace platform {
+namespace {
+
+// The system calls, with the nth call of one of them failing with err (or,
+// for "short", the nth write writing only half of what it was given).
+struct Fault {
+  std::string call;  // "write", "short", "fsync", "close", "rename"
+  int nth;
+  int err;
+};
+
+FileOps faulty(const Fault& f) {
+  FileOps ops = FileOps::system();
+  auto count = std::make_shared<int>(0);
+  auto hit = [count, nth = f.nth] { return ++*count == nth; };
+  int err = f.err;
+  if (f.call == "write" || f.call == "short") {
+    bool isShort = f.call == "short";
+    ops.write = [hit, err, isShort](int fd, const void* data, size_t size) -> long {
+      if (hit()) {
+        if (isShort) return ::write(fd, data, size / 2);
+        errno = err;
+        return -1;
+      }
+      return ::write(fd, data, size);
+    };
+  } else if (f.call == "fsync") {
+    ops.fsync = [hit, err](int fd) {
+      if (hit()) {
+        errno = err;
+        return -1;
+      }
+      return ::fsync(fd);
+    };
+  } else if (f.call == "close") {
+    ops.close = [hit, err](int fd) {
+      int r = ::close(fd);  // like NFS: the descriptor is gone, the error is late
+      if (hit()) {
+        errno = err;
+        return -1;
+      }
+      return r;
+    };
+  } else if (f.call == "rename") {
+    ops.rename = [hit, err](const char* from, const char* to) {
+      if (hit()) {
+        errno = err;
+        return -1;
+      }
+      return ::rename(from, to);
+    };
+  }
+  return ops;
+}
+
+std::string bigContent() {
+  std::string s;
+  for (int i = 0; s.size() < 200000; ++i) s += "line " + std::to_string(i) + "\r\n";
+  return s;  // a little over three 64 KiB writes
+}
+
+class Atomic : public test::TempDirTest {};
+
+TEST_F(Atomic, ReplacesAndKeepsSpelling) {
+  writeFile("Reply.MSG", "old");
+  ASSERT_EQ(::chmod("Reply.MSG", 0640), 0);
+  EXPECT_EQ(replaceFile("REPLY.MSG", "new content"), 0);
+  EXPECT_EQ(readFile("Reply.MSG"), "new content");
+  struct stat st;
+  ASSERT_EQ(::stat("Reply.MSG", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  makeDir("Dir");
+  EXPECT_EQ(replaceFile("DIR\\New.Txt", bigContent()), 0);
+  EXPECT_TRUE(readFile("Dir/New.Txt") == bigContent());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Dir", "Reply.MSG"}));
+  EXPECT_EQ(entries("Dir"), (std::vector<std::string>{"New.Txt"}));
+
+  // A symbolic link stays a link; the file it names gets the content.
+  ASSERT_EQ(::symlink("Reply.MSG", "link.msg"), 0);
+  EXPECT_EQ(replaceFile("LINK.MSG", "via link"), 0);
+  EXPECT_EQ(readFile("Reply.MSG"), "via link");
+  ASSERT_EQ(::lstat("link.msg", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(Atomic, WriterStreamsAndAbandons) {
+  writeFile("t.txt", "before");
+  {
+    AtomicWriter w("T.TXT");
+    EXPECT_EQ(w.targetPath(), "t.txt");
+    EXPECT_TRUE(w.write("never"));
+    EXPECT_EQ(entries().size(), 2u);  // the temporary file exists now
+  }  // abandoned
+  EXPECT_EQ(readFile("t.txt"), "before");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"t.txt"}));
+
+  AtomicWriter w("t.txt");
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(w.write("0123456789abcdef0123456789abcdef\r\n"));
+  EXPECT_TRUE(w.commit());
+  EXPECT_EQ(readFile("t.txt").size(), 5000u * 34);
+  EXPECT_FALSE(w.write("late"));  // nothing after the commit
+  EXPECT_EQ(entries(), (std::vector<std::string>{"t.txt"}));
+}
+
+TEST_F(Atomic, MissingDirectory) {
+  EXPECT_EQ(replaceFile("nodir/x.txt", "x"), ENOENT);
+  AtomicWriter w("nodir/x.txt");
+  EXPECT_FALSE(w.ok());
+  EXPECT_FALSE(w.write("x"));
+  EXPECT_FALSE(w.commit());
+}
+
+TEST_F(Atomic, FaultsLeaveTargetUntouched) {
+  const std::string old = "the reply as exported\r\n";
+  struct Row {
+    Fault fault;
+    int expected;  // 0: the rewrite still succeeds
+  };
+  const Row rows[] = {
+      {{"write", 1, ENOSPC}, ENOSPC}, {{"write", 3, EIO}, EIO},      {{"write", 4, EDQUOT}, EDQUOT},
+      {{"fsync", 1, EIO}, EIO},       {{"close", 1, EIO}, EIO},      {{"rename", 1, EXDEV}, EXDEV},
+      {{"rename", 1, EACCES}, EACCES}, {{"write", 2, EINTR}, 0},     {{"short", 1, 0}, 0},
+      {{"short", 3, 0}, 0},
+  };
+  for (bool existing : {true, false}) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(r.fault.call + " #" + std::to_string(r.fault.nth) + (existing ? " replacing" : " new"));
+      ::unlink("QV.MSG");
+      ::unlink("qv.msg");
+      if (existing) writeFile("QV.MSG", old);
+      const std::string name = existing ? "QV.MSG" : "qv.msg";  // spelling of resolveForCreate
+      EXPECT_EQ(replaceFile("qv.msg", bigContent(), faulty(r.fault)), r.expected);
+      if (r.expected == 0) {
+        EXPECT_TRUE(readFile(name) == bigContent());
+      } else if (existing) {
+        EXPECT_EQ(readFile("QV.MSG"), old);
+      } else {
+        EXPECT_EQ(::access("QV.MSG", F_OK), -1);
+        EXPECT_EQ(::access("qv.msg", F_OK), -1);
+      }
+      std::vector<std::string> expectEntries;
+      if (existing || r.expected == 0) expectEntries.push_back(name);
+      EXPECT_EQ(entries(), expectEntries);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform

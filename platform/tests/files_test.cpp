@@ -1,0 +1,157 @@
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/path.hpp"
+#include "test_support.hpp"
+
+namespace platform {
+namespace {
+
+class Files : public test::TempDirTest {};
+
+TEST_F(Files, ExistsDeleteRename) {
+  writeFile("Msg/QV.MSG", "text");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  struct Row {
+    const char* name;
+    int expected;
+  };
+  const Row rows[] = {{"msg/qv.msg", 1}, {"MSG", 2}, {"PIPE", 3}, {"nothing", 0}, {"msg/qv.msg/x", 0}};
+  for (const auto& r : rows) EXPECT_EQ(fileExists(r.name), r.expected) << r.name;
+
+  EXPECT_TRUE(renameFile("msg\\QV.MSG", "MSG/quorv.bak"));
+  EXPECT_EQ(readFile("Msg/quorv.bak"), "text");
+  EXPECT_EQ(fileExists("Msg/QV.MSG"), 0);
+  EXPECT_FALSE(renameFile("no-such", "x"));
+  EXPECT_EQ(errno, ENOENT);
+
+  EXPECT_TRUE(deleteFile("msg/QUORV.BAK"));
+  EXPECT_EQ(fileExists("Msg/quorv.bak"), 0);
+  EXPECT_TRUE(deleteFile("msg/QUORV.BAK"));  // already gone: still fine
+  EXPECT_FALSE(deleteFile("MSG"));           // a directory is not a file
+}
+
+TEST_F(Files, OpenReadWriteSeekTruncate) {
+  auto f = File::create("New.Txt");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->path(), "New.Txt");
+  EXPECT_TRUE(f->write("Hello, world"));
+  EXPECT_EQ(f->size().value_or(0), 12u);
+  EXPECT_EQ(f->position().value_or(0), 12u);
+  ASSERT_TRUE(f->seek(7));
+  char buf[16] = {};
+  EXPECT_EQ(f->readFully(buf, sizeof buf), 5);
+  EXPECT_EQ(std::string(buf, 5), "world");
+  EXPECT_EQ(f->read(buf, sizeof buf), 0);
+  EXPECT_TRUE(f->truncate(5));
+  EXPECT_EQ(f->position().value_or(0), 12u);  // left where it was
+  EXPECT_TRUE(f->sync());
+  EXPECT_TRUE(f->close());
+  EXPECT_FALSE(f->isOpen());
+  EXPECT_FALSE(f->close());
+  EXPECT_EQ(readFile("New.Txt"), "Hello");
+
+  // Opening goes through the resolver; writing does not truncate.
+  auto w = File::open("NEW.TXT", Access::Write);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->path(), "New.Txt");
+  EXPECT_TRUE(w->write("J"));
+  w = File::open("new.txt", Access::Append);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->write("!\r\n"));
+  w->close();
+  EXPECT_EQ(readFile("New.Txt"), "Jello!\r\n");
+
+  // Append creates a missing file; Read does not.
+  EXPECT_TRUE(File::open("log.txt", Access::Append));
+  EXPECT_EQ(fileExists("LOG.TXT"), 1);
+  EXPECT_FALSE(File::open("missing", Access::Read));
+  EXPECT_EQ(errno, ENOENT);
+  makeDir("Dir");
+  EXPECT_FALSE(File::open("dir", Access::Read));
+  EXPECT_EQ(errno, EISDIR);
+
+  // Moved files keep their descriptor.
+  File moved = std::move(*File::open("new.txt", Access::Read));
+  EXPECT_TRUE(moved.isOpen());
+  EXPECT_EQ(moved.readFully(buf, 3), 3);
+}
+
+TEST_F(Files, CreateModes) {
+  writeFile("Exists.Dat", "old");
+  auto a = File::create("EXISTS.DAT", 0);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->path(), "Exists.Dat");  // the existing spelling
+  a->close();
+  EXPECT_EQ(readFile("Exists.Dat"), "");
+  EXPECT_FALSE(File::create("exists.dat", 1));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_TRUE(File::create("fresh.dat", 1));
+}
+
+TEST_F(Files, SizeAndTime) {
+  writeFile("Sized", "12345");
+  EXPECT_EQ(fileSize("SIZED").value_or(0), 5u);
+  EXPECT_FALSE(fileSize("none"));
+  EXPECT_TRUE(setFileTime("sized", 1000000000));
+  EXPECT_EQ(fileTime("SIZED").value_or(0), 1000000000);
+  EXPECT_FALSE(fileTime("none"));
+  EXPECT_FALSE(setFileTime("none", 1));
+  EXPECT_EQ(readWholeFile("sized").value_or(""), "12345");
+  EXPECT_FALSE(readWholeFile("none"));
+}
+
+TEST_F(Files, CopyModes) {
+  std::string big(200000, 'x');  // several 65534-byte blocks
+  for (size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('a' + i % 26);
+  writeFile("Src.bin", big);
+  ASSERT_TRUE(setFileTime("src.bin", 1234567890));
+  writeFile("tgt.bin", "old target");
+
+  struct Row {
+    int mode;
+    const char* target;
+    int result;
+    std::string content;
+    bool sourceTime;
+  };
+  const Row rows[] = {
+      {0, "NEW.BIN", 0, big, true},
+      {0, "TGT.BIN", 0, big, true},
+      {1, "tgt.bin", 80, big, true},  // refused: content as the previous row left it
+      {1, "other.bin", 0, big, true},
+      {2, "OTHER.BIN", 0, big + big, false},
+      {2, "appended.bin", 0, big, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("mode ") + std::to_string(r.mode) + " " + r.target);
+    ASSERT_TRUE(setFileTime("src.bin", 1234567890));
+    EXPECT_EQ(copyFile(r.mode, "SRC.BIN", r.target), r.result);
+    auto resolved = resolveExisting(r.target).value_or("");
+    EXPECT_TRUE(readFile(resolved) == r.content) << "content of " << resolved;
+    EXPECT_EQ(fileTime(r.target).value_or(0) == 1234567890, r.sourceTime);
+  }
+  EXPECT_EQ(fileExists("New.bin"), 1);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"NEW.BIN", "Src.bin", "appended.bin", "other.bin", "tgt.bin"}));
+
+  EXPECT_EQ(copyFile(0, "missing", "x"), 2);  // file not found, operating-system numbering
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(fileExists("x"), 0);
+  EXPECT_EQ(copyFile(0, "src.bin", "nodir/x"), 3);  // path not found
+}
+
+TEST_F(Files, CopyOntoItself) {
+  writeFile("self", "abc");
+  EXPECT_EQ(copyFile(0, "self", "SELF"), 0);
+  EXPECT_EQ(readFile("self"), "abc");
+  EXPECT_EQ(copyFile(2, "self", "SELF"), 0);
+  EXPECT_EQ(readFile("self"), "abcabc");
+}
+
+}  // namespace
+}  // namespace platform

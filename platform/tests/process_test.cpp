@@ -1,0 +1,171 @@
+#include "platform/process.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "test_support.hpp"
+
+namespace platform {
+namespace {
+
+// Sets (or with nullptr unsets) an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class Process : public test::TempDirTest {
+ protected:
+  void writeScript(const std::string& name, const std::string& body) {
+    writeFile(name, "#!/bin/sh\n" + body + "\n");
+    ASSERT_EQ(::chmod(name.c_str(), 0755), 0);
+  }
+};
+
+TEST_F(Process, ExitCodesThroughTheShell) {
+  EnvVar noComspec("COMSPEC", nullptr);
+  struct Row {
+    const char* command;
+    int exitCode;
+  };
+  const Row rows[] = {
+      {"exit 0", 0},
+      {"exit 7", 7},
+      {"true && exit 255", 255},
+      {"kill -9 $$", 128 + SIGKILL},
+      {"kill -INT $$", 128 + SIGINT},   // the child gets SIGINT at its default
+      {"kill -QUIT $$", 128 + SIGQUIT},
+      {"nosuchprogram-xyz 2>/dev/null", 127},  // the shell ran: status 0
+  };
+  for (const auto& r : rows) {
+    CommandResult res = runCommand(r.command);
+    EXPECT_EQ(res.status, 0) << r.command;
+    EXPECT_EQ(res.exitCode, r.exitCode) << r.command;
+  }
+}
+
+TEST_F(Process, ComspecIsTheInterpreter) {
+  writeScript("Comspec.sh", "echo \"$1|$2\" > args.txt\nexit 3");
+  EnvVar comspec("COMSPEC", abs("COMSPEC.SH").c_str());  // resolved without regard to case
+  CommandResult res = runCommand("edit qv.msg");
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.exitCode, 3);
+  EXPECT_EQ(readFile("args.txt"), "-c|edit qv.msg\n");
+}
+
+TEST_F(Process, InterpreterThatCannotStart) {
+  writeFile("not-executable", "#!/bin/sh\nexit 0\n");
+  writeFile("garbage", "\x7f" "ELF garbage");
+  ASSERT_EQ(::chmod("garbage", 0755), 0);
+  struct Row {
+    std::string comspec;
+    int dosError;
+    int systemError;
+  };
+  const Row rows[] = {
+      {"/nonexistent", 53, 2},
+      {abs("not-executable"), 75, 5},
+      {abs("garbage"), 57, 11},  // ENOEXEC: invalid format
+  };
+  for (const auto& r : rows) {
+    EnvVar comspec("COMSPEC", r.comspec.c_str());
+    for (const char* command : {"echo hi", ""}) {
+      CommandResult res = runCommand(command);
+      EXPECT_EQ(res.status, 3) << r.comspec << " '" << command << "'";
+      EXPECT_EQ(res.dosError, r.dosError) << r.comspec;
+      EXPECT_EQ(res.systemError, r.systemError) << r.comspec;
+    }
+  }
+}
+
+TEST_F(Process, EmptyCommandStartsTheShell) {
+  EnvVar noComspec("COMSPEC", nullptr);
+  writeScript("myshell", "echo \"args:$#\" > ran.txt\nexit 5");
+  {
+    EnvVar shell("SHELL", abs("myshell").c_str());
+    CommandResult res = runCommand("");
+    EXPECT_EQ(res.status, 0);
+    EXPECT_EQ(res.exitCode, 5);
+    EXPECT_EQ(readFile("ran.txt"), "args:0\n");
+  }
+  writeScript("comspec", "echo comspec > ran.txt");
+  EnvVar shell("SHELL", abs("myshell").c_str());
+  EnvVar comspec("COMSPEC", abs("comspec").c_str());
+  EXPECT_EQ(runCommand("").exitCode, 0);
+  EXPECT_EQ(readFile("ran.txt"), "comspec\n");
+}
+
+TEST_F(Process, ParentIgnoresInterruptOnlyWhileTheChildRuns) {
+  EnvVar noComspec("COMSPEC", nullptr);
+  struct sigaction before;
+  ::sigaction(SIGINT, nullptr, &before);
+  // The child signals its parent; the parent survives and the child ends normally.
+  CommandResult res = runCommand("kill -INT $PPID; kill -QUIT $PPID; exit 4");
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.exitCode, 4);
+  struct sigaction after;
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  ::sigaction(SIGQUIT, nullptr, &after);
+  EXPECT_NE(after.sa_handler, SIG_IGN);
+}
+
+TEST_F(Process, FindProgram) {
+  writeScript("Bin/MyEdit", "exit 0");
+  writeFile("Bin/plain", "not executable");
+  EnvVar path("PATH", (abs("nothere") + ":" + abs("bin")).c_str());
+  struct Row {
+    const char* name;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"myedit", abs("Bin/MyEdit")},
+      {"MYEDIT", abs("Bin/MyEdit")},
+      {"plain", ""},
+      {"missing", ""},
+      {"", ""},
+      {"bin\\myedit", "Bin/MyEdit"},
+      {"bin/plain", "Bin/plain"},  // a path: only existence counts
+      {"bin/none", ""},
+  };
+  for (const auto& r : rows) EXPECT_EQ(findProgram(r.name), r.expected) << r.name;
+}
+
+TEST(StuffKeyboard, WithoutATerminalDoesNothing) {
+  // In a new session there is no controlling terminal, so /dev/tty cannot be
+  // opened: the call must return quietly (and never touch the test's terminal).
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setsid();
+    stuffKeyboard("N");
+    stuffKeyboard("");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace platform
