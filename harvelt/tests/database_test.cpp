@@ -1,0 +1,133 @@
+// HARVELT.DAT: loading the checksums and the append-only add mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base_builders.hpp"
+#include "harvelt/database.hpp"
+#include "harvelt/tag_key.hpp"
+
+namespace harvelt {
+namespace {
+
+using testing::datFile;
+using testing::Harness;
+using testing::readFile;
+using testing::writeFile;
+
+std::vector<uint32_t> numbers(uint32_t count) {
+  std::vector<uint32_t> out;
+  for (uint32_t i = 0; i < count; ++i) out.push_back(0x01020304u * (i + 1));
+  return out;
+}
+
+TEST(LoadDatabase, LoadsEveryCompleteChecksum) {
+  struct Row {
+    std::string name;
+    std::string bytes;
+    size_t loaded;
+    size_t spins;
+  } rows[] = {
+      {"signature only", datFile({}), 0, 0},
+      {"23 checksums", datFile(numbers(23)), 23, 2},
+      {"ragged tail", datFile(numbers(23)) + "\x01\x02\x03", 23, 2},
+      {"cut inside the signature", "HZ", 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h;
+    writeFile(h.dir / "harvelt.dat", row.bytes);
+    loadDatabase(h.state);
+    EXPECT_TRUE(h.state.databaseLoaded);
+    EXPECT_EQ(h.state.dupes.size(), row.loaded);
+    EXPECT_EQ(h.console.spins(), row.spins);
+    if (row.loaded == 23) {
+      EXPECT_EQ(h.state.dupes.count(0x01020304u * 23), 1u);
+    }
+  }
+}
+
+TEST(LoadDatabase, MessagesForMissingAndForeignFiles) {
+  struct Row {
+    std::string name;
+    std::string bytes;  // empty: no file
+    bool loaded;
+    size_t dupes;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {"missing", "", false, 0, {"\xFE Unable to find datfile, no dupechecking possible!"}},
+      {"foreign", "XYZ\x01\x02\x03\x04", true, 0, {"\xFE Loading file : HARVELT.DAT ", "# DATFile is not from Harvelt!"}},
+      {"good", datFile({1}), true, 1, {"\xFE Loading file : HARVELT.DAT  "}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h;
+    if (!row.bytes.empty()) writeFile(h.dir / "HARVELT.DAT", row.bytes);
+    loadDatabase(h.state);
+    EXPECT_EQ(h.state.databaseLoaded, row.loaded);
+    EXPECT_EQ(h.console.lines(), row.lines);
+    EXPECT_EQ(h.state.dupes.size(), row.dupes);
+  }
+}
+
+std::string crcBytes(std::initializer_list<std::string_view> keys) {
+  std::string out;
+  for (std::string_view key : keys) testing::putLe32(out, tagChecksum(key));
+  return out;
+}
+
+TEST(AddToDatabase, CreatesTheDatabaseAndAppendsEveryLine) {
+  Harness h;
+  writeFile(h.dir / "NEW.TAG", "Tag one\r\n  tag two. \r\n\r\nLast without end");
+  addToDatabase(h.state, h.dir / "NEW.TAG");
+  EXPECT_EQ(readFile(h.dir / "HARVELT.DAT"), "HZ#" + crcBytes({"TAGONE", "TAGTWO", "", "LASTWITHOUTEND"}));
+  EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"\xFE No DATFile found! Creating new one... ",
+                                                         "\xFE Adding taglines to DATFile...  ", ""}));
+}
+
+TEST(AddToDatabase, KnownTagLinesAppendNothing) {
+  Harness h;
+  writeFile(h.dir / "TAGS.TAG", "Carpe diem.\r\nSeize the day\r\n");
+  addToDatabase(h.state, h.dir / "TAGS.TAG");
+  const std::string once = readFile(h.dir / "HARVELT.DAT");
+  ASSERT_EQ(once.size(), 3u + 8u);
+
+  struct Row {
+    std::string name;
+    std::string tags;
+  } rows[] = {
+      {"the same file again", "Carpe diem.\r\nSeize the day\r\n"},
+      {"variants in case, blanks and periods", "CARPE DIEM\r\n. seize  the...day .\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness again;
+    writeFile(again.dir / "HARVELT.DAT", once);
+    writeFile(again.dir / "TAGS.TAG", row.tags);
+    addToDatabase(again.state, again.dir / "TAGS.TAG");
+    EXPECT_EQ(readFile(again.dir / "HARVELT.DAT"), once);
+    EXPECT_TRUE(again.console.shows("\xFE Ok. DATFile found. \n"));
+  }
+}
+
+TEST(AddToDatabase, ForeignDatabaseIsLeftAlone) {
+  Harness h;
+  const std::string foreign = "HZX\x01\x02\x03\x04";
+  writeFile(h.dir / "HARVELT.DAT", foreign);
+  writeFile(h.dir / "TAGS.TAG", "A tag\r\n");
+  addToDatabase(h.state, h.dir / "TAGS.TAG");
+  EXPECT_EQ(readFile(h.dir / "HARVELT.DAT"), foreign);
+  EXPECT_TRUE(h.console.shows("\n# DATFile is not from Harvelt!\n"));
+  EXPECT_FALSE(h.console.shows("Adding"));
+}
+
+TEST(AddToDatabase, MissingTagFileIsNamedInUpperCase) {
+  Harness h;
+  addToDatabase(h.state, "no/such.tag");
+  EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"# Unable to open NO/SUCH.TAG!"}));
+  EXPECT_FALSE(std::filesystem::exists(h.dir / "HARVELT.DAT"));
+}
+
+}  // namespace
+}  // namespace harvelt

@@ -1,0 +1,144 @@
+// Tag line extraction from message texts: marks, cuts, keys and rejections.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base_builders.hpp"
+#include "harvelt/harvest.hpp"
+#include "harvelt/tag_key.hpp"
+#include "harvelt/tag_search.hpp"
+
+namespace harvelt {
+namespace {
+
+using testing::Harness;
+
+TEST(TagKey, NormalizeUpperCasesAndDropsBlanksAndPeriods) {
+  struct Row {
+    std::string text, key;
+  } rows[] = {
+      {"Hello World.", "HELLOWORLD"},
+      {" . . ", ""},
+      {"\x84mlaut stays", "\x84MLAUTSTAYS"},  // only a-z change
+      {"a,b;c!", "A,B;C!"},
+      {std::string(80, 'x'), std::string(76, 'X')},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(normalizeTag(row.text), row.key);
+  }
+}
+
+TEST(TagKey, ChecksumIsStandardCrc32) {
+  EXPECT_EQ(tagChecksum(""), 0u);
+  EXPECT_EQ(tagChecksum("123456789"), 0xCBF43926u);
+}
+
+TEST(TagSearch, FindsEveryOccurrenceInOrder) {
+  const TagSearch& dots = dotsSearch();
+  std::string text = "..... x... \r... a";
+  std::vector<size_t> hits;
+  for (size_t at = 0; (at = dots.find(text, at)) != TagSearch::npos; ++at) hits.push_back(at);
+  EXPECT_EQ(hits, (std::vector<size_t>{2, 7, 12}));
+  EXPECT_EQ(dots.find("...", 0), TagSearch::npos);
+  EXPECT_EQ(dots.find("... ", 5), TagSearch::npos);
+  EXPECT_EQ(bangSearch().find("x\n.!. y", 0), 2u);
+}
+
+struct ExtractRow {
+  std::string name;
+  std::string text;
+  BaseKind kind;
+  std::string output;
+};
+
+TEST(HarvestText, ExtractsTagLinesThatBeginALine) {
+  const std::string eighty(80, 'T');
+  const ExtractRow rows[] = {
+      {"mark at the very first byte", "... First", BaseKind::Msg, ""},
+      {"mark after CR", "x\r... First line", BaseKind::Msg, "First line\r\n"},
+      {"mark after LF", "x\n.!. Bang", BaseKind::Jam, "Bang\r\n"},
+      {"mark inside a line", "Well ... maybe not\r", BaseKind::Msg, ""},
+      {"only periods and blanks", "x\r... . . ...  .\r", BaseKind::Msg, ""},
+      {"blanks around are trimmed", "x\r...    spaced out   \rmore", BaseKind::Msg, "spaced out\r\n"},
+      {"dots before bangs", "x\r.!. Bang\r... Dots\r", BaseKind::Msg, "Dots\r\nBang\r\n"},
+      {"mark at the end of the text", "x\r... ", BaseKind::Jam, ""},
+      {"*.MSG keeps 75 characters", "x\r... " + eighty, BaseKind::Msg, std::string(75, 'T') + "\r\n"},
+      {"JAM keeps 76 characters", "x\r... " + eighty, BaseKind::Jam, std::string(76, 'T') + "\r\n"},
+  };
+  for (const ExtractRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h;
+    h.openOutput();
+    harvestText(h.state, row.text, row.kind, "1");
+    EXPECT_EQ(h.output(), row.output);
+  }
+}
+
+TEST(HarvestText, SameTagInOtherCaseBlanksOrPeriodsIsWrittenOnce) {
+  Harness h;
+  h.openOutput();
+  harvestText(h.state, "x\r... Keep it simple.\r", BaseKind::Msg, "1");
+  harvestText(h.state, "x\r... KEEP itsimple\r", BaseKind::Msg, "2");
+  harvestText(h.state, "x\r.!. Keep . it . simple...\r", BaseKind::Jam, "3");
+  EXPECT_EQ(h.output(), "Keep it simple.\r\n");
+  EXPECT_EQ(h.state.tagsFound, 1u);
+  EXPECT_EQ(h.state.seen.count("KEEPITSIMPLE"), 1u);
+}
+
+TEST(HarvestText, WordListIsCaseSensitive) {
+  Harness h;
+  h.openOutput();
+  h.state.words = {"Windows"};
+  harvestText(h.state, "x\r... I love Windows!\r... I love WINDOWS!\r", BaseKind::Msg, "1");
+  EXPECT_EQ(h.output(), "I love WINDOWS!\r\n");
+}
+
+TEST(HarvestText, ReportsFoundLinesByDatabaseState) {
+  struct Row {
+    bool loaded;
+    std::vector<uint32_t> dupes;
+    std::string shown, output;
+  } rows[] = {
+      {false, {}, "\xFE Found tagline in message #42\r", "Known\r\nFresh\r\n"},
+      {true, {tagChecksum("KNOWN")}, "\xFE Found new tagline in message #42\r", "Fresh\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.loaded ? "with HARVELT.DAT" : "without HARVELT.DAT");
+    Harness h;
+    h.openOutput();
+    h.state.databaseLoaded = row.loaded;
+    h.state.dupes.insert(row.dupes.begin(), row.dupes.end());
+    harvestText(h.state, "x\r... Known\r... Fresh\r", BaseKind::Msg, "42");
+    EXPECT_TRUE(h.console.shows(row.shown));
+    EXPECT_FALSE(h.console.shows(row.loaded ? "Found tagline" : "Found new"));
+    EXPECT_EQ(h.output(), row.output);
+  }
+}
+
+TEST(HarvestMatch, ReturnsWhereTheSearchGoesOn) {
+  Harness h;
+  h.openOutput();
+  const std::string text = "ab\r... tag\rrest";
+  EXPECT_EQ(harvestMatch(h.state, text, 0, BaseKind::Msg, "1"), 0u);
+  EXPECT_EQ(harvestMatch(h.state, text, 3, BaseKind::Msg, "1"), 10u);
+  EXPECT_EQ(harvestMatch(h.state, text, 3, BaseKind::Msg, "1"), 10u);  // known now, same end
+  EXPECT_EQ(h.output(), "tag\r\n");
+}
+
+TEST(HarvestMatch, FailedWriteIsARunTimeError) {
+  Harness h;
+  h.state.output = platform::File::open("/dev/full", platform::Access::Write);
+  ASSERT_TRUE(h.state.output);
+  try {
+    harvestText(h.state, "x\r... lost?\r", BaseKind::Msg, "1");
+    FAIL() << "no error raised";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number, 101);
+  }
+  EXPECT_EQ(h.state.seen.count("LOST?"), 0u) << "a line that was not written is not known";
+}
+
+}  // namespace
+}  // namespace harvelt
