@@ -7,7 +7,7 @@ namespace {
 
 using Mapping = ErrnoMapping;
 
-// errno -> BASIC run-time error number. Only numbers that Part 1.6 gives a
+// errno -> BASIC run-time error number. Only numbers that the error trap has a
 // text for, so every real failure is reported as a known kind.
 constexpr Mapping kBasicErrors[] = {
     {ENOENT, 53},        // File not found
@@ -31,15 +31,15 @@ constexpr Mapping kBasicErrors[] = {
     {ENAMETOOLONG, 64},  // Bad File Name
     {EINVAL, 64},        // Bad File Name (open's answer to a name it cannot take)
     {EILSEQ, 64},        // Bad File Name
-    {EEXIST, 75},        // Wrong Path or File name (BASIC's 58 has no text in Part 1.6)
-    {EXDEV, 75},         // Wrong Path or File name (BASIC's 74 has no text in Part 1.6)
+    {EEXIST, 75},        // Wrong Path or File name (BASIC's 58 has no text in the error trap)
+    {EXDEV, 75},         // Wrong Path or File name (BASIC's 74 has no text in the error trap)
     {ENXIO, 68},         // Device unavailable
     {ENODEV, 68},        // Device unavailable
     {ENOMEDIUM, 71},     // Disk not ready
     {ETIMEDOUT, 24},     // Device time out
 };
 
-// errno -> operating-system error code (texts of Part 11.5).
+// errno -> operating-system error code (texts of the harvester's fault report).
 constexpr Mapping kSystemErrors[] = {
     {ENOSYS, 1},         // Invalid function
     {EOPNOTSUPP, 1},     // Invalid function

@@ -37,7 +37,7 @@ TEST(DosError, SystemNumbers) {
 }
 
 // Each errno once per table, and every number one that the programs have a
-// text for (Part 1.6 for the BASIC numbers, Part 11.5 for the system ones).
+// text for (the error trap for the BASIC numbers, the fault report for the system ones).
 TEST(DosError, TablesAreConsistent) {
   const std::set<int> basicTexts = {7, 14, 15, 24, 25, 27, 53, 57, 61, 62, 64, 67, 68, 69, 70, 71, 72, 75, 76};
   std::set<int> systemTexts;

@@ -12,7 +12,7 @@ struct CommandResult {
   // With status 3, the same failure in the operating system's numbering
   // (dosSystemErrorFromErrno: 2 not found, 5 access denied, 8 insufficient
   // memory, 10 invalid environment, 11 invalid format): the detail codes that
-  // Part 6.2's "Could not execute program" report is keyed on.
+  // the shell's "Could not execute program" report is keyed on.
   int systemError = 0;
   int errnoValue = 0;  // with status 3: the errno of the failed start
 };
