@@ -116,7 +116,7 @@ constexpr std::array kTechPosts = {
     DemoPost{"Lars Olsen", "Dieter Brandt", "Re: Memory manager woes", {1996, 2, 6, 7, 20, 55}, "DB",
              "It worked: 598 KB free now.",
              "Now add a RAM disk and you are back to 512. :-)\n\nLars",
-             "... press any key to continue or any other key to quit"},
+             "... press any key to continue, or any other key to quit"},
     DemoPost{"Amelie Laurent", "All", "Backup strategy", {1996, 2, 8, 18, 5, 31}, "", "",
              "How do you all back up your mail? I lost a whole month of\n"
              "messages when my hard disk died last week.\n\nAmelie",
