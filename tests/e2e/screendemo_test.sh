@@ -1,0 +1,69 @@
+#!/bin/bash
+# The screen demo in a real terminal: box glyphs and the background at their
+# cells, a bright background reaching the terminal, keys and a click decoded
+# to both codings, the sound toggle, and a clean exit.
+# Usage: screendemo_test.sh BUILD_DIR
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+build=$(realpath "${1:?usage: screendemo_test.sh BUILD_DIR}")
+demo=""
+for candidate in "$build/tools/screendemo/screendemo" "$build/screendemo/screendemo"; do
+  [ -x "$candidate" ] && demo=$candidate && break
+done
+[ -n "$demo" ] || fail "screendemo is not built under $build"
+
+e2e_start "$(mktemp -d)" "$demo"
+
+# First screen: background, box styles, frame.
+wait_for "Press any key for the message box"
+expect_cell 2 1 "┼"
+expect_cell 7 40 "┼"
+expect_cell 3 25 "╔"   # box style 2: double lines
+expect_cell 3 29 "═"
+expect_cell 3 33 "╗"
+expect_cell 4 25 "║"
+expect_cell 6 25 "╚"
+expect_cell 6 33 "╝"
+expect_cell 3 14 "┌"   # style 1: single lines
+expect_cell 15 5 "╔"   # the frame
+esc=$'\e'
+capture -e | grep -qE "${esc}\[(10[0-7]|48;5;(8|9|1[0-5]))m" ||
+  fail "no bright background colour reached the terminal"
+
+send x
+wait_for "This is a message box in mode 0."
+wait_for "Press any key..."
+send y
+wait_for "Key echo"
+
+expect_echo() { wait_for "$1"; }
+send F1;   expect_echo "wait 15104  sign -59  F1"
+send BTab; expect_echo "wait 3840  sign -15  S-Tab"
+send Home; expect_echo "wait 18176  sign -71  Home"
+send End;  expect_echo "wait 20224  sign -79  End"
+send C-Left; expect_echo "wait 29440  sign -115  C-Left"
+send_literal 'é'; expect_echo "wait 130  sign 130  é"
+send_literal $'\e[<0;10;5M\e[<0;10;5m'
+expect_echo "wait 257  sign 0  click, buttons 1, row 5, col 10"
+
+# Alt+1 is handled inside the key wait: a notice, never an echo line.
+send M-1
+wait_for "Sound is now OFF"
+send a   # ends the notice early
+wait_gone "Sound is now OFF"
+send M-1
+wait_for "Sound is now ON"
+send a
+wait_gone "Sound is now ON"
+pane_lacks "wait 30720" || fail "Alt+1 reached the program as a key"
+pane_lacks "sign 97" || fail "the key that closed the notice was echoed"
+
+send_esc "EXITED"
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "screendemo exited with status $status"
+wait_for "EXITED 0"
+[ "$(tm display -p -t "$E2E_PANE" '#{alternate_on}')" = 0 ] || fail "the terminal was left on the alternate screen"
+pane_lacks "Key echo" || fail "the demo's screen is still showing after the end"
+
+echo "ok: screendemo end-to-end in $(e2e_elapsed) s"
