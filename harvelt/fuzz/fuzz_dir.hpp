@@ -1,0 +1,45 @@
+#pragma once
+// One temporary directory for all iterations of a fuzz target, so an
+// iteration costs a few file writes and no directory churn.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace harvelt::fuzzing {
+
+inline const std::string& fuzzDir() {
+  static const std::string dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "harvelt-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(fuzzDir(), ec);
+    });
+    return pattern;
+  }();
+  return dir;
+}
+
+inline std::string fuzzPath(std::string_view name) { return fuzzDir() + "/" + std::string(name); }
+
+inline void putFile(const std::string& path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+  if (std::fclose(f) != 0) std::abort();
+}
+
+inline std::string getFile(const std::string& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+}  // namespace harvelt::fuzzing
