@@ -58,8 +58,8 @@ constexpr char kAscii[] =
     "EaAooouuyOUcLYPf"  // 90
     "aiounNao?--%%!<>"  // A0
     "###|++++++|+++++"  // B0
-    "++++-+++++++=+=+"  // C0
-    "++++++++++++#_||"  // D0
+    "++++-++++++++=++"  // C0
+    "+++++++++++#_||-"  // D0
     "aBGpSsutFOOd8one"  // E0
     "=+><()/~o..vn2# ";  // F0
 static_assert(sizeof(kAscii) == 257, "one stand-in per byte");

@@ -161,14 +161,13 @@ int waitKeyTimed(Ui& ui, double seconds) {
   wanted = std::clamp(wanted, 0.0, static_cast<double>(kDayHundredths - 1));
   const int32_t duration = static_cast<int32_t>(std::lround(wanted));
   const int32_t start = clock.hundredths();
-  for (;;) {
+  for (bool looked = false;; looked = true) {
     const int32_t elapsed = ((clock.hundredths() - start) % kDayHundredths + kDayHundredths) %
                             kDayHundredths;
     const int32_t left = duration - elapsed;
-    const int slice = left <= 0 ? 0 : std::min(kPollSliceMs, left * 10);
-    const int code = nextKey(ui, slice);
+    if (left <= 0 && looked) return 0;  // a zero wait still looks once
+    const int code = nextKey(ui, left <= 0 ? 0 : std::min(kPollSliceMs, left * 10));
     if (code != 0) return key::toSignCoding(code);
-    if (left <= 0) return 0;
   }
 }
 

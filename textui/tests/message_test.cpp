@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "textui/boxes.hpp"
+#include "ui_harness.hpp"
+
+namespace textui {
+namespace {
+
+using testing::attr;
+using testing::UiHarness;
+
+// The frame shown while the box waited (the first one with the box).
+const Frame& frameWith(const HeadlessBackend& term, int row, int col, const std::string& text) {
+  for (const Frame& f : term.frames())
+    if (f.textAt(row, col, static_cast<int>(text.size())) == text) return f;
+  static const Frame none;
+  ADD_FAILURE() << "no frame shows \"" << text << "\" at " << row << "," << col;
+  return none;
+}
+
+TEST(Message, HelloInModeZero) {
+  UiHarness h("<F3>");
+  int mode = 0;
+  message(h.ui, "Hello", mode, false);
+  EXPECT_EQ(mode, 15616);  // the key, wait coding
+  const Frame& f = frameWith(h.term, 12, 30, "Hello");
+  EXPECT_EQ(f.textAt(14, 32, 16), "Press any key...");
+  EXPECT_EQ(f.textAt(10, 26, 28), "┼█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀┼");
+  EXPECT_EQ(f.textAt(16, 26, 28), "┼▀▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█┼");
+  EXPECT_EQ(f.textAt(17, 27, 1), "┼");
+  EXPECT_EQ(f.attrAt(12, 30), attr(0, 7));
+  EXPECT_EQ(f.attrAt(14, 32), attr(0, 7));
+  EXPECT_FALSE(f.cursor.visible);
+  // Without save the box stays.
+  EXPECT_EQ(h.text(12, 30, 5), "Hello");
+}
+
+TEST(Message, ThreeLinesForThreeSecondsRestoresTheScreen) {
+  const std::string longest(40, 'L');
+  struct Row {
+    const char* name;
+    const char* script;
+    int64_t shownMs;
+  } rows[] = {{"time runs out", "", 3000}, {"a key ends it", "<wait:1200>k", 1200}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h(r.script);
+    printAt(h.ui, "before", 11, 20, 14, 1);
+    const SavedScreen before = saveScreen(h.ui);
+    int mode = -3;
+    message(h.ui, "one|" + longest + "|three", mode, true);
+    EXPECT_EQ(mode, -3);
+    EXPECT_EQ(h.clock.monotonicMs(), r.shownMs);
+    const Frame& f = frameWith(h.term, 13, 20, longest);
+    EXPECT_EQ(f.textAt(10, 17, 1), "█");
+    EXPECT_EQ(f.textAt(10, 62, 1), "▀");
+    EXPECT_EQ(f.textAt(10, 63, 1), "┼");
+    EXPECT_EQ(f.textAt(16, 17, 1), "▀");
+    EXPECT_EQ(f.textAt(16, 62, 1), "█");
+    EXPECT_EQ(f.textAt(17, 17, 1), "┼");
+    EXPECT_EQ(f.textAt(12, 20, 3), "one");
+    EXPECT_EQ(f.textAt(14, 20, 5), "three");
+    EXPECT_EQ(f.textAt(15, 20, 16), std::string(16, ' '));  // no "Press any key..."
+    EXPECT_EQ(saveScreen(h.ui), before);
+    EXPECT_TRUE(h.term.scriptDone());
+  }
+}
+
+TEST(Message, TwoBarsInARowGiveAnEmptyLine) {
+  UiHarness h("x");
+  int mode = 1;
+  message(h.ui, "first||third", mode, false);
+  EXPECT_EQ(mode, 'x');
+  EXPECT_EQ(h.text(12, 30, 5), "first");
+  EXPECT_EQ(h.text(13, 30, 5), "     ");
+  EXPECT_EQ(h.text(14, 30, 5), "third");
+  EXPECT_EQ(h.text(16, 27, 1), "▀");  // bottom row n + 13
+}
+
+TEST(Message, ReturnAtOnceModesLeaveTheBox) {
+  for (int m : {-98, -99}) {
+    SCOPED_TRACE(m);
+    UiHarness h;
+    int mode = m;
+    message(h.ui, "Working", mode, true);
+    EXPECT_EQ(mode, m);
+    EXPECT_EQ(h.clock.monotonicMs(), 0);
+    EXPECT_EQ(h.term.textAt(12, 30, 7), "Working");  // already on the terminal
+  }
+}
+
+TEST(Message, BlindSupportWaitsForAKeyAndBeeps) {
+  struct Row {
+    int mode;
+    bool waits;
+  } rows[] = {{-3, true}, {-99, true}, {0, true}, {-98, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    UiHarness h("<wait:5000>q");
+    h.ui.blindSupport = true;
+    printAt(h.ui, "under", 1, 1, 7, 0);
+    int mode = r.mode;
+    message(h.ui, "Read me", mode, false);
+    EXPECT_EQ(h.text(1, 1, 5), "     ");  // cleared, no background pattern
+    EXPECT_EQ(h.text(12, 30, 7), "Read me");
+    if (r.waits) {
+      EXPECT_EQ(mode, 'q');
+      EXPECT_EQ(h.clock.monotonicMs(), 5000);
+      EXPECT_EQ(h.term.bells(), 1);
+      const Frame& f = frameWith(h.term, 12, 30, "Read me");
+      EXPECT_TRUE(f.cursor.visible);
+      EXPECT_EQ(f.cursor.row, 12);
+      EXPECT_EQ(f.cursor.col, 30);
+    } else {
+      EXPECT_EQ(mode, -98);
+      EXPECT_EQ(h.term.bells(), 0);
+      EXPECT_FALSE(h.term.scriptDone());
+    }
+  }
+}
+
+TEST(Message, BothColoursZeroBecomeBlackOnGrey) {
+  UiHarness h("x");
+  h.ui.scheme.messageText = 0;
+  h.ui.scheme.messageBack = 0;
+  int mode = 1;
+  message(h.ui, "Text", mode, false);
+  EXPECT_EQ(h.attr(12, 30), attr(0, 7));
+  h.ui.scheme.messageText = 15;
+  h.ui.scheme.messageBack = 4;
+  h.term.addScript("x");
+  message(h.ui, "Text", mode, false);
+  EXPECT_EQ(h.attr(12, 30), attr(15, 4));
+  EXPECT_EQ(h.attr(11, 30), attr(15, 4));  // the panel in the message background
+}
+
+TEST(Message, HostileTextStaysOnTheScreen) {
+  // Twelve lines, one of 200 characters: the box keeps ten lines of at most
+  // 73 characters, which fit a 25-row screen.
+  std::string text = "line0|" + std::string(200, 'W');
+  for (int i = 2; i < 12; ++i) text += "|line" + std::to_string(i);
+  UiHarness h("x");
+  int mode = 0;
+  message(h.ui, text, mode, false);
+  EXPECT_EQ(h.text(12, 4, 5), "line0");  // w = 73: column 40 - 36
+  EXPECT_EQ(h.text(13, 4, 74), std::string(73, 'W') + " ");
+  EXPECT_EQ(h.text(21, 4, 6), "line9 ");
+  EXPECT_EQ(h.text(23, 32, 16), "Press any key...");
+  EXPECT_EQ(h.text(25, 1, 2), "▀▄");  // bottom row n + 15, left column 1
+  EXPECT_EQ(h.text(25, 78, 3), "█┼┼");
+}
+
+TEST(MessageConf, StandsLowerAndAlwaysRestores) {
+  UiHarness h("<Enter>");
+  printAt(h.ui, "page", 2, 2, 0, 7);
+  const SavedScreen before = saveScreen(h.ui);
+  int mode = 0;
+  messageConf(h.ui, "Hello", mode, 15, 4);
+  EXPECT_EQ(mode, 13);
+  EXPECT_EQ(saveScreen(h.ui), before);
+  const Frame& f = frameWith(h.term, 15, 30, "Hello");
+  EXPECT_EQ(f.textAt(17, 32, 16), "Press any key...");
+  EXPECT_EQ(f.textAt(13, 27, 1), "█");
+  EXPECT_EQ(f.textAt(19, 27, 1), "▀");
+  EXPECT_EQ(f.textAt(12, 27, 1), " ");  // no background pattern
+  EXPECT_EQ(f.attrAt(15, 30), attr(15, 4));
+}
+
+TEST(MessageConf, NegativeModesAreSeconds) {
+  struct Row {
+    int mode;
+    bool blind;
+    const char* script;
+    int64_t ms;
+  } rows[] = {{-2, false, "", 2000}, {-98, false, "", 98000}, {-2, true, "<wait:4000>k", 4000}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.mode << (r.blind ? " blind" : ""));
+    UiHarness h(r.script);
+    h.ui.blindSupport = r.blind;
+    int mode = r.mode;
+    messageConf(h.ui, "Saved", mode, 0, 0);
+    EXPECT_EQ(mode, r.mode);
+    EXPECT_EQ(h.clock.monotonicMs(), r.ms);
+    EXPECT_EQ(h.term.bells(), 0);
+    EXPECT_TRUE(h.term.scriptDone());
+  }
+}
+
+}  // namespace
+}  // namespace textui
