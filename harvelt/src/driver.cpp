@@ -96,7 +96,10 @@ void outOfMemory(RunState& state) {
 Mode parseCommandLine(const std::vector<std::string>& args) {
   if (args.size() < 2) return Mode::Usage;
   const std::string& first = args[0];
-  if (!first.empty() && (first[0] == '-' || first[0] == '/')) {
+  // An absolute host directory starts with "/" too: a "/" switch is the two
+  // characters alone, while "-" always starts one.
+  const bool isSwitch = first.starts_with('-') || (first.starts_with('/') && first.size() == 2);
+  if (isSwitch) {
     if (first.size() >= 2 && (first[1] == 'A' || first[1] == 'a')) return Mode::Add;
     return Mode::Usage;
   }

@@ -21,7 +21,9 @@ struct RunOptions {
 
 enum class Mode { Usage, Add, Scan };
 
-// What the arguments (without the program name) ask for.
+// What the arguments (without the program name) ask for. "-A", "-a", "/A" and
+// "/a" (followed by a file) ask for the add mode; "/" with more than one
+// character after it is a directory.
 Mode parseCommandLine(const std::vector<std::string>& args);
 
 // The host directory as given, without trailing separators ("/" stays "/").

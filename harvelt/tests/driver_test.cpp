@@ -1,0 +1,371 @@
+// Whole runs of the harvester on a plain console, in temporary directories:
+// the command forms, HARVELT.CFG and QV.BBS together, the keys of the scan
+// loop, the totals and the ways a run ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base_builders.hpp"
+#include "harvelt/banner.hpp"
+#include "harvelt/driver.hpp"
+#include "harvelt/plain_console.hpp"
+#include "harvelt/run_state.hpp"
+
+namespace harvelt {
+namespace {
+
+using testing::TempDir;
+using testing::readFile;
+using testing::writeFile;
+
+// A plain console that can act once when a given text is written: make keys
+// wait, let time pass, or fail the way a run can fail.
+class ScriptedConsole : public PlainConsole {
+ public:
+  ScriptedConsole(std::ostream& out) : PlainConsole(out, false) {}
+
+  std::string trigger;  // the written text that fires the action
+  int triggerCount = 1; // on its n-th appearance
+  std::function<void()> action;
+  std::vector<int> keys;  // waiting after the action
+
+  void write(std::string_view text) override {
+    PlainConsole::write(text);
+    if (action && text == trigger && --triggerCount == 0) {
+      auto fire = std::move(action);
+      action = nullptr;
+      fire();
+    }
+  }
+  bool keyWaiting() override { return !keys.empty(); }
+  int readKey() override {
+    if (keys.empty()) return 0;
+    int key = keys.front();
+    keys.erase(keys.begin());
+    return key;
+  }
+};
+
+// A program directory and a host directory with *.MSG areas listed in QV.BBS.
+struct Installation {
+  TempDir dir;
+  std::string programDir = dir / "prog";
+  std::string hostDir = dir / "host";
+  std::string outputFile = dir / "NEW.TAG";
+  std::ostringstream out;
+  ScriptedConsole console{out};
+  platform::FakeClock clock{platform::Date{2026, 12, 22, 2}, 0};
+
+  Installation() { writeFile(programDir + "/README", "program directory"); }
+
+  // An area directory with one message per tag line.
+  void addMsgArea(const std::string& path, const std::vector<std::string>& tags) {
+    for (size_t i = 0; i < tags.size(); ++i)
+      writeFile(path + "/" + std::to_string(i + 1) + ".MSG",
+                testing::msgFile("Hello,\r\nsome text\r\n... " + tags[i] + "\r\n"));
+  }
+  // Areas AREA1..AREAn in QV.BBS, each with two messages.
+  void addHostAreas(int count, std::string_view extraWords = "") {
+    std::string bbs;
+    for (int a = 1; a <= count; ++a) {
+      std::string name = "AREA" + std::to_string(a);
+      addMsgArea(hostDir + "/" + name, {name + " first tag", name + " second tag"});
+      bbs += name + " " + name + " MSG " + std::string(extraWords) + "\r\n";
+    }
+    writeFile(hostDir + "/QV.BBS", bbs);
+  }
+  void config(const std::string& text) { writeFile(programDir + "/HARVELT.CFG", text); }
+
+  int run(std::vector<std::string> args = {}) {
+    if (args.empty()) args = {hostDir, outputFile};
+    return runWithFaultReport(console, clock, args, RunOptions{programDir, dir.path()});
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> result;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+  }
+  bool shows(const std::string& line) const {
+    auto all = lines();
+    return std::find(all.begin(), all.end(), line) != all.end();
+  }
+  // The names of the areas in their "Scanning" lines, in order.
+  std::vector<std::string> scannedAreas() const {
+    std::vector<std::string> names;
+    for (const auto& line : lines()) {
+      auto at = line.find(" area ");
+      if (line.rfind("\xFE Scanning ", 0) == 0 && at != std::string::npos) names.push_back(line.substr(at + 6));
+    }
+    return names;
+  }
+  std::vector<std::string> totals() const {
+    std::vector<std::string> result;
+    for (const auto& line : lines())
+      if (line.rfind("\xFE Total", 0) == 0 || line.rfind("\xFE Scanning time", 0) == 0) result.push_back(line);
+    return result;
+  }
+};
+
+std::vector<std::string> expectedTotals(int areas, int messages, int tags, std::string_view time) {
+  return {"\xFE Total areas scanned : " + std::to_string(areas),
+          "\xFE Total messages scanned : " + std::to_string(messages),
+          "\xFE Total taglines found : " + std::to_string(tags), "\xFE Scanning time : " + std::string(time)};
+}
+
+TEST(CommandLine, SwitchFormsAndUsage) {
+  struct Row {
+    std::vector<std::string> args;
+    Mode mode;
+  };
+  const Row rows[] = {
+      {{}, Mode::Usage},
+      {{"/home/joe/qv"}, Mode::Usage},
+      {{"-a"}, Mode::Usage},
+      {{"-a", "TAGS.TXT"}, Mode::Add},
+      {{"/A", "TAGS.TXT"}, Mode::Add},
+      {{"-Add", "TAGS.TXT"}, Mode::Add},
+      {{"-x", "TAGS.TXT"}, Mode::Usage},
+      {{"/", "TAGS.TXT"}, Mode::Scan},  // the root directory
+      {{"/x", "TAGS.TXT"}, Mode::Usage},
+      {{"host", "OUT.TAG"}, Mode::Scan},
+      {{"/home/joe/qv", "OUT.TAG"}, Mode::Scan},
+      {{"/A/qv", "OUT.TAG"}, Mode::Scan},
+      {{"host", "OUT.TAG", "extra"}, Mode::Scan},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.args));
+    EXPECT_EQ(parseCommandLine(row.args), row.mode);
+  }
+}
+
+TEST(CommandLine, HostDirectoryLosesTrailingSeparators) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"/home/joe/qv///", "/home/joe/qv"}, {"qv\\", "qv"}, {"/", "/"}, {"qv", "qv"}};
+  for (const auto& [given, expected] : rows) {
+    SCOPED_TRACE(given);
+    EXPECT_EQ(hostDirectoryOf(given), expected);
+  }
+}
+
+TEST(ScanningTime, IsRealElapsedTimeRounded) {
+  const std::pair<int64_t, std::string> rows[] = {
+      {0, "  0min  0sec"},       {499, "  0min  0sec"},       {500, "  0min  1sec"},
+      {59'499, "  0min 59sec"},  {59'500, "  1min  0sec"},     {3'725'500, " 62min  6sec"},  // past the hour
+      {-5, "  0min  0sec"},      {60'000'000, "1000min  0sec"},
+  };
+  for (const auto& [ms, text] : rows) {
+    SCOPED_TRACE(ms);
+    EXPECT_EQ(scanningTime(ms), text);
+  }
+}
+
+TEST(Run, UsageShowsBothFormsInTheirColours) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"-x", "FILE"}, {"-a"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    Installation inst;
+    EXPECT_EQ(inst.run(args.empty() ? std::vector<std::string>{"only-one"} : args), 0);
+    const auto& screen = inst.console.screen();
+    std::vector<int> bannerColours;
+    for (int row = 1; row <= 6; ++row) bannerColours.push_back(screen.at(row, 1).attr);
+    EXPECT_EQ(bannerColours, (std::vector<int>{25, 27, 27, 25, 14, 9}));
+    int scanForm = 0, addForm = 0;
+    for (int row = 1; row <= 25; ++row) {
+      std::string text = screen.rowBytes(row);
+      if (text.find("HARVELT <host directory> <output file>") != std::string::npos) scanForm = row;
+      if (text.find("HARVELT -A <tag file>") != std::string::npos) addForm = row;
+      EXPECT_EQ(text.find('~'), std::string::npos) << row;
+    }
+    ASSERT_NE(scanForm, 0);
+    ASSERT_NE(addForm, 0);
+    EXPECT_EQ(screen.at(scanForm, 3).attr, 11);   // "~HARVELT ..." highlighted
+    EXPECT_EQ(screen.at(scanForm + 1, 7).attr, 7);  // the explanation is not
+    EXPECT_FALSE(inst.shows(std::string("\xFE Available memory : ")));
+    EXPECT_FALSE(platform::fileExists(inst.programDir + "/HARVELT.DAT"));
+  }
+}
+
+TEST(Run, AddModeInBothSwitchForms) {
+  for (std::string sw : {"-a", "/A"}) {
+    SCOPED_TRACE(sw);
+    Installation inst;
+    writeFile(inst.dir / "REVIEWED.TAG", "First tag\r\nSecond tag\r\n");
+    EXPECT_EQ(inst.run({sw, inst.dir / "REVIEWED.TAG"}), 0);
+    EXPECT_TRUE(inst.shows("\xFE No DATFile found! Creating new one... "));
+    EXPECT_EQ(readFile(inst.programDir + "/HARVELT.DAT").size(), 3u + 2 * 4);
+  }
+}
+
+TEST(Run, ScanModeInItsOrder) {
+  Installation inst;
+  inst.addHostAreas(1);
+  EXPECT_EQ(inst.run(), 0);
+  auto lines = inst.lines();
+  std::vector<std::string> milestones;
+  for (const auto& line : lines)
+    for (std::string_view start : {"\xFE Available memory : ", "\xFE Could not open HARVELT.CFG!",
+                                   "\xFE Unable to find datfile", "\xFE Reading QV.BBS", "# Press any key",
+                                   "\xFE Scanning MSG", "\xFE Done!", "\xFE Total areas"})
+      if (line.rfind(start, 0) == 0) milestones.emplace_back(start);
+  EXPECT_EQ(milestones, (std::vector<std::string>{"\xFE Available memory : ", "\xFE Could not open HARVELT.CFG!",
+                                                  "\xFE Unable to find datfile", "\xFE Reading QV.BBS",
+                                                  "# Press any key", "\xFE Scanning MSG", "\xFE Done!",
+                                                  "\xFE Total areas"}));
+  EXPECT_EQ(inst.totals(), expectedTotals(1, 2, 2, "  0min  0sec"));
+  EXPECT_EQ(readFile(inst.outputFile), "AREA1 first tag\r\nAREA1 second tag\r\n");
+  // The rule on row 16 and the totals inside the window below it.
+  const auto& screen = inst.console.screen();
+  EXPECT_EQ(screen.rowBytes(16), std::string(79, '\xC4') + " ");
+  EXPECT_EQ(screen.cursor.row, 24);
+}
+
+TEST(Run, ScanEntriesComeBeforeTheHostAreas) {
+  Installation inst;
+  inst.addHostAreas(3);
+  inst.addMsgArea(inst.dir / "extra1", {"extra one"});
+  inst.addMsgArea(inst.hostDir + "/rel", {"relative one"});
+  inst.config("SCAN " + (inst.dir / "extra1") + " EXTRA1\r\nSCANNER\r\nscan rel Relative.Area msg\r\n");
+  EXPECT_EQ(inst.run(), 0);
+  EXPECT_TRUE(inst.shows("\xFE Reading HARVELT.CFG"));
+  EXPECT_TRUE(inst.shows("\xFE Areas : 6"));  // SCANNER's "NER" counts too
+  EXPECT_EQ(inst.scannedAreas(), (std::vector<std::string>{"EXTRA1", "Relative.Area", "AREA1", "AREA2", "AREA3"}));
+  EXPECT_TRUE(inst.shows("# AreaPath " + inst.hostDir + "/NER/ does not exist!"));
+  EXPECT_EQ(inst.totals(), expectedTotals(5, 8, 8, "  0min  0sec"));
+}
+
+TEST(Run, NoScanIsExactAndStartsInColumnOne) {
+  Installation inst;
+  inst.addHostAreas(4);
+  inst.config("NOSCAN area2\r\n NOSCAN AREA3\r\nNoScan AREA4 comment\r\n");
+  EXPECT_EQ(inst.run(), 0);
+  EXPECT_EQ(inst.scannedAreas(), (std::vector<std::string>{"AREA1", "AREA2", "AREA3"}));
+  EXPECT_TRUE(inst.shows("\xFE Skipping AREA4"));
+  EXPECT_EQ(inst.totals(), expectedTotals(3, 6, 6, "  0min  0sec"));
+}
+
+TEST(Run, NoScanFlagOfTheAreaList) {
+  Installation inst;
+  inst.addHostAreas(2, "noscan");
+  EXPECT_EQ(inst.run(), 0);
+  EXPECT_TRUE(inst.scannedAreas().empty());
+  EXPECT_TRUE(inst.shows("\xFE Skipping AREA1"));
+  EXPECT_TRUE(inst.shows("\xFE Skipping AREA2"));
+  EXPECT_EQ(inst.totals(), expectedTotals(0, 0, 0, "  0min  0sec"));
+}
+
+TEST(Run, KeysDuringAnArea) {
+  struct Row {
+    int key;
+    std::vector<std::string> scanned;
+    bool skippedLine;
+    std::vector<std::string> totals;
+  };
+  const Row rows[] = {
+      {'s', {"AREA1", "AREA2", "AREA3", "AREA4"}, true, expectedTotals(4, 6, 6, "  0min  0sec")},
+      {'S', {"AREA1", "AREA2", "AREA3", "AREA4"}, true, expectedTotals(4, 6, 6, "  0min  0sec")},
+      {'x', {"AREA1", "AREA2", "AREA3"}, false, expectedTotals(3, 4, 4, "  0min  0sec")},
+      {27, {"AREA1", "AREA2", "AREA3"}, false, expectedTotals(3, 4, 4, "  0min  0sec")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    Installation inst;
+    inst.addHostAreas(4);
+    inst.console.trigger = "AREA3";  // the name in its "Scanning" line
+    inst.console.action = [&] { inst.console.keys = {row.key}; };
+    EXPECT_EQ(inst.run(), 0);
+    EXPECT_EQ(inst.scannedAreas(), row.scanned);
+    EXPECT_EQ(inst.shows("\xFE Skipping AREA3"), row.skippedLine);
+    EXPECT_EQ(inst.totals(), row.totals);
+    EXPECT_EQ(readFile(inst.outputFile).find("AREA3"), std::string::npos);
+  }
+}
+
+TEST(Run, ScanningTimeGoesPastAnHour) {
+  Installation inst;
+  inst.addHostAreas(1);
+  inst.console.trigger = "AREA1";
+  inst.console.action = [&] { inst.clock.advanceMs(3'725'500); };
+  EXPECT_EQ(inst.run(), 0);
+  EXPECT_EQ(inst.totals().back(), "\xFE Scanning time :  62min  6sec");
+}
+
+TEST(Run, EmptyAreaTableOpensNoWindow) {
+  Installation inst;
+  std::filesystem::create_directories(inst.hostDir);  // no QV.BBS
+  EXPECT_EQ(inst.run(), 0);
+  EXPECT_TRUE(inst.shows("\xFE QV.BBS file not found!"));
+  EXPECT_FALSE(inst.shows("# Press any key to interrupt scanning. (S=Skip area)"));
+  EXPECT_TRUE(inst.shows("\xFE Done!"));
+  EXPECT_EQ(inst.totals(), expectedTotals(0, 0, 0, "  0min  0sec"));
+  EXPECT_EQ(inst.console.screen().rowBytes(16).find('\xC4'), std::string::npos);
+}
+
+TEST(Run, MissingHostDirectoryEndsAfterOpeningTheOutput) {
+  Installation inst;
+  EXPECT_EQ(inst.run(), 0);
+  EXPECT_TRUE(inst.shows("\xFE Quorvel directory does not exist!"));
+  EXPECT_FALSE(inst.shows("\xFE Done!"));
+  EXPECT_EQ(platform::fileExists(inst.outputFile), 1);
+  EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), 0);
+}
+
+TEST(Run, ExitCodesOfTheGEchoAreaFile) {
+  struct Row {
+    const char* label;
+    std::string areaFile;  // empty: none
+    int code;
+    std::string message;
+  };
+  testing::AreaFile narrow;
+  narrow.recordSize = 200;
+  const Row rows[] = {
+      {"missing", "", 255, "\xFE Unable to open AREAFILE.GE"},
+      {"record size 200", narrow.bytes(), 251, "\xFE Incompatible AREAFILE record size"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    Installation inst;
+    std::filesystem::create_directories(inst.hostDir);
+    if (!row.areaFile.empty()) writeFile(inst.hostDir + "/AREAFILE.GE", row.areaFile);
+    inst.config("GECHOMODE\r\n");
+    EXPECT_EQ(inst.run(), row.code);
+    EXPECT_TRUE(inst.shows(row.message));
+    EXPECT_FALSE(inst.shows("\xFE Done!"));
+    EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), 0);
+  }
+}
+
+TEST(Run, OutOfMemoryEndsWithItsMessage) {
+  Installation inst;
+  inst.addHostAreas(1);
+  inst.console.trigger = "\xFE Reading QV.BBS";
+  inst.console.action = [] { throw std::bad_alloc(); };
+  EXPECT_EQ(inst.run(), 0);
+  auto lines = inst.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "\xFE Sorry, out of memory");
+  EXPECT_EQ(lines[lines.size() - 2], "\xFE Reading QV.BBS");  // the interrupted line is ended first
+  EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), 0);
+}
+
+TEST(Run, RuntimeErrorWritesTheFaultReport) {
+  Installation inst;
+  inst.addHostAreas(1);
+  inst.console.trigger = "\xFE Reading QV.BBS";
+  inst.console.action = [] { throw RuntimeError{2, "ReadHostAreaList"}; };
+  EXPECT_EQ(inst.run(), 0);
+  std::string log = readFile(inst.dir / "ERR.LOG");
+  const std::string tail = "\r\n Error: File not found\r\n";
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  // The capture holds the screen as the error found it.
+  EXPECT_NE(log.find("\r\n\xFE Reading QV.BBS\r\n"), std::string::npos);
+  EXPECT_NE(log.find("\r\nA runtime error 2 occured at $"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace harvelt
