@@ -1,0 +1,35 @@
+#pragma once
+// The text browser: a read-only view of a file of any size inside a
+// rectangle of the screen, with line, page and sideways scrolling and an
+// optional title line. The file is read through a sliding window.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textui/ui.hpp"
+
+namespace textui {
+
+struct BrowseView {
+  int top = 1, left = 1, bottom = 25, right = 80;
+  int textAttr = 0;    // 0: the attribute of the current colours
+  int titlePos = 0;    // > 0 title on the first row, < 0 on the last, 0 none
+  int titleAttr = 0;   // 0: the inverse of the text attribute
+  int tabWidth = 0;    // sideways step of Tab and Ctrl+Right; 0 means 8
+  bool sevenBit = false;  // every byte shown with its top bit cleared
+};
+
+// Shows the file until Enter or Esc, then puts back the colours and the
+// cursor. Returns 0, or the DOS error number when the file cannot be opened
+// (nothing is drawn then; the caller reports it).
+int browse(Ui& ui, std::string_view fileName, const BrowseView& view);
+
+// The default title attribute: the text attribute in inverse colours, by the
+// display kind and the blink state.
+uint8_t inverseTitleAttribute(uint8_t textAttr, bool colourDisplay, bool blink);
+
+// The title text: one space and the file name without its directory, padded
+// with spaces to 48 characters.
+std::string browseTitle(std::string_view fileName);
+
+}  // namespace textui

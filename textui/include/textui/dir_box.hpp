@@ -1,0 +1,60 @@
+#pragma once
+// The directory box: a panel with the files of a directory that match a
+// pattern, its subdirectories, a "Selected" line and a quick search field.
+// The box walks the directories itself and gives back one file name with its
+// full path, or nothing. It never changes the process's working directory.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textui/ui.hpp"
+
+namespace textui {
+
+// The listing pattern: only the extension counts ("TAGS.TXT" lists "*.TXT");
+// a pattern without "." lists every file ("*.*").
+std::string dirPattern(std::string_view pattern);
+
+struct DirListing {
+  std::vector<std::string> files;  // names of the matching entries that are not directories
+  std::vector<std::string> dirs;   // ".." (except at "/") and the subdirectories
+  int error = 0;                   // errno when the directory could not be read
+};
+// Reads a directory; names beginning with "." are left out. Both lists come
+// sorted.
+DirListing readDirectory(const std::string& path, std::string_view pattern);
+
+// Sorts names by their upper-cased form (the names are DOS names, matched
+// without regard to case), ties by their bytes.
+void sortDirEntries(std::vector<std::string>& names);
+
+// The quick search: typed is added (upper-cased) to search, and bar (0-based)
+// goes to the first entry not below the text. False when the search failed:
+// the text is then cleared and the caller beeps.
+bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, int typed);
+
+// What the box gave back.
+struct DirChoice {
+  enum class Kind { Nothing, File, Directory };
+  Kind kind = Kind::Nothing;
+  std::string value;  // the chosen file's full name, or the directory to show next
+};
+
+// Draws the box for one directory and runs its keys until a file or a
+// directory is chosen or Esc is pressed.
+DirChoice dirBox(Ui& ui, int top, int left, int bottom, const std::string& path,
+                 const std::vector<std::string>& dirs, const std::vector<std::string>& files);
+
+// Runs the box from the directory start (the working directory when empty)
+// until a file is chosen or the user leaves; the screen under the box is
+// saved and restored. Returns the file's full name or "".
+std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bottom,
+                    std::string_view start = {});
+
+// The file chooser of the programs: the box at rows 2 to 24, column 21,
+// starting in the program directory (or startDirectory). pattern is replaced
+// by the chosen name, or "".
+void dir(Ui& ui, std::string& pattern);
+void dir(Ui& ui, std::string& pattern, std::string_view startDirectory);
+
+}  // namespace textui

@@ -1,0 +1,438 @@
+#include "textui/dir_box.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/path.hpp"
+#include "textui/boxes.hpp"
+#include "textui/cp437.hpp"
+#include "textui/keys.hpp"
+
+namespace textui {
+
+namespace {
+
+constexpr int kBoxWidth = 39;
+constexpr int kMinBoxRows = 12;   // the frames take eleven rows; one more holds a list row
+constexpr size_t kNameColumn = 12;
+constexpr size_t kPathColumn = 30;
+constexpr size_t kSearchMax = 12;
+constexpr int kPollMs = 50;
+constexpr int kPointerUp = 30, kPointerDown = 31, kPointerArrow = 16;
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::string upperCased(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upperAscii(c);
+  return out;
+}
+
+int utf8Extra(uint8_t lead) {
+  if (lead < 0x80) return 0;
+  if (lead >= 0xC2 && lead < 0xE0) return 1;
+  if (lead >= 0xE0 && lead < 0xF0) return 2;
+  if (lead >= 0xF0 && lead < 0xF5) return 3;
+  return -1;
+}
+
+// Decodes one UTF-8 character at s[i] and steps past it; nothing (and one
+// byte skipped) for a malformed one.
+std::optional<char32_t> utf8At(std::string_view s, size_t& i) {
+  const auto lead = static_cast<uint8_t>(s[i]);
+  const int extra = utf8Extra(lead);
+  if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+    ++i;
+    return std::nullopt;
+  }
+  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const auto b = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return std::nullopt;
+    }
+    c = c << 6 | (b & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return c;
+}
+
+// A file system name (UTF-8 on this system) as screen bytes: characters code
+// page 437 has stay themselves, others and broken bytes show as "?".
+std::string displayName(std::string_view name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    const std::optional<char32_t> c = utf8At(name, i);
+    const std::optional<uint8_t> b = c && *c >= 32 ? unicodeToCp437(*c) : std::nullopt;
+    out += b ? static_cast<char>(*b) : '?';
+  }
+  return out;
+}
+
+std::string fitted(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The last width characters of the path, padded.
+std::string pathShown(const std::string& path) {
+  std::string shown = displayName(path);
+  if (shown.size() > kPathColumn) shown.erase(0, shown.size() - kPathColumn);
+  return fitted(shown, kPathColumn);
+}
+
+bool isRoot(const std::string& path) { return path == "/"; }
+
+std::string parentOf(const std::string& path) {
+  const size_t cut = path.find_last_of('/');
+  if (cut == std::string::npos || cut == 0) return "/";
+  return path.substr(0, cut);
+}
+
+std::string normalisedStart(std::string_view start) {
+  std::string path = start.empty() ? std::string(".") : platform::toPosixSeparators(start);
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  } else if (!platform::isAbsolute(path)) {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd)) path = platform::joinPath(cwd, path);
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path.empty() ? "/" : path;
+}
+
+bool isDirectoryEntry(int dirFd, const dirent& e) {
+  if (e.d_type == DT_DIR) return true;
+  if (e.d_type != DT_UNKNOWN && e.d_type != DT_LNK) return false;
+  struct stat st;
+  return ::fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Where the parts of the box stand, for a box with its top left corner at
+// (top, left) and its last row at bottom.
+struct Layout {
+  int top, left, bottom;
+  int listTop() const { return top + 6; }
+  int listFrameTop() const { return top + 5; }
+  int listFrameBottom() const { return bottom - 4; }
+  int visible() const { return bottom - top - 10; }
+};
+
+// One of the two lists with its bar.
+struct ListView {
+  const std::vector<std::string>* entries;
+  int textCol;            // where the names stand
+  int barLeft, barRight;  // the bar's columns
+  int bar = 0;            // entry under the bar, from 0
+  int first = 0;          // first entry shown
+  int count() const { return static_cast<int>(entries->size()); }
+};
+
+void keepBarVisible(ListView& v, int visible) {
+  v.bar = std::clamp(v.bar, 0, std::max(v.count() - 1, 0));
+  if (v.bar < v.first) v.first = v.bar;
+  if (v.bar >= v.first + visible) v.first = v.bar - visible + 1;
+  v.first = std::clamp(v.first, 0, std::max(v.count() - visible, 0));
+}
+
+void drawFrames(Ui& ui, const Layout& l) {
+  const ColourScheme& s = ui.scheme;
+  const int right = l.left + kBoxWidth - 1;
+  bigBox(ui, l.top, l.left, l.bottom, right, s.panelBack);
+  entryBox(ui, l.top + 1, l.left + 2, l.top + 4, l.left + 36, s.panelText, s.panelBack, "Selected");
+  entryBox(ui, l.top + 5, l.left + 2, l.bottom - 4, l.left + 36, s.panelText, s.panelBack,
+           "Files \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Directories");
+  entryBox(ui, l.bottom - 3, l.left + 2, l.bottom - 1, l.left + 36, s.panelText, s.panelBack,
+           "Quick search");
+}
+
+void drawList(Ui& ui, const Layout& l, const ListView& v, bool active) {
+  const ColourScheme& s = ui.scheme;
+  const int fg = active ? s.panelText : s.dimmedText;
+  for (int r = 0; r < l.visible(); ++r) {
+    const int idx = v.first + r;
+    const int row = l.listTop() + r;
+    std::string name = idx < v.count() ? displayName((*v.entries)[static_cast<size_t>(idx)]) : "";
+    std::string cells = " " + fitted(name.substr(0, std::min(name.size(), kNameColumn)),
+                                     static_cast<size_t>(v.barRight - v.barLeft));
+    const bool onBar = active && idx == v.bar && idx < v.count();
+    printAt(ui, cells, row, v.barLeft, onBar ? s.barText : fg, onBar ? s.barBack : s.panelBack);
+  }
+}
+
+void drawState(Ui& ui, const Layout& l, const std::string& path, const ListView& files,
+               const ListView& dirs, const ListView& active, const std::string& search) {
+  const ColourScheme& s = ui.scheme;
+  printAt(ui, pathShown(path), l.top + 2, l.left + 6, s.panelText, s.panelBack);
+  std::string selected =
+      active.count() ? displayName((*active.entries)[static_cast<size_t>(active.bar)]) : "";
+  printAt(ui, fitted(selected.substr(0, std::min(selected.size(), kPathColumn)), kPathColumn),
+          l.top + 3, l.left + 6, s.panelText, s.panelBack);
+  drawList(ui, l, files, &active == &files);
+  drawList(ui, l, dirs, &active == &dirs);
+  printAt(ui, fitted(search, kSearchMax), l.bottom - 2, l.left + 16, 0, 7);
+}
+
+// Takes one backend event into the state while the box waits; a key goes to
+// the type-ahead. Returns 256 + buttons for a press.
+int takeBoxEvent(Ui& ui, const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key:
+      ui.typeAhead.push_back(e.code);
+      return 0;
+    case InputEvent::Kind::Mouse:
+      mouseApplyEvent(ui, e);
+      return ui.mouse.present && e.press && ui.mouse.buttons ? key::kMouseBase + ui.mouse.buttons : 0;
+    case InputEvent::Kind::Resize:
+      ui.screen.setRows(ui.term.rows());
+      return 0;
+  }
+  return 0;
+}
+
+void shapePointer(Ui& ui, const Layout& l) {
+  const int row = ui.mouse.row;
+  mouseCursor(ui, row == l.listFrameTop()      ? kPointerUp
+                  : row == l.listFrameBottom() ? kPointerDown
+                                               : kPointerArrow);
+}
+
+// The box's key wait: first a button still held from the last click is let
+// go (or one press would act again and again), then keys as WaitKey gives
+// them, with the pointer shaped by the row it is on.
+int dirBoxKey(Ui& ui, const Layout& l) {
+  present(ui);
+  while (ui.mouse.present && ui.mouse.buttons != 0 && ui.typeAhead.empty()) {
+    if (auto e = ui.term.poll(kPollMs)) takeBoxEvent(ui, *e);
+  }
+  for (;;) {
+    if (!ui.typeAhead.empty()) return waitKey(ui, 0);
+    shapePointer(ui, l);
+    present(ui);
+    if (auto e = ui.term.poll(kPollMs)) {
+      if (int click = takeBoxEvent(ui, *e)) return click;
+    }
+  }
+}
+
+void pageDown(Ui& ui, ListView& v, int visible) {
+  const int lastFirst = std::max(v.count() - visible, 0);
+  if (v.bar == v.count() - 1) {
+    beep(ui);
+  } else if (v.first >= lastFirst) {
+    v.bar = v.count() - 1;
+  } else {
+    v.first = std::min(v.first + visible, lastFirst);
+    v.bar = std::min(v.bar + visible, v.count() - 1);
+  }
+}
+
+void pageUp(Ui& ui, ListView& v, int visible) {
+  if (v.bar == 0) {
+    beep(ui);
+  } else if (v.first == 0) {
+    v.bar = 0;
+  } else {
+    v.first = std::max(v.first - visible, 0);
+    v.bar = std::max(v.bar - visible, 0);
+  }
+}
+
+DirChoice choose(const std::string& path, const ListView& v, bool inFiles) {
+  const std::string& name = (*v.entries)[static_cast<size_t>(v.bar)];
+  if (inFiles) return {DirChoice::Kind::File, platform::joinPath(path, name)};
+  if (name == "..") return {DirChoice::Kind::Directory, parentOf(path)};
+  return {DirChoice::Kind::Directory, platform::joinPath(path, name)};
+}
+
+// An unreadable directory still shows what could be read (at least ".."),
+// after this notice.
+void tellUnreadable(Ui& ui, const std::string& path, int error) {
+  int mode = 0;
+  message(ui, "This directory cannot be read:|" + pathShown(path) + "|" + std::strerror(error), mode,
+          true);
+}
+
+bool isSwitchKey(int k) {
+  return k == key::Tab || k == key::wait(key::Right) || k == key::wait(key::ShiftTab) ||
+         k == key::wait(key::Left) || k == key::kMouseBase + 2;
+}
+
+}  // namespace
+
+std::string dirPattern(std::string_view pattern) {
+  const size_t dot = pattern.find('.');
+  if (dot == std::string_view::npos) return "*.*";
+  return "*." + std::string(pattern.substr(dot + 1));
+}
+
+void sortDirEntries(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string ua = upperCased(a), ub = upperCased(b);
+    return ua != ub ? ua < ub : a < b;
+  });
+}
+
+DirListing readDirectory(const std::string& path, std::string_view pattern) {
+  DirListing out;
+  if (!isRoot(path)) out.dirs.emplace_back("..");
+  const std::string wanted = dirPattern(pattern);
+  DIR* d = ::opendir(path.c_str());
+  if (!d) {
+    out.error = errno ? errno : EACCES;
+    return out;
+  }
+  for (;;) {
+    errno = 0;  // readdir tells its end from a failure only through errno
+    const dirent* e = ::readdir(d);
+    if (!e) {
+      out.error = errno;
+      break;
+    }
+    if (e->d_name[0] == '.') continue;
+    if (isDirectoryEntry(::dirfd(d), *e)) {
+      out.dirs.emplace_back(e->d_name);
+    } else if (platform::wildcardMatch(wanted, e->d_name)) {
+      out.files.emplace_back(e->d_name);
+    }
+  }
+  ::closedir(d);
+  sortDirEntries(out.files);
+  sortDirEntries(out.dirs);
+  return out;
+}
+
+bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, int typed) {
+  search += upperAscii(static_cast<char>(typed));
+  if (search.size() >= kSearchMax) {
+    search.clear();
+    return true;
+  }
+  if (list.empty()) {
+    search.clear();
+    return false;
+  }
+  const auto notBelow = std::find_if(list.begin(), list.end(), [&](const std::string& e) {
+    return upperCased(e) >= search;
+  });
+  if (notBelow == list.end()) {
+    bar = static_cast<int>(list.size()) - 1;
+    search.clear();
+    return false;
+  }
+  bar = static_cast<int>(notBelow - list.begin());
+  if (upperCased(*notBelow).compare(0, search.size(), search) != 0) {
+    if (bar > 0) --bar;
+    search.clear();
+    return false;
+  }
+  return true;
+}
+
+DirChoice dirBox(Ui& ui, int top, int left, int bottom, const std::string& path,
+                 const std::vector<std::string>& dirs, const std::vector<std::string>& files) {
+  const Layout l{top, left, bottom};
+  ListView fileList{&files, left + 6, left + 5, left + 19};
+  ListView dirList{&dirs, left + 22, left + 21, left + 33};
+  ListView* active = files.empty() ? &dirList : &fileList;
+  std::string search;
+  showCursor(ui, false);
+  drawFrames(ui, l);
+  for (;;) {
+    keepBarVisible(*active, l.visible());
+    drawState(ui, l, path, fileList, dirList, *active, search);
+    const int k = dirBoxKey(ui, l);
+    ListView& v = *active;
+    if (k == key::Esc) return {};
+    if (k == key::Enter && v.count()) return choose(path, v, active == &fileList);
+    if (isSwitchKey(k)) {
+      ListView* other = active == &fileList ? &dirList : &fileList;
+      if (other->count() == 0) {
+        beep(ui);
+      } else {
+        active = other;
+        search.clear();
+      }
+    } else if (k >= 33 && k <= 127) {
+      if (!qSrch(*v.entries, search, v.bar, k)) beep(ui);
+    } else if (k == key::wait(key::Down)) {
+      if (v.bar >= v.count() - 1) beep(ui); else ++v.bar;
+    } else if (k == key::wait(key::Up)) {
+      if (v.bar == 0) beep(ui); else --v.bar;
+    } else if (k == key::wait(key::PgDn)) {
+      pageDown(ui, v, l.visible());
+    } else if (k == key::wait(key::PgUp)) {
+      pageUp(ui, v, l.visible());
+    } else if (k == key::wait(key::Home)) {
+      v.bar = 0;
+    } else if (k == key::wait(key::End)) {
+      v.bar = v.count() - 1;
+    } else if (k == key::kMouseBase + 1) {
+      int row = 0, col = 0;
+      mousePress(ui, row, col);
+      if (row == l.listFrameTop()) {
+        pageUp(ui, v, l.visible());
+      } else if (row == l.listFrameBottom()) {
+        pageDown(ui, v, l.visible());
+      } else if (row >= l.listTop() && row < l.listTop() + l.visible()) {
+        const int idx = v.first + row - l.listTop();
+        if (idx == v.bar && v.count()) return choose(path, v, active == &fileList);
+        if (idx >= v.count()) beep(ui); else v.bar = idx;
+      }
+    }
+  }
+}
+
+std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bottom,
+                    std::string_view start) {
+  const int rows = ui.screen.rows();
+  if (bottom > rows) bottom = rows - 1;
+  if (top < 1 || bottom - top + 1 < kMinBoxRows) {
+    beep(ui);
+    top = 2;
+    bottom = rows - 1;
+  }
+  if (left >= 43 || left < 1) left = 1;
+
+  const SavedScreen saved = saveScreenPart(ui, top, left, bottom, left + kBoxWidth - 1);
+  std::string path = normalisedStart(start);
+  DirListing listing = readDirectory(path, pattern);
+  if (listing.error) tellUnreadable(ui, path, listing.error);
+  std::string result;
+  for (;;) {
+    if (listing.files.empty() && listing.dirs.empty()) {
+      beep(ui);
+      break;
+    }
+    const DirChoice choice = dirBox(ui, top, left, bottom, path, listing.dirs, listing.files);
+    if (choice.kind == DirChoice::Kind::File) result = choice.value;
+    if (choice.kind != DirChoice::Kind::Directory) break;
+    DirListing next = readDirectory(choice.value, pattern);
+    if (next.error) {
+      tellUnreadable(ui, choice.value, next.error);  // and stay where we were
+      continue;
+    }
+    path = choice.value;
+    listing = std::move(next);
+  }
+  restoreScreen(ui, saved);
+  return result;
+}
+
+void dir(Ui& ui, std::string& pattern, std::string_view startDirectory) {
+  pattern = showDir(ui, pattern, 2, 21, 24, startDirectory);
+}
+
+void dir(Ui& ui, std::string& pattern) { dir(ui, pattern, platform::programDirectory()); }
+
+}  // namespace textui

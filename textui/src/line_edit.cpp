@@ -1,0 +1,351 @@
+#include "textui/line_edit.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "textui/boxes.hpp"
+#include "textui/dir_box.hpp"
+#include "textui/keys.hpp"
+
+namespace textui {
+
+namespace {
+
+using namespace edit_option;
+
+constexpr int kCtrlA = 1;
+constexpr int kCtrlY = 25;
+constexpr int kLongestSegment = 75;  // characters of one message line after its ".!. " mark
+constexpr int kColumnRow = 5, kColumnCol = 38;
+
+bool isMouseClick(int k) { return k > key::kMouseBase && k <= key::kMouseBase + 3; }
+
+bool isFunctionKey(int k) { return k >= key::wait(key::F1) && k <= key::wait(key::F10); }
+
+bool lineEditEnds(int k) {
+  return k == key::Enter || k == key::wait(key::Up) || k == key::wait(key::Down) ||
+         k == key::wait(key::PgUp) || k == key::wait(key::PgDn) || isFunctionKey(k) ||
+         isMouseClick(k);
+}
+
+bool editFieldEnds(int k) {
+  return k == key::Enter || k == key::wait(key::Up) || k == key::wait(key::Down) ||
+         k == key::wait(key::F10);
+}
+
+// Where the PYXLET line editor and the configurator's field differ; all the
+// rest is one editor.
+struct FieldRules {
+  bool trimOnEntry;          // lineEdit trims what it is given; editField takes it as it is
+  bool firstKeyOverwrites;   // lineEdit: typing over the old text switches to overwrite
+  bool modeFromRun;          // editField: the insert mode carries over from the last field
+  bool restPastEnd;          // editField: the cursor may stand behind the last position
+  bool charChart;            // Ctrl+A and Alt+A open the character chart
+  bool fileBoxOnF1;          // editField: F1 picks a file name
+  bool (*endsEdit)(int key); // keys handed back to the caller (Esc always ends)
+};
+
+constexpr FieldRules kLineEditRules{true, true, false, false, true, false, lineEditEnds};
+constexpr FieldRules kEditFieldRules{false, false, true, true, false, true, editFieldEnds};
+
+bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string trimmed(std::string_view s, bool keepLeading) {
+  size_t last = s.find_last_not_of(' ');
+  if (last == std::string_view::npos) return {};
+  size_t first = keepLeading ? 0 : s.find_first_not_of(' ');
+  return std::string(s.substr(first, last - first + 1));
+}
+
+uint8_t upperAscii(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+uint8_t lowerAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+
+bool accepts(int options, uint8_t ch) {
+  const bool digit = ch >= '0' && ch <= '9';
+  if ((options & kNoDigits) && digit) return false;
+  if ((options & kNumber) && !digit && !std::memchr("+,-.", ch, 4)) return false;
+  return true;
+}
+
+class FieldEditor {
+ public:
+  FieldEditor(Ui& ui, LineEditRun& run, const FieldRules& rules, const LineEditField& field,
+              std::string_view start)
+      : ui_(ui), run_(run), rules_(rules), f_(field),
+        maxLen_(std::max({field.maxLength, field.width, 1})),
+        width_(std::max(field.width, 1)),
+        original_(start),
+        hadText_(!isBlank(start)),
+        insert_(rules.modeFromRun ? run.insertMode : true) {
+    if (original_.size() < static_cast<size_t>(maxLen_)) original_.resize(maxLen_, ' ');
+    restoreOriginal();
+  }
+
+  // Edits until a key ends it; text() then holds the field, padded.
+  int edit() {
+    for (;;) {
+      applyCase();
+      if ((f_.options & kEndAtLast) && !firstKey_ && cursor_ > maxLen_) return *finish(key::Enter);
+      keepCursorInField();
+      scrollToCursor();
+      draw();
+      flushKeys(ui_);
+      if (std::optional<int> end = handle(waitKey(ui_, 0))) return *end;
+    }
+  }
+
+  // Editing goes on after the caller refused the text: the text stays as
+  // typed, so the next character edits it instead of replacing it.
+  void goOn() { firstKey_ = false; }
+
+  const std::string& text() const { return buf_; }
+  bool insertMode() const { return insert_; }
+
+ private:
+  // The field as it came in; a text longer than the field is kept whole so
+  // that leaving without a change gives it back unharmed.
+  void restoreOriginal() { editable_ = original_.substr(0, maxLen_); }
+
+  std::optional<int> finish(int k) {
+    if (k == key::Esc || (firstKey_ && rules_.endsEdit(k))) {
+      buf_ = original_;
+    } else {
+      buf_ = editable_;
+    }
+    return k;
+  }
+
+  void applyCase() {
+    for (char& c : editable_) {
+      auto b = static_cast<uint8_t>(c);
+      if (f_.options & kUpperCase) b = upperAscii(b);
+      if (f_.options & kLowerCase) b = lowerAscii(b);
+      c = static_cast<char>(b);
+    }
+  }
+
+  int cursorLimit() const { return maxLen_ + (rules_.restPastEnd ? 1 : 0); }
+
+  void keepCursorInField() {
+    if (cursor_ < 1 || cursor_ > cursorLimit()) {
+      cursor_ = std::clamp(cursor_, 1, cursorLimit());
+      beep(ui_);
+    }
+  }
+
+  void scrollToCursor() {
+    const int at = std::min(cursor_ - 1, maxLen_ - 1);
+    if (at < first_) first_ = at;
+    if (at >= first_ + width_) first_ = at - width_ + 1;
+    first_ = std::clamp(first_, 0, std::max(0, maxLen_ - width_));
+  }
+
+  void drawColumn() {
+    std::string shown = "[" + messageColumn(editable_, cursor_) + "]";
+    shown.resize(5, ' ');  // covers what a longer number left behind
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const int col = kColumnCol + static_cast<int>(i);
+      Cell cell = ui_.screen.at(kColumnRow, col);
+      cell.ch = static_cast<uint8_t>(shown[i]);
+      ui_.screen.set(kColumnRow, col, cell);
+    }
+  }
+
+  void draw() {
+    printAt(ui_, editable_.substr(first_, width_), f_.row, f_.col, f_.fg, f_.bg);
+    if (f_.columnDisplay) drawColumn();
+    setCursor(ui_, f_.row, f_.col + cursor_ - 1 - first_);
+    if (insert_) {
+      showCursor(ui_, true, 4, 7);
+    } else {
+      showCursor(ui_, true, 6, 7);
+    }
+  }
+
+  void type(uint8_t ch) {
+    if (firstKey_ && hadText_) {
+      editable_.assign(maxLen_, ' ');
+      cursor_ = 1;
+      if (rules_.firstKeyOverwrites) insert_ = false;
+    }
+    const auto at = static_cast<size_t>(cursor_ - 1);
+    if (cursor_ > maxLen_) {
+      beep(ui_);
+    } else if (!insert_) {
+      editable_[at] = static_cast<char>(ch);
+      ++cursor_;
+    } else if (editable_.back() == ' ') {
+      editable_.insert(at, 1, static_cast<char>(ch));
+      editable_.pop_back();
+      ++cursor_;
+    } else {
+      beep(ui_);
+    }
+  }
+
+  bool typeIfAccepted(int ch) {
+    if (!accepts(f_.options, static_cast<uint8_t>(ch))) {
+      beep(ui_);
+      return false;  // a refused key leaves the edit as if it had not been pressed
+    }
+    type(static_cast<uint8_t>(ch));
+    return true;
+  }
+
+  // F1: a file name from the directory box. A cancelled choice keeps the
+  // preset rather than leaving the answer empty.
+  std::string pickFileName() {
+    std::string name = "*.*";
+    dir(ui_, name);
+    return name.empty() ? original_ : name;
+  }
+
+  std::optional<int> handle(int k) {
+    if (k >= 32 && k <= 255) {
+      if (typeIfAccepted(k)) firstKey_ = false;
+      return std::nullopt;
+    }
+    if (k == key::Esc || rules_.endsEdit(k)) return finish(k);
+    const auto at = static_cast<size_t>(cursor_ - 1);
+    if (k == key::Backspace) {
+      if (cursor_ <= 1) {
+        beep(ui_);
+      } else {
+        editable_.erase(at - 1, 1);
+        editable_ += ' ';
+        --cursor_;
+      }
+    } else if (k == key::wait(key::Del)) {
+      if (isBlank(editable_) || cursor_ > maxLen_) {
+        beep(ui_);
+      } else {
+        editable_.erase(at, 1);
+        editable_ += ' ';
+      }
+    } else if (k == kCtrlY) {
+      if (cursor_ <= maxLen_) std::fill(editable_.begin() + static_cast<long>(at), editable_.end(), ' ');
+    } else if (k == key::wait(key::Left)) {
+      --cursor_;
+    } else if (k == key::wait(key::Right)) {
+      ++cursor_;
+    } else if (k == key::wait(key::Home)) {
+      cursor_ = 1;
+    } else if (k == key::wait(key::End)) {
+      const size_t last = editable_.find_last_not_of(' ');
+      const int behind = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+      cursor_ = std::min(behind, cursorLimit());
+    } else if (k == key::wait(key::Ins)) {
+      insert_ = !insert_;
+    } else if (rules_.charChart && (k == kCtrlA || k == key::wait(key::AltA))) {
+      if (std::optional<uint8_t> ch = charChart(ui_, run_.chart, run_.colourChart)) {
+        if (!typeIfAccepted(*ch)) return std::nullopt;
+      }
+    } else if (rules_.fileBoxOnF1 && k == key::wait(key::F1)) {
+      buf_ = pickFileName();
+      return k;
+    } else {
+      return std::nullopt;  // a key the field does not know
+    }
+    firstKey_ = false;
+    return std::nullopt;
+  }
+
+  Ui& ui_;
+  LineEditRun& run_;
+  const FieldRules& rules_;
+  const LineEditField& f_;
+  const int maxLen_;
+  const int width_;
+  std::string original_;   // the text as it came in, padded to the maximum length
+  std::string editable_;   // the field while editing: exactly maxLen_ characters
+  std::string buf_;        // the result once the edit ended
+  const bool hadText_;
+  bool insert_;
+  bool firstKey_ = true;
+  int cursor_ = 1;         // 1-based position in the field
+  int first_ = 0;          // first character shown in the window
+};
+
+// The field shown once more, as the text ended, in the colours the screen had there.
+void redrawFinished(Ui& ui, const LineEditField& f, Cell before, std::string_view text) {
+  std::string shown(text.substr(0, static_cast<size_t>(std::max(f.width, 1))));
+  shown.resize(static_cast<size_t>(std::max(f.width, 1)), ' ');
+  printAt(ui, shown, f.row, f.col, before.attr & 0x0F, before.attr >> 4);
+}
+
+}  // namespace
+
+bool lineSegmentsFit(std::string_view text) {
+  size_t start = 0;
+  for (;;) {
+    size_t mark = start;
+    while (mark + 1 < text.size() && !(text[mark] == '/' && upperAscii(static_cast<uint8_t>(text[mark + 1])) == 'N'))
+      ++mark;
+    if (mark + 1 >= text.size()) return text.size() - start <= kLongestSegment;
+    if (mark - start > kLongestSegment) return false;
+    start = mark + 2;
+  }
+}
+
+std::string lineTooLongMessage(int rightMargin) {
+  return "This line is longer than 79 characters.|Please insert /N to split this line.|"
+         "Your right margin is at column" +
+         std::string(rightMargin >= 0 ? " " : "") + std::to_string(rightMargin);
+}
+
+std::string messageColumn(std::string_view text, int cursor) {
+  const size_t upTo = std::min(static_cast<size_t>(std::max(cursor - 1, 0)), text.size());
+  size_t segment = 0;  // where the current message line starts
+  bool marked = false;
+  for (size_t i = 0; i + 1 < upTo; ++i) {
+    if (text[i] == '/' && upperAscii(static_cast<uint8_t>(text[i + 1])) == 'N') {
+      segment = i + 2;
+      marked = true;
+      ++i;
+    }
+  }
+  if (marked && segment == upTo) return "N/L";
+  return std::to_string(3 + (static_cast<int>(upTo - segment) + 1));
+}
+
+int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& text) {
+  if (field.options == kReadOneKey) return waitKey(ui, 0);
+  const Cell before = ui.screen.at(field.row, field.col);
+  setColour(ui, field.fg, field.bg);
+  const bool keepLeading = field.options & kKeepLeading;
+  FieldEditor editor(ui, run, kLineEditRules, field, trimmed(text, keepLeading));
+  for (;;) {
+    const int k = editor.edit();
+    std::string result = trimmed(editor.text(), keepLeading);
+    if (k == key::Enter && static_cast<long>(result.size()) > run.rightMargin - 4L &&
+        !lineSegmentsFit(result)) {
+      int mode = 0;
+      message(ui, lineTooLongMessage(run.rightMargin), mode, true);
+      editor.goOn();
+      continue;
+    }
+    text = std::move(result);
+    redrawFinished(ui, field, before, text);
+    return k;
+  }
+}
+
+int editField(Ui& ui, LineEditRun& run, int row, int col, std::string& text, int width, int fg,
+              int bg, int options) {
+  const LineEditField field{row, col, width, width, fg, bg, options, false};
+  const Cell before = ui.screen.at(row, col);
+  setColour(ui, fg, bg);
+  FieldEditor editor(ui, run, kEditFieldRules, field, text);
+  const int k = editor.edit();
+  run.insertMode = editor.insertMode();
+  std::string result = editor.text();
+  result.erase(0, std::min(result.find_first_not_of(' '), result.size()));
+  if (!result.empty() && result.size() < static_cast<size_t>(std::max(width, 1)))
+    result.resize(static_cast<size_t>(std::max(width, 1)), ' ');
+  text = std::move(result);
+  redrawFinished(ui, field, before, text);
+  return k;
+}
+
+}  // namespace textui
