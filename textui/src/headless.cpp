@@ -62,6 +62,11 @@ const Frame& HeadlessBackend::lastFrame() const {
 
 void HeadlessBackend::present(const Screen& screen) {
   ++presents_;
+  if (!frames_.empty() && lastScreen_ == &screen && lastGeneration_ == screen.generation() &&
+      frames_.back().cursor == screen.cursor && frames_.back().blink == screen.blink)
+    return;
+  lastScreen_ = &screen;
+  lastGeneration_ = screen.generation();
   Frame f = frameOf(screen);
   if (!frames_.empty() && frames_.back() == f) return;
   frames_.push_back(std::move(f));

@@ -172,6 +172,7 @@ int waitKeyTimed(Ui& ui, double seconds) {
 }
 
 bool keyWaiting(Ui& ui) {
+  present(ui);  // callers look between steps of work: show its progress
   if (!ui.typeAhead.empty()) return true;
   const int code = nextKey(ui, 0);
   if (code == 0) return false;

@@ -99,13 +99,11 @@ SavedScreen saveScreenPart(const Ui& ui, int top, int left, int bottom, int righ
   left = std::max(left, 1);
   bottom = std::min(bottom, ui.screen.rows());
   right = std::min(right, ui.screen.cols());
-  SavedScreen saved = {
-      static_cast<uint16_t>(cur.visible ? 1 : 0), static_cast<uint16_t>(cur.row),
-      static_cast<uint16_t>(cur.col),             static_cast<uint16_t>(cur.startLine),
-      static_cast<uint16_t>(cur.endLine),         static_cast<uint16_t>(ui.fg),
-      static_cast<uint16_t>(ui.bg),               static_cast<uint16_t>(std::max(top, 0)),
-      static_cast<uint16_t>(std::max(left, 0)),   static_cast<uint16_t>(std::max(bottom, 0)),
-      static_cast<uint16_t>(std::max(right, 0))};
+  auto word = [](int v) { return static_cast<uint16_t>(v); };
+  SavedScreen saved = {word(cur.visible ? 1 : 0), word(cur.row),  word(cur.col),
+                       word(cur.startLine),       word(cur.endLine), word(ui.fg),
+                       word(ui.bg),               word(top),      word(left),
+                       word(bottom),              word(right)};
   if (top > bottom || left > right) return saved;  // an empty rectangle holds no screen
   saved.reserve(kSavedHeader + static_cast<size_t>(bottom - top + 1) * (right - left + 1));
   for (int row = top; row <= bottom; ++row) {

@@ -99,6 +99,10 @@ class HeadlessBackend final : public Backend {
   std::deque<ScriptItem> script_;
   int pendingWaitMs_ = -1;  // what is left of a <wait:MS> at the front
   std::deque<Frame> frames_;
+  // The screen and change count last shown, to skip rebuilding a frame
+  // when nothing changed.
+  const Screen* lastScreen_ = nullptr;
+  uint64_t lastGeneration_ = 0;
   int emptyPolls_ = 0;
   int64_t idleMs_ = 0;
   int bells_ = 0, suspends_ = 0, resumes_ = 0, presents_ = 0;

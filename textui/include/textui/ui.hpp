@@ -77,6 +77,7 @@ void showCursor(Ui& ui, bool on, int startLine = 6, int endLine = 7);
 int waitKey(Ui& ui, int context = 0);
 int getKey(Ui& ui);                      // sign coding
 int waitKeyTimed(Ui& ui, double seconds);  // sign coding, 0 when the time ran out
+// Whether a key is waiting (it stays waiting); shows the model first.
 bool keyWaiting(Ui& ui);
 void flushKeys(Ui& ui);
 void beep(Ui& ui);
