@@ -53,7 +53,13 @@ void scanMode(RunState& state, const std::vector<std::string>& args) {
   Console& console = state.console;
   line(console, "\xFE Available memory : " + std::to_string(availableMemory()) + " bytes");
 
+  // Relative area paths are taken from the host directory, and a relative host
+  // directory would be put in front of them twice: anchor it here.
   state.hostDir = hostDirectoryOf(args[0]);
+  if (!platform::isAbsolute(state.hostDir)) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) state.hostDir = platform::joinPath(cwd, state.hostDir);
+  }
   state.outputName = args[1];
   readConfig(state, platform::joinPath(state.programDir, "HARVELT.CFG"));
   loadDatabase(state);
