@@ -152,12 +152,19 @@ printf '%s\r\n' "; harvester settings for the crashmail test" >"$prog/HARVELT.CF
 printf '%s\r\n' "Windows: just another pain in the glass." >"$prog/EXCLUDE.TXT"
 
 out=$root/NEWTAGS.TAG
-run_harvelt() {  # run_harvelt LOG: no terminal, output piped, as from a batch job
+run_harvelt() {  # run_harvelt HOSTDIR LOG: no terminal, output piped, as from a batch job
   local status=0
-  (cd "$root" && "$prog/harvelt" "$host" "$out" </dev/null | cat >"$1") || status=$?
-  [ "$status" -eq 0 ] || { cat "$1" >&2; fail "harvelt ended with exit status $status"; }
+  (cd "$root" && "$prog/harvelt" "$1" "$out" </dev/null | cat >"$2") || status=$?
+  [ "$status" -eq 0 ] || { cat "$2" >&2; fail "harvelt ended with exit status $status"; }
 }
-run_harvelt "$root/harvelt.log"
+expect_totals() {  # expect_totals LOG AREAS MESSAGES TAGLINES
+  local want log
+  log=$(tr -d '\r\b' <"$1")
+  for want in "Total areas scanned : $2" "Total messages scanned : $3" "Total taglines found : $4"; do
+    grep -q -a -E -- "$want([^0-9]|\$)" <<<"$log" || { cat "$1" >&2; fail "missing '$want' in $1"; }
+  done
+}
+run_harvelt "$host" "$root/harvelt.log"
 
 # --- checks -------------------------------------------------------------------
 [ -f "$out" ] || fail "no output file"
@@ -188,18 +195,14 @@ if [ "$actual" != "$expected" ]; then
 fi
 # The JAM area comes second, so its repeat in upper case is the one left out.
 grep -q -a "^Never trust a computer" "$out" || fail "the *.MSG spelling of the repeated tag line is not the one kept"
+expect_totals "$root/harvelt.log" 2 11 8
+grep -q -a "Skipping BAD" "$root/harvelt.log" || fail "the NOSCAN area was not reported as skipped"
 
-log=$(tr -d '\r\b' <"$root/harvelt.log")
-for want in "Total areas scanned : 2" "Total messages scanned : 11" "Total taglines found : 8"; do
-  grep -q -a -E -- "$want([^0-9]|\$)" <<<"$log" || { cat "$root/harvelt.log" >&2; fail "missing '$want'"; }
-done
-grep -q -a "Skipping BAD" <<<"$log" || fail "the NOSCAN area was not reported as skipped"
-
-# Run again: the existing file is appended to (no terminal to ask), and what it
-# already holds is not harvested twice.
+# Run again, now with the host directory relative to the current one: the
+# existing file is appended to (no terminal to ask), every message is read
+# again, and what the file already holds is not harvested twice.
 cp "$out" "$root/first.TAG"
-run_harvelt "$root/again.log"
+run_harvelt host "$root/again.log"
 cmp -s "$out" "$root/first.TAG" || fail "the second run changed the tag file"
-grep -q -a -E "Total taglines found : 0([^0-9]|\$)" <(tr -d '\r\b' <"$root/again.log") ||
-  { cat "$root/again.log" >&2; fail "the second run found tag lines again"; }
+expect_totals "$root/again.log" 2 11 0
 echo "ok: $lines tag lines harvested from crashmail's JAM and *.MSG areas"
