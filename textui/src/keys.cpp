@@ -86,15 +86,13 @@ int nextKey(Ui& ui, int timeoutMs) {
 
 void toggleSound(Ui& ui) {
   ui.soundOff = !ui.soundOff;
-  ui.inSoundNotice = true;
+  struct NoticeShowing {
+    Ui& ui;
+    explicit NoticeShowing(Ui& u) : ui(u) { ui.inSoundNotice = true; }
+    ~NoticeShowing() { ui.inSoundNotice = false; }
+  } showing(ui);
   int mode = -2;
-  try {
-    message(ui, ui.soundOff ? "Sound is now OFF" : "Sound is now ON", mode, true);
-  } catch (...) {
-    ui.inSoundNotice = false;
-    throw;
-  }
-  ui.inSoundNotice = false;
+  message(ui, ui.soundOff ? "Sound is now OFF" : "Sound is now ON", mode, true);
   present(ui);
 }
 

@@ -83,6 +83,15 @@ TEST(WaitKey, KeyDuringTheSoundNoticeEndsItAndIsDropped) {
   EXPECT_TRUE(anyFrameShows(h.term, 12, 30, "Sound is now ON"));
 }
 
+TEST(WaitKey, BlindSoundNoticeWaitsForAKeyAndAnotherAltOneEndsIt) {
+  UiHarness h("<A-1><wait:9000>n<A-1><A-1>k");
+  h.ui.blindSupport = true;
+  EXPECT_EQ(waitKey(h.ui), 'k');
+  EXPECT_EQ(h.clock.monotonicMs(), 9000);  // the first notice stood until its key
+  EXPECT_FALSE(h.ui.soundOff);
+  EXPECT_EQ(h.term.bells(), 1);  // only the "ON" notice could beep
+}
+
 TEST(WaitKey, ButtonHeldAtEntryReturnsAClickAtOnce) {
   UiHarness h;
   h.ui.mouse.buttons = 1;
