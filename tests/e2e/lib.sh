@@ -2,7 +2,7 @@
 # an 80x25 UTF-8 pane running the program under test, and polling (never blind
 # sleeps) for what the screen shows. Source it, then call e2e_start.
 #
-#   e2e_start DIR PROGRAM [ARGS...]   run PROGRAM in DIR inside a fresh pane
+#   e2e_start DIR PROGRAM [ARGS...]   run PROGRAM in DIR ("": a fresh folder) in a new pane
 #   wait_for TEXT [SECONDS]           until the pane shows TEXT (fixed string)
 #   wait_gone TEXT [SECONDS]          until it no longer does
 #   send KEY...                       tmux key names (F1, BTab, Home, M-1, Enter)
@@ -47,6 +47,10 @@ e2e_start() {
   shift
   E2E_TMP=$(mktemp -d)
   export TMUX_TMPDIR=$E2E_TMP
+  if [ -z "$dir" ]; then
+    dir=$E2E_TMP/work
+    mkdir -p "$dir"
+  fi
   E2E_SOCKET="pyx-e2e-$$-$RANDOM"
   trap e2e_cleanup EXIT
   cat > "$E2E_TMP/tmux.conf" <<'CONF'
@@ -119,3 +123,6 @@ e2e_elapsed() {
   local ms=$((($(date +%s%N) - E2E_STARTED) / 1000000))
   printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
 }
+
+# Process id of the program in the pane (the pane's shell runs it as a child).
+program_pid() { pgrep -P "$(tm display -p -t "$E2E_PANE" '#{pane_pid}')" | head -1; }

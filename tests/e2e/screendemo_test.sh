@@ -13,7 +13,17 @@ for candidate in "$build/tools/screendemo/screendemo" "$build/screendemo/screend
 done
 [ -n "$demo" ] || fail "screendemo is not built under $build"
 
-e2e_start "$(mktemp -d)" "$demo"
+# Without a terminal it says so and fails, leaving nothing behind.
+errors=$(mktemp)
+"$demo" </dev/null >/dev/null 2>"$errors"
+status=$?
+message=$(cat "$errors")
+rm -f "$errors"
+[ "$status" = 1 ] || fail "without a terminal screendemo exited with $status"
+[ "$message" = "screendemo: standard input and output must be a terminal" ] ||
+  fail "without a terminal screendemo said '$message'"
+
+e2e_start "" "$demo"
 
 # First screen: background, box styles, frame.
 wait_for "Press any key for the message box"
@@ -31,6 +41,9 @@ esc=$'\e'
 capture -e | grep -qE "${esc}\[(10[0-7]|48;5;(8|9|1[0-5]))m" ||
   fail "no bright background colour reached the terminal"
 
+[ "$(tm display -p -t "$E2E_PANE" '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 11 ] ||
+  fail "mouse reporting (1000 and 1006) was not switched on"
+
 send x
 wait_for "This is a message box in mode 0."
 wait_for "Press any key..."
@@ -46,6 +59,13 @@ send C-Left; expect_echo "wait 29440  sign -115  C-Left"
 send_literal 'é'; expect_echo "wait 130  sign 130  é"
 send_literal $'\e[<0;10;5M\e[<0;10;5m'
 expect_echo "wait 257  sign 0  click, buttons 1, row 5, col 10"
+
+# A terminal smaller than 80x25 is drawn clipped, and keys still arrive.
+tm resize-window -t e2e -x 60 -y 20
+send F2; expect_echo "wait 15360  sign -60  F2"
+tm resize-window -t e2e -x 80 -y 25
+send F10; expect_echo "wait 17408  sign -68  F10"
+wait_for "Esc ends"
 
 # Alt+1 is handled inside the key wait: a notice, never an echo line.
 send M-1
@@ -65,5 +85,7 @@ status=$(wait_exit)
 wait_for "EXITED 0"
 [ "$(tm display -p -t "$E2E_PANE" '#{alternate_on}')" = 0 ] || fail "the terminal was left on the alternate screen"
 pane_lacks "Key echo" || fail "the demo's screen is still showing after the end"
+[ "$(tm display -p -t "$E2E_PANE" '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 00 ] ||
+  fail "mouse reporting was left on"
 
 echo "ok: screendemo end-to-end in $(e2e_elapsed) s"

@@ -44,7 +44,14 @@ bool gHaveTermios = false;
 char gRestoreBytes[512];
 size_t gRestoreLength = 0;
 volatile sig_atomic_t gTerminalTaken = 0;
-struct sigaction gOldWinch, gOldTerm, gOldHup;
+struct sigaction gOldWinch;
+// Hang-up, termination and interrupt: what was installed before ours.
+struct FatalSignal {
+  int sig;
+  bool caught;
+  struct sigaction old;
+};
+FatalSignal gFatal[] = {{SIGTERM, false, {}}, {SIGHUP, false, {}}, {SIGINT, false, {}}};
 NcursesBackend::State* gActive = nullptr;
 
 void writeAll(const char* p, size_t n) {
@@ -67,16 +74,30 @@ void onWinch(int) {
   errno = saved;
 }
 
-// Hang-up or termination: give the terminal back (only async-signal-safe
-// calls), then let the signal take its earlier course.
-void onFatal(int sig) {
-  if (gTerminalTaken) {
-    gTerminalTaken = 0;
-    writeAll(gRestoreBytes, gRestoreLength);
-    if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
+// Hang-up, termination or interrupt. A program that handles the signal
+// itself keeps it (it ends through the destructor); otherwise the terminal is
+// given back with async-signal-safe calls only and the signal takes its
+// default course.
+void onFatal(int sig, siginfo_t* info, void* context) {
+  for (FatalSignal& f : gFatal) {
+    if (f.sig != sig) continue;
+    if (f.old.sa_flags & SA_SIGINFO) {
+      f.old.sa_sigaction(sig, info, context);
+      return;
+    }
+    if (f.old.sa_handler != SIG_DFL && f.old.sa_handler != SIG_IGN) {
+      f.old.sa_handler(sig);
+      return;
+    }
+    if (gTerminalTaken) {
+      gTerminalTaken = 0;
+      writeAll(gRestoreBytes, gRestoreLength);
+      if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
+    }
+    ::sigaction(sig, &f.old, nullptr);
+    ::raise(sig);  // delivered once this handler returns
+    return;
   }
-  ::sigaction(sig, sig == SIGTERM ? &gOldTerm : &gOldHup, nullptr);
-  ::raise(sig);
 }
 
 void appendRestore(const char* s) {
@@ -117,7 +138,9 @@ struct NcursesBackend::State {
   bool mouse = false;
   bool suspended = false;
   bool fullRepaint = true;
-  std::vector<Cell> last;  // the model as last drawn
+  Screen model;            // the model as last presented
+  bool haveModel = false;
+  std::vector<Cell> last;  // the cells as drawn on the terminal
   int lastRows = 0;
   bool lastBlink = true;
   int cursorVisibility = -1;
@@ -164,11 +187,50 @@ struct NcursesBackend::State {
     mvadd_wch(row - 1, col - 1, &cc);  // the bottom-right cell reports ERR but is drawn
   }
 
+  // Draws the model: the cells that changed since the last paint, or all of
+  // them after a resume, a resize or a switch of the blink mode.
+  void paint() {
+    if (suspended || screen == nullptr || !haveModel) return;
+    const int modelRows = model.rows();
+    const bool full = fullRepaint || modelRows != lastRows || model.blink != lastBlink;
+    if (full) {
+      erase();  // parts of a larger terminal outside the model stay blank
+      last.assign(static_cast<size_t>(modelRows * Screen::kCols), Cell{});
+    }
+    const int visibleRows = std::min(modelRows, LINES);  // a smaller terminal is clipped
+    const int visibleCols = std::min(Screen::kCols, COLS);
+    for (int r = 1; r <= visibleRows; ++r) {
+      for (int c = 1; c <= visibleCols; ++c) {
+        Cell cell = model.at(r, c);
+        Cell& drawn = last[static_cast<size_t>((r - 1) * Screen::kCols + (c - 1))];
+        if (full || cell != drawn) drawCell(r, c, cell, model.blink);
+        drawn = cell;
+      }
+    }
+    lastRows = modelRows;
+    lastBlink = model.blink;
+    fullRepaint = false;
+
+    const Cursor& cur = model.cursor;
+    const bool shown = cur.visible && cur.row >= 1 && cur.row <= visibleRows && cur.col >= 1 &&
+                       cur.col <= visibleCols;
+    const int visibility = !shown ? 0 : cur.startLine <= 2 ? 2 : 1;  // a tall shape: block
+    if (visibility != cursorVisibility) {
+      curs_set(visibility);
+      cursorVisibility = visibility;
+    }
+    if (shown) move(cur.row - 1, cur.col - 1);
+    refresh();
+  }
+
+  // The program learns of the new size by the Resize event; until it draws
+  // again the terminal shows the last model, repainted in full.
   void resizeFromTerminal() {
     winsize ws{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
       resizeterm(ws.ws_row, ws.ws_col);
     fullRepaint = true;
+    paint();
     pending.push_back(InputEvent{InputEvent::Kind::Resize});
   }
 
@@ -212,6 +274,14 @@ struct NcursesBackend::State {
 
 namespace {
 
+void restoreHandlers() {
+  ::sigaction(SIGWINCH, &gOldWinch, nullptr);
+  for (FatalSignal& f : gFatal) {
+    if (f.caught) ::sigaction(f.sig, &f.old, nullptr);
+    f.caught = false;
+  }
+}
+
 void teardown(NcursesBackend::State& s) {
   if (s.screen == nullptr) return;
   gTerminalTaken = 0;
@@ -221,9 +291,7 @@ void teardown(NcursesBackend::State& s) {
   }
   delscreen(s.screen);
   s.screen = nullptr;
-  ::sigaction(SIGWINCH, &gOldWinch, nullptr);
-  ::sigaction(SIGTERM, &gOldTerm, nullptr);
-  ::sigaction(SIGHUP, &gOldHup, nullptr);
+  restoreHandlers();
   for (int& fd : gSignalPipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -235,12 +303,23 @@ void restoreAtExit() {
   if (gActive) teardown(*gActive);
 }
 
-void installHandler(int sig, void (*handler)(int), struct sigaction* old) {
+// Ours go in before newterm, so that ncurses (which takes only signals left
+// at their default) leaves them to us. An ignored signal stays ignored.
+void installHandlers() {
   struct sigaction sa{};
-  sa.sa_handler = handler;
+  sa.sa_handler = onWinch;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  ::sigaction(sig, &sa, old);
+  ::sigaction(SIGWINCH, &sa, &gOldWinch);
+  for (FatalSignal& f : gFatal) {
+    f.caught = false;
+    if (::sigaction(f.sig, nullptr, &f.old) != 0 || f.old.sa_handler == SIG_IGN) continue;
+    struct sigaction fatal{};
+    fatal.sa_sigaction = onFatal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = SA_SIGINFO | SA_RESTART;
+    f.caught = ::sigaction(f.sig, &fatal, nullptr) == 0;
+  }
 }
 
 }  // namespace
@@ -255,11 +334,10 @@ NcursesBackend::NcursesBackend() : state_(std::make_unique<State>()) {
   gHaveTermios = ::tcgetattr(STDIN_FILENO, &gSavedTermios) == 0;
   if (::pipe2(gSignalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("cannot set up the terminal: ") + std::strerror(errno));
-  // Ours before newterm, so that ncurses leaves SIGWINCH to us.
-  installHandler(SIGWINCH, onWinch, &gOldWinch);
+  installHandlers();
   s.screen = newterm(nullptr, stdout, stdin);
   if (s.screen == nullptr) {
-    ::sigaction(SIGWINCH, &gOldWinch, nullptr);
+    restoreHandlers();
     for (int& fd : gSignalPipe) ::close(fd), fd = -1;
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
@@ -282,8 +360,6 @@ NcursesBackend::NcursesBackend() : state_(std::make_unique<State>()) {
   appendRestore(capability("sgr0"));
   appendRestore(capability("cnorm"));
   appendRestore(capability("rmcup"));
-  installHandler(SIGTERM, onFatal, &gOldTerm);
-  installHandler(SIGHUP, onFatal, &gOldHup);
   static bool atexitRegistered = false;
   if (!atexitRegistered) atexitRegistered = std::atexit(restoreAtExit) == 0;
   gTerminalTaken = 1;
@@ -302,37 +378,9 @@ bool NcursesBackend::mouseAvailable() const { return state_->mouse; }
 
 void NcursesBackend::present(const Screen& screen) {
   State& s = *state_;
-  if (s.suspended || s.screen == nullptr) return;
-  const int modelRows = screen.rows();
-  const bool full = s.fullRepaint || modelRows != s.lastRows || screen.blink != s.lastBlink;
-  if (full) {
-    erase();  // parts of a larger terminal outside the model stay blank
-    s.last.assign(static_cast<size_t>(modelRows * Screen::kCols), Cell{});
-  }
-  const int visibleRows = std::min(modelRows, LINES);
-  const int visibleCols = std::min(Screen::kCols, COLS);
-  for (int r = 1; r <= visibleRows; ++r) {
-    for (int c = 1; c <= visibleCols; ++c) {
-      Cell cell = screen.at(r, c);
-      Cell& drawn = s.last[static_cast<size_t>((r - 1) * Screen::kCols + (c - 1))];
-      if (full || cell != drawn) s.drawCell(r, c, cell, screen.blink);
-      drawn = cell;
-    }
-  }
-  s.lastRows = modelRows;
-  s.lastBlink = screen.blink;
-  s.fullRepaint = false;
-
-  const Cursor& cur = screen.cursor;
-  const bool shown = cur.visible && cur.row >= 1 && cur.row <= visibleRows && cur.col >= 1 &&
-                     cur.col <= visibleCols;
-  const int visibility = !shown ? 0 : cur.startLine <= 2 ? 2 : 1;  // a tall shape: block
-  if (visibility != s.cursorVisibility) {
-    curs_set(visibility);
-    s.cursorVisibility = visibility;
-  }
-  if (shown) move(cur.row - 1, cur.col - 1);
-  refresh();
+  s.model = screen;
+  s.haveModel = true;
+  s.paint();
 }
 
 std::optional<InputEvent> NcursesBackend::poll(int timeoutMs) {

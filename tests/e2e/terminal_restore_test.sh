@@ -1,0 +1,32 @@
+#!/bin/bash
+# A hang-up or termination signal gives the terminal back: the alternate
+# screen is left and mouse reporting is off, and the signal still ends the
+# program. Usage: terminal_restore_test.sh BUILD_DIR
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+build=$(realpath "${1:?usage: terminal_restore_test.sh BUILD_DIR}")
+demo=""
+for candidate in "$build/tools/screendemo/screendemo" "$build/screendemo/screendemo"; do
+  [ -x "$candidate" ] && demo=$candidate && break
+done
+[ -n "$demo" ] || fail "screendemo is not built under $build"
+
+for signal in TERM HUP; do
+  e2e_start "" "$demo"
+  wait_for "Press any key for the message box"
+  pid=$(program_pid)
+  [ -n "$pid" ] || fail "no screendemo process in the pane"
+  kill -s "$signal" "$pid"
+  status=$(wait_exit)
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" = "$expected" ] || fail "after SIG$signal the status was $status, expected $expected"
+  wait_for "EXITED $expected"
+  [ "$(tm display -p -t "$E2E_PANE" '#{alternate_on}')" = 0 ] ||
+    fail "after SIG$signal the terminal was left on the alternate screen"
+  [ "$(tm display -p -t "$E2E_PANE" '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 00 ] ||
+    fail "after SIG$signal mouse reporting was left on"
+  e2e_cleanup
+done
+
+echo "ok: terminal restored after SIGTERM and SIGHUP in $(e2e_elapsed) s"
