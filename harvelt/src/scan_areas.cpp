@@ -23,6 +23,12 @@ constexpr int kWindowBottom = 24;
 constexpr int kRuleLength = 79;
 constexpr char kRuleChar = '\xC4';
 
+void showHint(Console& console) {
+  console.write("# Press any key to interrupt scanning. (S=Skip area)");
+  console.endLine();
+  console.endLine();
+}
+
 void showSkipped(Console& console, const AreaEntry& area) {
   console.setColour(kWhite);
   console.clearToEndOfLine();
@@ -101,12 +107,14 @@ bool isNoScanArea(const RunState& state, const AreaEntry& area) {
 
 void scanAreas(RunState& state) {
   Console& console = state.console;
-  console.write("# Press any key to interrupt scanning. (S=Skip area)");
-  console.endLine();
-  console.endLine();
+  // The hint goes above the rule; when the lines before have come down that
+  // far, the rule would cover it, so it opens the window instead.
+  const bool hintFitsAbove = console.screen().cursor.row < kRuleRow;
+  if (hintFitsAbove) showHint(console);
   console.gotoRowCol(kRuleRow, 1);
   console.write(std::string(kRuleLength, kRuleChar));
   console.setWindow(kWindowTop, kWindowBottom);
+  if (!hintFitsAbove) showHint(console);
 
   // One message text at a time, taken once for the whole scan.
   state.textBuffer.resize(RunState::kTextBufferSize);

@@ -284,6 +284,35 @@ TEST(Run, KeysDuringAnArea) {
   }
 }
 
+TEST(Run, TheScanHintStaysVisible) {
+  struct Row {
+    const char* label;
+    bool crowded;  // more lines before the scan: a foreign HARVELT.DAT, an exclusion file, appending
+    int hintRow;
+  };
+  const Row rows[] = {{"few lines before", false, 13}, {"hint would fall under the rule", true, 17}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    Installation inst;
+    inst.addHostAreas(1);
+    if (row.crowded) {
+      writeFile(inst.programDir + "/HARVELT.DAT", "XYZ");
+      writeFile(inst.programDir + "/EXCLUDE.TXT", "never\r\n");
+      writeFile(inst.outputFile, "old tag\r\n");
+      inst.config("AUTOAPPEND\r\n");
+    }
+    textui::Screen atScanStart;
+    inst.console.trigger = "\xFE Scanning ";
+    inst.console.action = [&] { atScanStart = inst.console.screen(); };
+    EXPECT_EQ(inst.run(), 0);
+    int hint = 0;
+    for (int r = 1; r <= 25; ++r)
+      if (atScanStart.rowBytes(r).starts_with("# Press any key to interrupt scanning. (S=Skip area)")) hint = r;
+    EXPECT_EQ(hint, row.hintRow);
+    EXPECT_EQ(atScanStart.rowBytes(16), std::string(79, '\xC4') + " ");
+  }
+}
+
 TEST(Run, ScanningTimeGoesPastAnHour) {
   Installation inst;
   inst.addHostAreas(1);
