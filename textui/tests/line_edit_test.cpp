@@ -1,0 +1,297 @@
+#include "textui/line_edit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "textui/keys.hpp"
+#include "ui_harness.hpp"
+
+namespace textui {
+namespace {
+
+using testing::attr;
+using testing::UiHarness;
+namespace opt = edit_option;
+
+// The editor empties the keyboard buffer before every key, as typed-ahead
+// keys were dropped on the original system; a script therefore leaves a
+// moment between keys, as a person does.
+void typeSlowly(UiHarness& h, std::string_view script) {
+  for (const ScriptItem& item : parseKeyScript(script)) {
+    h.term.addScript("<wait:1>");
+    if (const auto* e = std::get_if<InputEvent>(&item)) h.term.push(*e);
+  }
+}
+
+bool anyFrameShows(const UiHarness& h, std::string_view text) {
+  return std::any_of(h.term.frames().begin(), h.term.frames().end(),
+                     [&](const Frame& f) { return f.dump().find(text) != std::string::npos; });
+}
+
+struct EditCase {
+  const char* name;
+  const char* text;
+  int width, maxLength, options;
+  const char* keys;
+  const char* expectedText;
+  int expectedKey;
+  int expectedBeeps;
+};
+
+TEST(LineEdit, KeysAndOptions) {
+  const int enter = key::Enter;
+  const EditCase cases[] = {
+      {"Enter at once keeps the text", "Hello", 20, 20, 0, "<Enter>", "Hello", enter, 0},
+      {"first key replaces, then overwrites", "Hello", 20, 20, 0, "XY<Enter>", "XY", enter, 0},
+      {"after an editing key typing inserts", "Hello", 20, 20, 0, "<End>X<Enter>", "HelloX", enter, 0},
+      {"insert at the start", "Hello", 20, 20, 0, "<Home>X<Enter>", "XHello", enter, 0},
+      {"Esc brings back the text", "Hello", 20, 20, 0, "<End>abc<Esc>", "Hello", key::Esc, 0},
+      {"Down as first key ends unchanged", "Hello", 20, 20, 0, "<Down>", "Hello", key::wait(key::Down), 0},
+      {"Backspace then Up", "Hello", 20, 20, 0, "<End><BS><Up>", "Hell", key::wait(key::Up), 0},
+      {"Backspace at column 1 beeps", "Hello", 20, 20, 0, "<Home><BS><Enter>", "Hello", enter, 1},
+      {"Del under the cursor", "Hello", 20, 20, 0, "<Home><Del><Enter>", "ello", enter, 0},
+      {"Del on an empty text beeps", "", 20, 20, 0, "<Del><Enter>", "", enter, 1},
+      {"Ctrl+Y clears to the end", "Hello", 20, 20, 0, "<Home><Right><Right><C-y><Enter>", "He", enter, 0},
+      {"Ins switches to overwrite", "Hello", 20, 20, 0, "<Home><Ins>J<Enter>", "Jello", enter, 0},
+      {"Left at column 1 beeps", "Hello", 20, 20, 0, "<Left>X<Enter>", "XHello", enter, 1},
+      {"Right stops at the maximum length", "abc", 3, 3, 0, "<Ins><Right><Right><Right>X<Enter>", "abX", enter, 2},
+      {"full field refuses insert", "Hello", 5, 5, 0, "<Home>X<Enter>", "Hello", enter, 1},
+      {"option 2 refuses A", "", 10, 10, opt::kNumber, "A5-<Enter>", "5-", enter, 1},
+      {"option 2 takes + , - .", "", 10, 10, opt::kNumber, "+1,2.3-<Enter>", "+1,2.3-", enter, 0},
+      {"option 1 refuses digits", "", 10, 10, opt::kNoDigits, "a1b<Enter>", "ab", enter, 1},
+      {"option 4 upper-cases", "abc", 10, 10, opt::kUpperCase, "<End>d<Enter>", "ABCD", enter, 0},
+      {"option 8 lower-cases", "ABC", 10, 10, opt::kLowerCase, "<End><Enter>", "abc", enter, 0},
+      {"an unchanged text comes back as given", "ABC", 10, 10, opt::kLowerCase, "<Enter>", "ABC", enter, 0},
+      {"trims both ends", "  lead  ", 10, 10, 0, "<Enter>", "lead", enter, 0},
+      {"option 64 keeps leading spaces", "  lead  ", 10, 10, opt::kKeepLeading, "<Enter>", "  lead", enter, 0},
+      {"option 128 ends by itself", "Y", 1, 1, opt::kEndAtLast | opt::kUpperCase, "n", "N", enter, 0},
+      {"option 128 ends when Right passes the end", "ab", 2, 2, opt::kEndAtLast, "<End><Right>", "ab", enter, 0},
+      {"PgDn ends", "x", 5, 5, 0, "<End>y<PgDn>", "xy", key::wait(key::PgDn), 0},
+      {"F7 ends", "x", 5, 5, 0, "<F7>", "x", key::wait(key::F7), 0},
+      {"a click ends unchanged", "Hello", 20, 20, 0, "<click:3,3>", "Hello", key::kMouseBase + 1, 0},
+      {"unknown keys are ignored", "Hello", 20, 20, 0, "<F11>X<Enter>", "X", enter, 0},
+      {"a longer text is kept when unchanged", "abcdefgh", 4, 4, 0, "<Enter>", "abcdefgh", enter, 0},
+      {"a longer text is cut when edited", "abcdefgh", 4, 4, 0, "<End><BS><Enter>", "abd", enter, 0},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiHarness h;
+    typeSlowly(h, c.keys);
+    LineEditRun run;
+    std::string text = c.text;
+    const int k = lineEdit(h.ui, run, {3, 5, c.width, c.maxLength, 15, 1, c.options, false}, text);
+    EXPECT_EQ(text, c.expectedText);
+    EXPECT_EQ(k, c.expectedKey);
+    EXPECT_EQ(h.term.bells(), c.expectedBeeps);
+  }
+}
+
+TEST(LineEdit, OptionThreeReadsOneKeyAndChangesNothing) {
+  UiHarness h("q");
+  LineEditRun run;
+  std::string text = "keep";
+  fillRect(h.ui, 3, 5, 3, 10, '.', 7, 0);
+  EXPECT_EQ(lineEdit(h.ui, run, {3, 5, 6, 6, 15, 1, opt::kReadOneKey, false}, text), 'q');
+  EXPECT_EQ(text, "keep");
+  EXPECT_EQ(h.text(3, 5, 6), "......");
+}
+
+TEST(LineEdit, CursorShapeFollowsTheMode) {
+  struct Row {
+    const char* keys;
+    int startLine;
+  } rows[] = {{"", 4}, {"<Ins>", 6}, {"<Ins><Ins>", 4}, {"X", 6}, {"<End>X", 4}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keys);
+    UiHarness h;
+    typeSlowly(h, r.keys);
+    LineEditRun run;
+    std::string text = "Hello";
+    // The script ends inside the edit: the screen shows the state it reached.
+    EXPECT_THROW(lineEdit(h.ui, run, {3, 5, 20, 20, 15, 1, 0, false}, text), ScriptExhausted);
+    EXPECT_TRUE(h.ui.screen.cursor.visible);
+    EXPECT_EQ(h.ui.screen.cursor.startLine, r.startLine);
+    EXPECT_EQ(h.ui.screen.cursor.endLine, 7);
+  }
+}
+
+TEST(LineEdit, WindowScrollsToTheCursorAndFieldIsRedrawnInTheOldColours) {
+  UiHarness h;
+  fillRect(h.ui, 3, 1, 3, 80, ' ', 14, 2);
+  setColour(h.ui, 3, 0);
+  typeSlowly(h, "abcdefgh");
+  LineEditRun run;
+  std::string text;
+  EXPECT_THROW(lineEdit(h.ui, run, {3, 5, 5, 20, 15, 1, 0, false}, text), ScriptExhausted);
+  EXPECT_EQ(h.text(3, 5, 5), "efgh ");
+  EXPECT_EQ(h.attr(3, 5), attr(15, 1));
+  EXPECT_EQ(h.ui.screen.cursor.col, 9);
+
+  UiHarness done;
+  fillRect(done.ui, 3, 1, 3, 80, ' ', 14, 2);
+  typeSlowly(done, "abcdefgh<Enter>");
+  text.clear();
+  lineEdit(done.ui, run, {3, 5, 5, 20, 15, 1, 0, false}, text);
+  EXPECT_EQ(text, "abcdefgh");
+  EXPECT_EQ(done.text(3, 5, 6), "abcde ");
+  EXPECT_EQ(done.attr(3, 5), attr(14, 2));
+  EXPECT_EQ(getColour(done.ui), std::make_pair(14, 2));
+}
+
+TEST(LineEdit, MessageColumn) {
+  struct Row {
+    const char* text;
+    int cursor;
+    const char* shown;
+  } rows[] = {
+      {"Hello", 1, "4"},       {"Hello", 5, "8"},         {"ab/Ncd", 5, "N/L"},
+      {"ab/ncd", 5, "N/L"},    {"ab/Ncd", 6, "5"},        {"ab/Ncd", 4, "7"},
+      {"a/Nb/Nc", 7, "N/L"},   {"", 1, "4"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.text) + " @" + std::to_string(r.cursor));
+    EXPECT_EQ(messageColumn(r.text, r.cursor), r.shown);
+  }
+}
+
+TEST(LineEdit, ColumnDisplayAtRowFive) {
+  UiHarness h;
+  typeSlowly(h, "ab/N");
+  LineEditRun run;
+  std::string text;
+  EXPECT_THROW(lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, true}, text), ScriptExhausted);
+  EXPECT_EQ(h.text(5, 38, 5), "[N/L]");
+  EXPECT_TRUE(anyFrameShows(h, "[4]  "));
+  EXPECT_TRUE(anyFrameShows(h, "[6]  "));
+}
+
+TEST(LineEdit, LineLengthCheck) {
+  struct Row {
+    size_t length;
+    const char* insertAt40;
+    bool accepted;
+  } rows[] = {{90, "", false}, {90, "/N", true}, {90, "/n", true}, {75, "", true}, {76, "", false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.length) + r.insertAt40);
+    std::string line(r.length, 'x');
+    line.insert(40, r.insertAt40);
+    EXPECT_EQ(lineSegmentsFit(line), r.accepted);
+  }
+  EXPECT_EQ(lineTooLongMessage(75),
+            "This line is longer than 79 characters.|Please insert /N to split this line.|"
+            "Your right margin is at column 75");
+  EXPECT_TRUE(lineTooLongMessage(-3).ends_with("is at column-3"));
+}
+
+TEST(LineEdit, TooLongLineShowsTheMessageAndEditingGoesOn) {
+  UiHarness h;
+  const std::string typed(90, 't');
+  // The message waits for a key; then the edit goes on, and typing now edits
+  // the line instead of replacing it: "/N" after the 40th character is taken.
+  std::string keys = "<End><Enter> <Home>";
+  for (int i = 0; i < 40; ++i) keys += "<Right>";
+  typeSlowly(h, keys + "/N<Enter>");
+  LineEditRun run;
+  run.rightMargin = 75;
+  std::string text = typed;
+  const int k = lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text);
+  EXPECT_EQ(k, key::Enter);
+  EXPECT_TRUE(anyFrameShows(h, "This line is longer than 79 characters."));
+  EXPECT_TRUE(anyFrameShows(h, "Your right margin is at column 75"));
+  EXPECT_EQ(text, std::string(40, 't') + "/N" + std::string(50, 't'));
+}
+
+TEST(LineEdit, ShortLinesSkipTheCheck) {
+  UiHarness h;
+  typeSlowly(h, "<Enter>");
+  LineEditRun run;
+  run.rightMargin = 100;  // 90 characters are within the margin less 4
+  std::string text(90, 'x');
+  EXPECT_EQ(lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text), key::Enter);
+  EXPECT_FALSE(anyFrameShows(h, "This line is longer"));
+}
+
+TEST(LineEdit, CharacterChartTypesItsChoiceAndKeepsItsPlace) {
+  UiHarness h;
+  typeSlowly(h, "<End><C-a><Right><Right><Right><Enter><A-a><Enter><Enter>");
+  LineEditRun run;
+  std::string text = "a";
+  lineEdit(h.ui, run, {3, 7, 20, 20, 15, 1, 0, false}, text);
+  EXPECT_EQ(text, "a\x83\x83");
+  EXPECT_EQ(run.chart.bar, 131);
+}
+
+TEST(LineEdit, ChartCharacterObeysTheOptions) {
+  UiHarness h;
+  typeSlowly(h, "<C-a><Enter>5<Enter>");
+  LineEditRun run;
+  std::string text;
+  lineEdit(h.ui, run, {3, 7, 20, 20, 15, 1, opt::kNumber, false}, text);
+  EXPECT_EQ(text, "5");
+  EXPECT_EQ(h.term.bells(), 1);
+}
+
+struct FieldCase {
+  const char* name;
+  const char* preset;
+  int width, options;
+  const char* keys;
+  const char* expectedText;
+  int expectedKey;
+};
+
+TEST(EditField, KeysAndResult) {
+  const FieldCase cases[] = {
+      {"Enter keeps the preset, padded", "ABC", 6, 0, "<Enter>", "ABC   ", key::Enter},
+      {"leading blanks go", "  ABC", 6, 0, "<Enter>", "ABC   ", key::Enter},
+      {"blanks only become empty", "   ", 6, 0, "<Enter>", "", key::Enter},
+      {"typing replaces the preset", "ABC", 6, 0, "XY<Enter>", "XY    ", key::Enter},
+      {"typing first stays in insert mode", "ABC", 6, 0, "X<Home>Y<Enter>", "YX    ", key::Enter},
+      {"editing keys keep the preset", "ABC", 6, 0, "<End>D<Enter>", "ABCD  ", key::Enter},
+      {"Esc puts the preset back", "ABC", 6, 0, "<End>D<Esc>", "ABC   ", key::Esc},
+      {"Up ends", "ABC", 6, 0, "<Up>", "ABC   ", key::wait(key::Up)},
+      {"F10 ends", "ABC", 6, 0, "<End>D<F10>", "ABCD  ", key::wait(key::F10)},
+      {"PgUp does not end", "ABC", 6, 0, "<PgUp><Enter>", "ABC   ", key::Enter},
+      {"Y/N field ends by itself", "N", 1, 1 + 4 + 128, "y", "Y", key::Enter},
+      {"Y/N field refuses digits", "N", 1, 1 + 4 + 128, "1y", "Y", key::Enter},
+      {"digits only", "", 4, 2, "1a2<Enter>", "12  ", key::Enter},
+      {"overwrite refused past the end", "AB", 2, 0, "<Ins>XYZ<Enter>", "XY", key::Enter},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiHarness h;
+    typeSlowly(h, c.keys);
+    LineEditRun run;
+    std::string text = c.preset;
+    const int k = editField(h.ui, run, 13, 32, text, c.width, 15, 1, c.options);
+    EXPECT_EQ(text, c.expectedText);
+    EXPECT_EQ(k, c.expectedKey);
+  }
+}
+
+TEST(EditField, InsertModeCarriesToTheNextField) {
+  UiHarness h;
+  typeSlowly(h, "<Ins><Enter><Home>X<Enter>");
+  LineEditRun run;
+  std::string first = "one";
+  editField(h.ui, run, 13, 32, first, 6, 15, 1, 0);
+  EXPECT_FALSE(run.insertMode);
+  std::string second = "abc";
+  editField(h.ui, run, 14, 32, second, 6, 15, 1, 0);
+  EXPECT_EQ(second, "Xbc   ");
+}
+
+TEST(EditField, CancelledFileChoiceKeepsThePreset) {
+  UiHarness h;
+  typeSlowly(h, "<F1><Esc>");
+  LineEditRun run;
+  std::string text = "QV.CFG";
+  EXPECT_EQ(editField(h.ui, run, 13, 32, text, 10, 15, 1, 4), key::wait(key::F1));
+  EXPECT_EQ(text, "QV.CFG    ");
+  EXPECT_TRUE(anyFrameShows(h, "Quick search"));
+}
+
+}  // namespace
+}  // namespace textui
