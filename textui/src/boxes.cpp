@@ -10,10 +10,10 @@ namespace textui {
 namespace {
 
 // CP437 bytes used by the panels.
-constexpr char kFull = '\xDB';    // full block
-constexpr char kUpper = '\xDF';   // upper half block
-constexpr char kLower = '\xDC';   // lower half block
-constexpr char kCross = '\xC5';   // light cross, the background pattern
+constexpr char kFull = '\xDB';   // full block
+constexpr char kUpper = '\xDF';  // upper half block
+constexpr char kLower = '\xDC';  // lower half block
+constexpr char kCross = '\xC5';  // light cross, the background pattern
 
 // Top row, side row and bottom row of each style: left, fill, right.
 struct BoxStyle {
@@ -34,7 +34,9 @@ constexpr BoxStyle kBoxStyles[12] = {
     {{"\xDB\xDF\xDB", "\xDB \xDB", "\xDB\xDC\xDB"}},
 };
 
-std::string repeat(char ch, int count) { return std::string(static_cast<size_t>(std::max(count, 0)), ch); }
+std::string repeat(char ch, int count) {
+  return std::string(static_cast<size_t>(std::max(count, 0)), ch);
+}
 
 // The three characters of each row for a style number as callers pass it.
 std::array<std::string, 3> styleRows(int style) {
@@ -43,9 +45,8 @@ std::array<std::string, 3> styleRows(int style) {
     const std::string full(3, c);
     return {full, std::string{c, ' ', c}, full};
   }
-  int index = 0;
-  if (style >= 0 && style <= 11) index = style;
-  else if (style >= 12 && style <= 31) index = 1;
+  // 12 to 31 draw the single line; anything else outside 0..255 nothing visible.
+  const int index = style >= 0 && style <= 11 ? style : style >= 12 && style <= 31 ? 1 : 0;
   const BoxStyle& s = kBoxStyles[index];
   return {s.rows[0], s.rows[1], s.rows[2]};
 }
@@ -72,7 +73,8 @@ void bigBox(Ui& ui, int top, int left, int bottom, int right, int bg) {
   for (int row = top + 1; row <= bottom - 1; ++row)
     printAt(ui, kFull + repeat(' ', inner), row, left, 15, bg);
   printAt(ui, std::string(1, kUpper), top, right, 8, 0);
-  for (int row = top + 1; row <= bottom; ++row) printAt(ui, std::string(1, kFull), row, right, 0, 0);
+  for (int row = top + 1; row <= bottom; ++row)
+    printAt(ui, std::string(1, kFull), row, right, 0, 0);
   printAt(ui, std::string(1, kUpper), bottom, left, 15, 8);
   printAt(ui, repeat(kLower, inner - 1), bottom, left + 1, 0, bg);
 }
@@ -81,7 +83,8 @@ void frame(Ui& ui, int top, int left, int bottom, int right, int /*fg*/, int bg,
            std::string_view title, std::string_view footer) {
   const int width = right - left;
   printAt(ui, repeat(kLower, width), top, left, 15, bg);
-  for (int row = top + 1; row <= bottom - 1; ++row) printAt(ui, std::string(1, kFull), row, left, 15, bg);
+  for (int row = top + 1; row <= bottom - 1; ++row)
+    printAt(ui, std::string(1, kFull), row, left, 15, bg);
   printAt(ui, " \xC9" + repeat('\xCD', width - 4), top + 1, left + 1, 0, 7);
   for (int row = top + 2; row <= bottom - 2; ++row)
     printAt(ui, " \xBA" + repeat(' ', width - 4), row, left + 1, 0, 7);
@@ -90,7 +93,8 @@ void frame(Ui& ui, int top, int left, int bottom, int right, int /*fg*/, int bg,
   for (int row = top + 2; row <= bottom - 2; ++row) printAt(ui, "\xBA ", row, right - 2, 15, 7);
   printAt(ui, repeat('\xCD', width - 5) + "\xBC ", bottom - 1, left + 3, 15, 7);
   printAt(ui, std::string(1, kLower), top, right, 7, bg);
-  for (int row = top + 1; row <= bottom - 1; ++row) printAt(ui, std::string(1, kFull), row, right, 8, 7);
+  for (int row = top + 1; row <= bottom - 1; ++row)
+    printAt(ui, std::string(1, kFull), row, right, 8, 7);
   printAt(ui, std::string(1, kUpper), bottom, right, 0, 8);
   printAt(ui, std::string(1, kUpper), bottom, left, 7, bg);
   printAt(ui, repeat(kUpper, width), bottom, left + 1, 8, bg);

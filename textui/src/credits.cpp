@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 2> kBanners = {
 };
 constexpr std::array<std::string_view, 9> kNames = {
     "Idris Vanterpool", "Maren Holloway", "Tobiah Quennell", "Solveig Arkwright", "Per Lindqvast",
-    "Ottilie Brisbane", "Cassian Moreau", "Wendeline Tapp", "Rufus Okonkwe",
+    "Ottilie Brisbane", "Cassian Moreau", "Wendeline Tapp",  "Rufus Okonkwe",
 };
 
 struct Plate {
@@ -30,7 +30,8 @@ struct Plate {
 };
 
 std::string centred(std::string_view text, int width) {
-  if (static_cast<int>(text.size()) >= width) return std::string(text.substr(0, static_cast<size_t>(width)));
+  if (static_cast<int>(text.size()) >= width)
+    return std::string(text.substr(0, static_cast<size_t>(width)));
   const size_t left = (static_cast<size_t>(width) - text.size()) / 2;
   std::string out(left, ' ');
   out += text;
@@ -61,9 +62,13 @@ void creditsScreen(Ui& ui) {
   std::array<Plate, kNames.size()> plates;
   for (size_t i = 0; i < plates.size(); ++i) {
     const int n = static_cast<int>(i);
-    plates[i] = Plate{centred(kNames[i], kPlateWidth), 3 + (n * 7) % (ui.screen.rows() - 3),
-                      1 + (n * 23) % (Screen::kCols - kPlateWidth), n % 2 ? 1 : -1, n % 3 ? 2 : -2,
-                      ui.colourDisplay ? 15 : 0, ui.colourDisplay ? 2 + n % 6 : 7};
+    plates[i] = Plate{centred(kNames[i], kPlateWidth),
+                      3 + (n * 7) % (ui.screen.rows() - 3),
+                      1 + (n * 23) % (Screen::kCols - kPlateWidth),
+                      n % 2 ? 1 : -1,
+                      n % 3 ? 2 : -2,
+                      ui.colourDisplay ? 15 : 0,
+                      ui.colourDisplay ? 2 + n % 6 : 7};
   }
   int banner = 0;
   for (;;) {
@@ -90,8 +95,8 @@ void creditsScreen(Ui& ui) {
   }
   blank(ui, screenBg);
   for (size_t b = 0; b < kBanners.size(); ++b)
-    printAt(ui, kBanners[b], 3 + static_cast<int>(b),
-            41 - static_cast<int>(kBanners[b].size()) / 2, 14, screenBg);
+    printAt(ui, kBanners[b], 3 + static_cast<int>(b), 41 - static_cast<int>(kBanners[b].size()) / 2,
+            14, screenBg);
   for (size_t i = 0; i < plates.size(); ++i) {
     const int n = static_cast<int>(i);
     printAt(ui, plates[i].text, 8 + (n / 3) * 4, 5 + (n % 3) * 27, plates[i].fg, plates[i].bg);

@@ -26,8 +26,8 @@ Frame frameOf(const Screen& screen) {
 std::string Frame::textAt(int row, int col, int length) const {
   if (row < 1 || row > rows() || col < 1 || col > Screen::kCols || length <= 0) return {};
   const std::string& line = bytes[static_cast<size_t>(row - 1)];
-  return cp437ToUtf8(std::string_view(line).substr(static_cast<size_t>(col - 1),
-                                                   static_cast<size_t>(length)));
+  return cp437ToUtf8(
+      std::string_view(line).substr(static_cast<size_t>(col - 1), static_cast<size_t>(length)));
 }
 
 uint8_t Frame::attrAt(int row, int col) const {

@@ -153,7 +153,8 @@ std::vector<ScriptItem> parseKeyScript(std::string_view script) {
   while (pos < script.size()) {
     if (script[pos] == '<') {
       const auto close = script.find('>', pos + 1);
-      if (close == std::string_view::npos) fail("unterminated <...> in key script", script.substr(pos));
+      if (close == std::string_view::npos)
+        fail("unterminated <...> in key script", script.substr(pos));
       parseBracketed(script.substr(pos + 1, close - pos - 1), items);
       pos = close + 1;
       continue;
@@ -174,7 +175,8 @@ std::string keyNotation(int waitCode) {
   if (waitCode >= 32 && waitCode <= 126) return std::string(1, static_cast<char>(waitCode));
   for (const NamedKey& k : kNamedKeys)
     if (k.waitCode == waitCode) return "<" + std::string(k.name) + ">";
-  if (waitCode >= 127 && waitCode <= 255) return cp437ToUtf8(std::string(1, static_cast<char>(waitCode)));
+  if (waitCode >= 127 && waitCode <= 255)
+    return cp437ToUtf8(std::string(1, static_cast<char>(waitCode)));
   return {};
 }
 

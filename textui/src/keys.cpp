@@ -160,8 +160,8 @@ int waitKeyTimed(Ui& ui, double seconds) {
   const int32_t duration = static_cast<int32_t>(std::lround(wanted));
   const int32_t start = clock.hundredths();
   for (bool looked = false;; looked = true) {
-    const int32_t elapsed = ((clock.hundredths() - start) % kDayHundredths + kDayHundredths) %
-                            kDayHundredths;
+    const int32_t elapsed =
+        ((clock.hundredths() - start) % kDayHundredths + kDayHundredths) % kDayHundredths;
     const int32_t left = duration - elapsed;
     if (left <= 0 && looked) return 0;  // a zero wait still looks once
     const int code = nextKey(ui, left <= 0 ? 0 : std::min(kPollSliceMs, left * 10));

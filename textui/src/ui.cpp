@@ -100,10 +100,17 @@ SavedScreen saveScreenPart(const Ui& ui, int top, int left, int bottom, int righ
   bottom = std::min(bottom, ui.screen.rows());
   right = std::min(right, ui.screen.cols());
   auto word = [](int v) { return static_cast<uint16_t>(v); };
-  SavedScreen saved = {word(cur.visible ? 1 : 0), word(cur.row),  word(cur.col),
-                       word(cur.startLine),       word(cur.endLine), word(ui.fg),
-                       word(ui.bg),               word(top),      word(left),
-                       word(bottom),              word(right)};
+  SavedScreen saved = {word(cur.visible ? 1 : 0),
+                       word(cur.row),
+                       word(cur.col),
+                       word(cur.startLine),
+                       word(cur.endLine),
+                       word(ui.fg),
+                       word(ui.bg),
+                       word(top),
+                       word(left),
+                       word(bottom),
+                       word(right)};
   if (top > bottom || left > right) return saved;  // an empty rectangle holds no screen
   saved.reserve(kSavedHeader + static_cast<size_t>(bottom - top + 1) * (right - left + 1));
   for (int row = top; row <= bottom; ++row) {
@@ -127,8 +134,9 @@ void restoreScreen(Ui& ui, const SavedScreen& saved) {
   size_t i = kSavedHeader;
   for (int row = top; row <= bottom && i < saved.size(); ++row) {
     for (int col = left; col <= right && i < saved.size(); ++col, ++i) {
-      ui.screen.set(row, col,
-                    Cell{static_cast<uint8_t>(saved[i] & 0xFF), static_cast<uint8_t>(saved[i] >> 8)});
+      ui.screen.set(
+          row, col,
+          Cell{static_cast<uint8_t>(saved[i] & 0xFF), static_cast<uint8_t>(saved[i] >> 8)});
     }
   }
   Cursor& cur = ui.screen.cursor;

@@ -49,8 +49,7 @@ class HeadlessBackend final : public Backend {
  public:
   // The clock must outlive the backend; waits and idle polls advance it
   // through sleepMs. Throws KeyScriptError for a bad script.
-  HeadlessBackend(platform::Clock& clock, std::string_view script = {},
-                  HeadlessConfig config = {});
+  HeadlessBackend(platform::Clock& clock, std::string_view script = {}, HeadlessConfig config = {});
 
   // More scripted input, played after what is left.
   void addScript(std::string_view script);
