@@ -13,6 +13,7 @@
 #include "harvelt/plain_console.hpp"
 #include "harvelt/terminal_console.hpp"
 #include "platform/clock.hpp"
+#include "platform/path.hpp"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -27,5 +28,7 @@ int main(int argc, char** argv) {
     console = std::make_unique<harvelt::PlainConsole>(std::cout, utf8);
 
   platform::SystemClock clock;
-  return harvelt::runWithFaultReport(*console, clock, args);
+  harvelt::RunOptions options;
+  options.programDir = platform::programDirectory(argc > 0 ? argv[0] : nullptr);
+  return harvelt::runWithFaultReport(*console, clock, args, options);
 }

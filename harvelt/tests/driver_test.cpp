@@ -189,6 +189,12 @@ TEST(Run, UsageShowsBothFormsInTheirColours) {
   }
 }
 
+TEST(Banner, ColouredBlockIsEvenlyWide) {
+  auto lines = bannerLines();
+  ASSERT_EQ(lines.size(), 6u);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(lines[i].text.size(), lines[0].text.size()) << i;
+}
+
 TEST(Run, AddModeInBothSwitchForms) {
   for (std::string sw : {"-a", "/A"}) {
     SCOPED_TRACE(sw);
