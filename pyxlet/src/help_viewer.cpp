@@ -30,12 +30,10 @@ void notice(textui::Ui& ui, const std::string& text) {
   textui::message(ui, text, mode, true);
 }
 
+// 1 MENU1, 2 MENU2, 3 MAIN; any other number opens MAIN.
 std::string startTopicName(int startTopic) {
-  switch (startTopic) {
-    case kHelpMenu1: return "MENU1";
-    case kHelpMenu2: return "MENU2";
-    default: return "MAIN";
-  }
+  if (startTopic < kHelpMenu1 || startTopic > kHelpMain) startTopic = kHelpMain;
+  return std::string(helpfmt::kStartTopics[startTopic - 1]);
 }
 
 // Puts back the screen and the idle work of context 3 however the viewer ends.

@@ -38,6 +38,7 @@ TEST(HelpCompilerChecks, RefusesWhatTheViewerCannotShow) {
       {"wide line", {{"MAIN", {std::string(70, 'x')}}}, "line 1", "70 characters"},
       {"twice", {{"MAIN", {}}, {"main", {}}}, "main", "twice"},
       {"no MAIN", {{"TAGS", {}}}, "MAIN", "missing"},
+      {"no MENU2", {{"MAIN", {}}, {"MENU1", {}}}, "MENU2", "missing"},
       {"bad name", {{"TOO LONG NAME", {}}, {"MAIN", {}}}, "TOO LONG NAME", "1 to 8"},
   };
   for (const Row& row : rows) {
@@ -51,7 +52,8 @@ TEST(HelpCompilerChecks, AcceptsAFullButLegalManual) {
   const auto page = linkLines(19);  // 19 lines of one link each...
   std::copy(page.begin(), page.end(), lines.begin());
   lines[19] = "<MORE...> <BACK...> <main> <Tags> " + std::string(20, ' ');
-  EXPECT_EQ(checkTopics({{"MAIN", lines}, {"TAGS", {"<BACK...>"}}}), std::vector<std::string>{});
+  EXPECT_EQ(checkTopics({{"MAIN", lines}, {"TAGS", {"<BACK...>"}}, {"MENU1", {}}, {"MENU2", {}}}),
+            std::vector<std::string>{});
 }
 
 TEST(HelpCompilerSource, OneFileManualWithTopicHeaders) {
@@ -65,6 +67,37 @@ TEST(HelpCompilerSource, OneFileManualWithTopicHeaders) {
   EXPECT_EQ(topics[1].lines, (std::vector<std::string>{"Tag lines"}));
 }
 
+TEST(HelpCompilerSource, PageBreaksPadToTheNextPage) {
+  struct Row {
+    std::vector<std::string> source;
+    std::size_t lines;          // after layout
+    std::size_t secondPageAt;   // index of the first line of page two, 0 when none checked
+    bool error;
+  };
+  std::vector<std::string> nineteen(19, "x");
+  std::vector<std::string> twenty(20, "x");
+  nineteen.push_back(".PAGE");
+  nineteen.push_back("two");
+  twenty.push_back(".PAGE");
+  const std::vector<Row> rows = {
+      {{"a", "b", ".PAGE", "two"}, 20, 19, false},
+      {nineteen, 20, 19, false},                // a full page needs no padding
+      {{".PAGE", "one"}, 1, 0, false},          // nothing to pad at the start
+      {{"a", ".PAGE", ".PAGE", "b"}, 20, 19, false},
+      {twenty, 20, 0, true},                    // the page spilled over
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.source));
+    std::vector<std::string> errors;
+    const auto lines = layoutPages("MAIN", row.source, errors);
+    EXPECT_EQ(lines.size(), row.lines);
+    if (row.secondPageAt) {
+      EXPECT_EQ(lines.at(row.secondPageAt), row.source.back());
+    }
+    EXPECT_EQ(mentions(errors, "topic MAIN, line 21", "holds 20 lines"), row.error);
+  }
+}
+
 TEST(HelpCompilerSource, ControlBytesAndStrayTextAreErrors) {
   std::vector<std::string> errors;
   splitManual("stray\n.TOPIC MAIN\nok\nbad\x03here\n", errors);
@@ -76,13 +109,16 @@ TEST(HelpCompilerSource, FolderOfTopicFiles) {
   testing::TempDir dir;
   testing::writeBytes(dir.file("main.txt"), "Start <Tags>\n");
   testing::writeBytes(dir.file("TAGS.TXT"), "Tags\r\n<BACK...>\r\n");
+  testing::writeBytes(dir.file("Menu1.txt"), "The prompt\n");
+  testing::writeBytes(dir.file("menu2.TXT"), "The manager\n");
   testing::writeBytes(dir.file("notes.md"), "not a topic\n");
   std::vector<std::string> errors;
   const auto topics = readManual(dir.path(), errors);
   EXPECT_TRUE(errors.empty());
-  ASSERT_EQ(topics.size(), 2u);
+  ASSERT_EQ(topics.size(), 4u);
   EXPECT_EQ(topics[0].name, "MAIN");
-  EXPECT_EQ(topics[1].lines, (std::vector<std::string>{"Tags", "<BACK...>"}));
+  EXPECT_EQ(topics[1].name, "MENU1");
+  EXPECT_EQ(topics[3].lines, (std::vector<std::string>{"Tags", "<BACK...>"}));
   EXPECT_TRUE(checkTopics(topics).empty());
 }
 

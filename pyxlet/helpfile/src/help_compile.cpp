@@ -53,6 +53,11 @@ bool validName(std::string_view name) {
   });
 }
 
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string upperCase(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -79,13 +84,34 @@ std::vector<std::string> sourceLines(std::string_view name, std::string_view tex
   return lines;
 }
 
+std::vector<std::string> layoutPages(std::string_view name, const std::vector<std::string>& lines,
+                                     std::vector<std::string>& errors) {
+  std::vector<std::string> out;
+  std::size_t blockLines = 0;  // lines since the topic start or the last break
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != kPageBreak) {
+      out.push_back(lines[i]);
+      ++blockLines;
+      continue;
+    }
+    if (blockLines > static_cast<std::size_t>(kPageLines))
+      errors.push_back(where(name, i + 1) + "the page ended here holds " +
+                       std::to_string(blockLines) + " lines, a page shows " +
+                       std::to_string(kPageLines));
+    const std::size_t used = out.size() % kPageLines;
+    if (used != 0) out.resize(out.size() + (kPageLines - used));
+    blockLines = 0;
+  }
+  return out;
+}
+
 std::vector<Topic> splitManual(std::string_view text, std::vector<std::string>& errors) {
   std::vector<Topic> topics;
   std::string body;
   std::string name;
   bool started = false;
   auto finish = [&] {
-    if (started) topics.push_back({name, sourceLines(name, body, errors)});
+    if (started) topics.push_back({name, layoutPages(name, sourceLines(name, body, errors), errors)});
     body.clear();
   };
   std::size_t number = 0;
@@ -125,7 +151,7 @@ std::vector<Topic> readManual(const std::string& path, std::vector<std::string>&
         errors.push_back(file.string() + ": cannot be read");
         continue;
       }
-      topics.push_back({name, sourceLines(name, text, errors)});
+      topics.push_back({name, layoutPages(name, sourceLines(name, text, errors), errors)});
     }
     if (ec) errors.push_back(path + ": " + ec.message());
   } else {
@@ -150,7 +176,9 @@ std::vector<std::string> checkTopics(const std::vector<Topic>& topics) {
     else if (!keys.insert(topicKey(t.name)).second)
       errors.push_back("topic " + t.name + ": defined twice");
   }
-  if (!keys.count(topicKey("MAIN"))) errors.push_back("topic MAIN is missing");
+  for (std::string_view start : kStartTopics)
+    if (!keys.count(topicKey(start)))
+      errors.push_back("topic " + std::string(start) + " is missing; the viewer opens on it");
 
   for (const Topic& t : topics) {
     if (t.lines.size() > static_cast<std::size_t>(kMaxTopicLines))
@@ -172,7 +200,7 @@ std::vector<std::string> checkTopics(const std::vector<Topic>& topics) {
         if (link.isMore() || link.isBack()) continue;
         if (!keys.count(link.target()))
           errors.push_back(where(t.name, i + 1) + "link <" + link.text + "> leads to topic " +
-                           link.target() + ", which does not exist");
+                           trimmed(link.target()) + ", which does not exist");
       }
     }
   }

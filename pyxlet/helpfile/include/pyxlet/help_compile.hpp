@@ -18,17 +18,26 @@ inline constexpr std::string_view kTopicHeader = ".TOPIC ";
 std::vector<std::string> sourceLines(std::string_view name, std::string_view text,
                                      std::vector<std::string>& errors);
 
+// A source line of its own that ends a page: the topic is padded with blank
+// lines to the next page start (lines 1, 20, 39, ...).
+inline constexpr std::string_view kPageBreak = ".PAGE";
+
+// Applies the page breaks of a topic. Text that runs past the end of its
+// page before the break is an error (the page would spill over).
+std::vector<std::string> layoutPages(std::string_view name, const std::vector<std::string>& lines,
+                                     std::vector<std::string>& errors);
+
 // A one-file manual: each ".TOPIC NAME" line starts a topic; text before the
 // first header is an error unless blank.
 std::vector<Topic> splitManual(std::string_view text, std::vector<std::string>& errors);
 
 // Reads a manual from a directory (every *.txt file is a topic named after
-// the file, upper-cased) or from one file with topic headers. Topics come out
-// sorted by name.
+// the file, upper-cased) or from one file with topic headers, page breaks
+// applied. Topics come out sorted by name.
 std::vector<Topic> readManual(const std::string& path, std::vector<std::string>& errors);
 
 // Everything that would make a topic fail in the viewer: bad or repeated
-// names, lines wider than the window, more than 266 lines, more than 25
+// names, a missing start topic (MAIN, MENU1, MENU2), lines wider than the window, more than 266 lines, more than 25
 // links on a page, links to topics that do not exist. One message per fault,
 // naming the topic (and the link).
 std::vector<std::string> checkTopics(const std::vector<Topic>& topics);

@@ -25,6 +25,8 @@ inline constexpr int kMaxTopicLines = 266;
 inline constexpr int kLineWidth = 69;  // columns of text the window shows
 inline constexpr std::string_view kMoreLink = "MORE...";
 inline constexpr std::string_view kBackLink = "BACK...";
+// The topics the viewer can be opened on: every help file must have them.
+inline constexpr std::string_view kStartTopics[] = {"MENU1", "MENU2", "MAIN"};
 
 struct IndexRecord {
   std::string name;        // 8 characters as stored

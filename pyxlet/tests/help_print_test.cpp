@@ -1,0 +1,147 @@
+#include "pyxlet/help_print.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "help_test_support.hpp"
+#include "pyxlet/runtime_error.hpp"
+
+namespace pyxlet {
+namespace {
+
+using testing::HelpSession;
+using testing::TempDir;
+
+TEST(HelpPrintTarget, DeviceNamesMapToThisSystem) {
+  struct Row {
+    std::string setting;
+    PrintTarget::Kind kind;
+    std::string name, device;
+  };
+  using K = PrintTarget::Kind;
+  const std::vector<Row> rows = {
+      {"", K::Spooler, "PRN", ""},           {"prn", K::Spooler, "PRN", ""},
+      {"LPT1:", K::Spooler, "LPT1:", ""},    {"lpt3", K::Spooler, "LPT3", ""},
+      {"com1", K::Serial, "COM1", "/dev/ttyS0"}, {"COM4:", K::Serial, "COM4:", "/dev/ttyS3"},
+      {"COM2:9600", K::Serial, "COM2:9600", "/dev/ttyS1"},
+      {"COM5", K::File, "COM5", "COM5"},      {"COM1X", K::File, "COM1X", "COM1X"},
+      {"LPT4", K::File, "LPT4", "LPT4"},      {"out.txt", K::File, "OUT.TXT", "OUT.TXT"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("PRINTER=" + row.setting);
+    const PrintTarget t = printTarget(row.setting);
+    EXPECT_EQ(t.kind, row.kind);
+    EXPECT_EQ(t.name, row.name);
+    EXPECT_EQ(t.device, row.device);
+  }
+}
+
+TEST(HelpPrintedForm, LinksBlankedLinesIndentedBlankRunsOnce) {
+  const std::vector<std::string> lines = {
+      "Intro <main> text <Main>", "", "   ", "", "<MORE...>", "end <Tags> <back...>", "", ""};
+  EXPECT_EQ(printedTopic(lines),
+            "     Intro        text <Main>\r\n"
+            "     \r\n"
+            "     end <Tags>          \r\n"
+            "     \r\n"
+            "\x0C");
+  EXPECT_EQ(printedTopic({}), "\x0C");
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class HelpPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::writeBytes(dir.file("PYXLET.HLP"), testing::helpFileBytes({{"MAIN", topic}}));
+    options.fileName = dir.file("PYXLET.HLP");
+  }
+  // A stand-in spooler: appends the file it is given to "spooled" beside it.
+  std::string fakeLpr(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const std::string script = folder + "/lpr";
+    testing::writeBytes(script, "#!/bin/sh\n/bin/cat \"$1\" >> \"" + dir.file("spooled") + "\"\n");
+    ::chmod(script.c_str(), 0755);
+    return folder;
+  }
+  const std::vector<std::string> topic = {"Printing <MAIN>", "", "", "Last line"};
+  TempDir dir;
+  HelpOptions options;
+};
+
+TEST_F(HelpPrintTest, PrintingTwiceToAFileAppendsTwoCopies) {
+  testing::writeBytes(dir.file("HELP.TXT"), "kept\r\n");
+  // The setting is upper-cased; the file is still found where it is.
+  options.printer = dir.file("help.txt");
+  HelpSession s("p<wait:1500>P<wait:1500><Esc>");
+  s.run(options);
+  const std::string copy = "     Printing       \r\n     \r\n     Last line\r\n\x0C";
+  EXPECT_EQ(testing::readBytes(dir.file("HELP.TXT")), "kept\r\n" + copy + copy);
+  EXPECT_TRUE(s.shown("Topic printed to "));
+  EXPECT_TRUE(s.backend.scriptDone());
+}
+
+TEST_F(HelpPrintTest, ClickOnThePrintKeyPrints) {
+  options.printer = dir.file("OUT.TXT");
+  HelpSession s("<click:23,10><wait:1500><Esc>");
+  s.run(options);
+  EXPECT_FALSE(testing::readBytes(dir.file("OUT.TXT")).empty());
+}
+
+TEST_F(HelpPrintTest, SpoolerTargetsGoThroughLpr) {
+  ScopedEnv noComspec("COMSPEC", nullptr);
+  // A folder name that would run a command if it reached the shell unquoted.
+  const std::string folder = fakeLpr(dir.file("it's $(touch INJECTED) `touch INJECTED`"));
+  ScopedEnv path("PATH", folder.c_str());
+  for (const std::string printer : {"", "LPT2:", "prn"}) {
+    SCOPED_TRACE("PRINTER=" + printer);
+    options.printer = printer;
+    HelpSession s("p<wait:1500><Esc>");
+    s.run(options);
+    EXPECT_TRUE(s.shown("Topic printed to " + printTarget(printer).name));
+  }
+  const std::string once = printedTopic(topic);
+  EXPECT_EQ(testing::readBytes(dir.file("spooled")), once + once + once);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("INJECTED")));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "INJECTED"));
+}
+
+TEST_F(HelpPrintTest, NoSpoolerMeansPrinterNotReady) {
+  ScopedEnv path("PATH", dir.path().c_str());  // no lpr here
+  options.printer = "LPT1:";
+  HelpSession s("p<wait:3500><Esc>");
+  s.run(options);
+  EXPECT_TRUE(s.shown("Printer not ready... "));
+  EXPECT_EQ(s.backend.bells(), 1);
+  EXPECT_FALSE(s.shown("Topic printed to"));
+}
+
+TEST_F(HelpPrintTest, ATargetThatCannotBeOpenedIsARunTimeError) {
+  options.printer = dir.file("no such folder/out.txt");
+  HelpSession s("p");
+  textui::printAt(s.ui, "CALLER", 1, 1, 7, 0);
+  EXPECT_THROW(s.run(options), RuntimeError);
+  EXPECT_EQ(s.ui.screen.rowText(1).substr(0, 6), "CALLER");
+}
+
+}  // namespace
+}  // namespace pyxlet
