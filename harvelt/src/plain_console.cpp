@@ -8,6 +8,8 @@ namespace harvelt {
 
 namespace {
 
+constexpr size_t kLongestLine = 4096;
+
 std::string toOutput(std::string_view cp437, bool utf8) {
   if (utf8) return textui::cp437ToUtf8(cp437);
   std::string out(cp437);
@@ -39,6 +41,8 @@ void PlainConsole::write(std::string_view text) {
       line_ += c;
     ++column_;
   }
+  // A terminal would have wrapped long ago; keep the line under way bounded.
+  if (line_.size() >= kLongestLine) emitPending();
 }
 
 void PlainConsole::emitPending() {

@@ -173,8 +173,13 @@ void TerminalConsole::flush() {
   model_.clearDirty();
   fullPaint_ = false;
   const auto& cur = model_.screen().cursor;
-  out += "\x1b[" + std::to_string(std::min(cur.row, termRows_)) + ";" +
-         std::to_string(std::min(cur.col, termCols_)) + "H";
+  const int row = std::min(cur.row, termRows_);
+  const int col = std::min(cur.col, termCols_);
+  // Readers ask for keys before every message: an unchanged screen costs nothing.
+  if (out.empty() && row == shownRow_ && col == shownCol_) return;
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  shownRow_ = row;
+  shownCol_ = col;
   send(out);
 }
 

@@ -171,9 +171,12 @@ TEST_F(TerminalPipes, PaintsGlyphsInColour) {
   std::string out = painted();
   EXPECT_NE(out.find("\x1b[0;93m\xE2\x96\xA0 Hi"), std::string::npos) << out;
   EXPECT_EQ(console.screen().at(1, 1).ch, 0xFE);
-  // Nothing changed: nothing more is painted but the cursor.
+  // Only what changed is painted again; an unchanged screen sends nothing.
+  console.write("!");
   console.endLine();
-  EXPECT_EQ(painted().find("Hi"), std::string::npos);
+  EXPECT_EQ(painted(), "\x1b[2;1H!\x1b[3;1H");
+  EXPECT_FALSE(console.keyWaiting());
+  EXPECT_EQ(painted(), "");
 }
 
 TEST_F(TerminalPipes, DecodesKeysAndTellsWhenTheKeyboardIsGone) {

@@ -69,6 +69,8 @@ class TerminalConsole : public Console {
   ScreenConsole model_;
   textui::Screen shown_{ScreenConsole::kRows};  // what the terminal shows now
   int shownAttr_ = -1;                          // attribute of the last SGR sent
+  int shownRow_ = 1;                            // where the terminal's cursor is
+  int shownCol_ = 1;
   bool fullPaint_ = true;                       // compare every row, not only changed ones
   int termRows_ = ScreenConsole::kRows;
   int termCols_ = textui::Screen::kCols;
