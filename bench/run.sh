@@ -58,7 +58,6 @@ exec $BENCH_PIN grep -r -a -o -E $'(^|\r)(\.\.\.|\.!\.) ' "$BENCH_MSG_DIR" "$BEN
 EOF
 
 # A sanity run that keeps the harvester's report.
-bash "$work/run-harvelt.sh" || true
 "$work/prog/harvelt" "$work/host" "$work/check.TAG" </dev/null >"$work/harvelt.log" 2>&1 || {
   echo "harvelt failed; its output:" >&2
   cat "$work/harvelt.log" >&2
