@@ -1,7 +1,7 @@
 #!/bin/bash
-# A hang-up or termination signal gives the terminal back: the alternate
-# screen is left and mouse reporting is off, and the signal still ends the
-# program. Usage: terminal_restore_test.sh BUILD_DIR
+# A hang-up, a termination signal or a crash gives the terminal back: the
+# alternate screen is left and mouse reporting is off, and the signal still
+# ends the program. Usage: terminal_restore_test.sh BUILD_DIR
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -12,7 +12,7 @@ for candidate in "$build/tools/screendemo/screendemo" "$build/screendemo/screend
 done
 [ -n "$demo" ] || fail "screendemo is not built under $build"
 
-for signal in TERM HUP; do
+for signal in TERM HUP SEGV; do
   e2e_start "" "$demo"
   wait_for "Press any key for the message box"
   pid=$(program_pid)
@@ -20,8 +20,13 @@ for signal in TERM HUP; do
   kill -s "$signal" "$pid"
   status=$(wait_exit)
   expected=$((128 + $(kill -l "$signal")))
-  [ "$status" = "$expected" ] || fail "after SIG$signal the status was $status, expected $expected"
-  wait_for "EXITED $expected"
+  if [ "$signal" = SEGV ]; then
+    # A sanitizer build reports the fault and exits on its own terms.
+    [ "$status" != 0 ] || fail "after SIGSEGV the status was 0"
+  else
+    [ "$status" = "$expected" ] || fail "after SIG$signal the status was $status, expected $expected"
+  fi
+  wait_for "EXITED $status"
   [ "$(tm display -p -t "$E2E_PANE" '#{alternate_on}')" = 0 ] ||
     fail "after SIG$signal the terminal was left on the alternate screen"
   [ "$(tm display -p -t "$E2E_PANE" '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 00 ] ||
@@ -29,4 +34,4 @@ for signal in TERM HUP; do
   e2e_cleanup
 done
 
-echo "ok: terminal restored after SIGTERM and SIGHUP in $(e2e_elapsed) s"
+echo "ok: terminal restored after SIGTERM, SIGHUP and SIGSEGV in $(e2e_elapsed) s"

@@ -45,13 +45,16 @@ char gRestoreBytes[512];
 size_t gRestoreLength = 0;
 volatile sig_atomic_t gTerminalTaken = 0;
 struct sigaction gOldWinch;
-// Hang-up, termination and interrupt: what was installed before ours.
+// Signals that end the program, and what was installed for them before ours.
+// Crashes are among them, so that even a fault leaves a usable terminal.
 struct FatalSignal {
   int sig;
-  bool caught;
-  struct sigaction old;
+  bool crash;  // the terminal is given back even before a handler of the program
+  bool caught = false;
+  struct sigaction old = {};
 };
-FatalSignal gFatal[] = {{SIGTERM, false, {}}, {SIGHUP, false, {}}, {SIGINT, false, {}}};
+FatalSignal gFatal[] = {{SIGTERM, false}, {SIGHUP, false},  {SIGINT, false}, {SIGQUIT, false},
+                        {SIGABRT, true},  {SIGSEGV, true},  {SIGBUS, true},  {SIGFPE, true}};
 NcursesBackend::State* gActive = nullptr;
 
 void writeAll(const char* p, size_t n) {
@@ -74,28 +77,33 @@ void onWinch(int) {
   errno = saved;
 }
 
-// Hang-up, termination or interrupt. A program that handles the signal
-// itself keeps it (it ends through the destructor); otherwise the terminal is
-// given back with async-signal-safe calls only and the signal takes its
-// default course.
+// Gives the terminal back with async-signal-safe calls only.
+void restoreTerminalNow() {
+  if (!gTerminalTaken) return;
+  gTerminalTaken = 0;
+  writeAll(gRestoreBytes, gRestoreLength);
+  if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
+}
+
+// A signal that ends the program. A program that handles a hang-up,
+// termination or interrupt itself keeps it (it ends through the destructor).
+// Otherwise, and always for a crash, the terminal is given back first; then
+// the earlier handler runs, or the signal takes its default course (a fault
+// recurs on return and then meets the default action).
 void onFatal(int sig, siginfo_t* info, void* context) {
   for (FatalSignal& f : gFatal) {
     if (f.sig != sig) continue;
+    const bool programHandler = (f.old.sa_flags & SA_SIGINFO) ||
+                                (f.old.sa_handler != SIG_DFL && f.old.sa_handler != SIG_IGN);
+    if (f.crash || !programHandler) restoreTerminalNow();
     if (f.old.sa_flags & SA_SIGINFO) {
       f.old.sa_sigaction(sig, info, context);
-      return;
-    }
-    if (f.old.sa_handler != SIG_DFL && f.old.sa_handler != SIG_IGN) {
+    } else if (programHandler) {
       f.old.sa_handler(sig);
-      return;
+    } else {
+      ::sigaction(sig, &f.old, nullptr);
+      ::raise(sig);  // delivered once this handler returns
     }
-    if (gTerminalTaken) {
-      gTerminalTaken = 0;
-      writeAll(gRestoreBytes, gRestoreLength);
-      if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
-    }
-    ::sigaction(sig, &f.old, nullptr);
-    ::raise(sig);  // delivered once this handler returns
     return;
   }
 }
