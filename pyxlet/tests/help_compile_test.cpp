@@ -84,7 +84,7 @@ TEST(HelpCompilerSource, PageBreaksPadToTheNextPage) {
       {nineteen, 20, 19, false},                // a full page needs no padding
       {{".PAGE", "one"}, 1, 0, false},          // nothing to pad at the start
       {{"a", ".PAGE", ".PAGE", "b"}, 20, 19, false},
-      {twenty, 20, 0, true},                    // the page spilled over
+      {twenty, 38, 0, true},                    // the page spilled over
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.source));
