@@ -2,7 +2,12 @@
 // screen model; the terminal one paints with ANSI colours and decodes keys.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <sstream>
 #include <string>
@@ -207,6 +212,55 @@ TEST_F(TerminalPipes, WithoutKeyboardNeverWaits) {
   console.endLine();
   std::string out = painted();
   EXPECT_NE(out.find("#<"), std::string::npos) << out;  // ASCII look-alikes, no raw ESC from the text
+}
+
+// On a pseudo terminal: non-canonical without echo while the console lives,
+// the user's settings back afterwards, also when a signal ends the program.
+class PseudoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0); }
+  void TearDown() override {
+    close(master_);
+    close(slave_);
+  }
+  tcflag_t localFlags() const {
+    termios t{};
+    EXPECT_EQ(tcgetattr(slave_, &t), 0);
+    return t.c_lflag;
+  }
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+TEST_F(PseudoTerminal, RawWhileRunningRestoredAtTheEnd) {
+  ASSERT_TRUE(localFlags() & ICANON);
+  {
+    TerminalConsole console(true, slave_, slave_);
+    EXPECT_FALSE(localFlags() & (ICANON | ECHO));
+    ASSERT_EQ(::write(master_, "s", 1), 1);
+    EXPECT_EQ(console.readKey(), 's');
+  }
+  EXPECT_TRUE(localFlags() & ICANON);
+  EXPECT_TRUE(localFlags() & ECHO);
+}
+
+TEST_F(PseudoTerminal, RestoredWhenASignalEndsTheProgram) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TerminalConsole console(true, slave_, slave_);
+      raise(sig);
+      _exit(0);  // not reached: the signal's own action ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(localFlags() & ICANON);
+    EXPECT_TRUE(localFlags() & ECHO);
+  }
 }
 
 }  // namespace
