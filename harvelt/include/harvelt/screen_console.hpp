@@ -36,9 +36,6 @@ class ScreenConsole {
   int windowBottom() const { return bottom_; }
 
   const textui::Screen& screen() const { return screen_; }
-  // Column of the cursor as the next character will land (81 = wrap pending).
-  int column() const { return pendingWrap_ ? textui::Screen::kCols + 1 : screen_.cursor.col; }
-
   // Rows changed since the last clearDirty(); for backends that redraw.
   bool rowDirty(int row) const;
   void clearDirty() { dirty_.fill(false); }
