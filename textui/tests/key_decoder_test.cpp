@@ -101,6 +101,16 @@ TEST(KeyDecoderTable, TimeoutOnAPrefixGivesEscOrAltKeyAndRecovers) {
   }
 }
 
+TEST(KeyDecoderTable, BackToBackSequencesDecodeAsWhenAlone) {
+  std::string all;
+  Events expected;
+  for (const KeySequence& s : keySequences()) {
+    all += s.bytes;
+    expected.push_back(key(s.code));
+  }
+  EXPECT_EQ(decode(all), expected);
+}
+
 // xterm's modified form of every key that has one, built from the plain form:
 // CSI n ~ becomes CSI n;m ~, CSI X and SS3 X become CSI 1;m X.
 std::string modifiedForm(std::string_view plain, int m) {
