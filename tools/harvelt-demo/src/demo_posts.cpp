@@ -9,12 +9,12 @@ namespace {
 // Texts are code page 437: "\x82" is e acute, "\x88" e circumflex.
 
 constexpr std::array kNetmailPosts = {
-    DemoPost{"Marta Kowalski", "Ben Achterberg", "Your point number", {1996, 3, 2, 9, 14, 5}, "", "",
-             "Hi Ben,\n\nyour point number is 2:480/23.7. Welcome aboard, and poll at least\n"
+    DemoPost{"Marta Kowalski", "Ben Achterberg", "Your point", {1996, 3, 2, 9, 14, 5}, "", "",
+             "Hi Ben,\n\nyour point is set up in the nodelist. Welcome aboard, and poll at least\n"
              "once a week so your mail does not pile up on my disk.\n\nMarta",
              "... If you can read this, the NOSCAN flag is not working."},
-    DemoPost{"Ben Achterberg", "Marta Kowalski", "Re: Your point number", {1996, 3, 2, 21, 40, 51},
-             "MK", "your point number is 2:480/23.7. Welcome aboard, and poll at least\n"
+    DemoPost{"Ben Achterberg", "Marta Kowalski", "Re: Your point", {1996, 3, 2, 21, 40, 51},
+             "MK", "your point is set up in the nodelist. Welcome aboard, and poll at least\n"
                    "once a week so your mail does not pile up on my disk.",
              "Thanks Marta, the first poll went through without a hitch.\n\nBen",
              ".!. Private mail stays private, tag lines included."},

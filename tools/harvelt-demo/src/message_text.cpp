@@ -13,17 +13,13 @@ MessageText& MessageText::line(std::string_view text) {
   return *this;
 }
 
-MessageText& MessageText::lines(std::string_view block) {
-  while (true) {
-    size_t nl = block.find('\n');
-    line(block.substr(0, nl));
-    if (nl == std::string_view::npos) return *this;
-    block.remove_prefix(nl + 1);
-  }
-}
+MessageText& MessageText::lines(std::string_view block) { return prefixedLines("", block); }
 
 MessageText& MessageText::quoted(std::string_view initials, std::string_view block) {
-  std::string prefix = " " + std::string(initials) + "> ";
+  return prefixedLines(" " + std::string(initials) + "> ", block);
+}
+
+MessageText& MessageText::prefixedLines(const std::string& prefix, std::string_view block) {
   while (true) {
     size_t nl = block.find('\n');
     line(prefix + std::string(block.substr(0, nl)));

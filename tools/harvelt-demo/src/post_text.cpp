@@ -17,9 +17,10 @@ std::string postText(const DemoPost& post, const PostContext& ctx, Storage stora
   MessageText t;
   if (storage == Storage::Msg) {
     if (!ctx.echomail) {
-      t.kludge("INTL " + std::to_string(ctx.uplink.zone) + ":" + std::to_string(ctx.uplink.net) +
-               "/" + std::to_string(ctx.uplink.node) + " " + std::to_string(ctx.author.zone) + ":" +
-               std::to_string(ctx.author.net) + "/" + std::to_string(ctx.author.node));
+      // INTL names both nodes without points; the point goes into FMPT.
+      FidoAddress to = ctx.uplink, from = ctx.author;
+      to.point = from.point = 0;
+      t.kludge("INTL " + formatAddress(to) + " " + formatAddress(from));
       if (ctx.author.point != 0) t.kludge("FMPT " + std::to_string(ctx.author.point));
     }
     t.kludge("MSGID: " + ctx.msgId);

@@ -21,6 +21,8 @@ class MessageText {
   const std::string& text() const { return text_; }
 
  private:
+  MessageText& prefixedLines(const std::string& prefix, std::string_view block);
+
   std::string text_;
 };
 
