@@ -16,12 +16,15 @@ namespace {
 
 using testing::HelpSession;
 
-std::string fromEnv(const char* name, const std::string& rest) {
+// The environment's folder + rest, else the path this build was made with.
+std::string fromEnv(const char* name, const std::string& rest, const char* builtIn) {
   const char* dir = std::getenv(name);
-  return dir ? std::string(dir) + rest : std::string();
+  return dir && *dir ? std::string(dir) + rest : std::string(builtIn);
 }
 
-std::string builtHelpFile() { return fromEnv("PYX_BINARY_DIR", "/pyxlet/PYXLET.HLP"); }
+std::string builtHelpFile() {
+  return fromEnv("PYX_BINARY_DIR", "/pyxlet/PYXLET.HLP", PYXLET_BUILT_HELP_FILE);
+}
 
 std::string repeat(const std::string& key, int times) {
   std::string out;
@@ -50,7 +53,6 @@ class BuiltManualTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options.fileName = builtHelpFile();
-    if (options.fileName.empty()) GTEST_SKIP() << "PYX_BINARY_DIR is not set (run through ctest)";
     ASSERT_EQ(source.open(options.fileName), HelpSource::OpenResult::Ok) << options.fileName;
   }
   std::vector<std::string> topic(const std::string& name) {
@@ -125,7 +127,8 @@ TEST_F(BuiltManualTest, EveryLinkOfEveryTopicLeadsToATopic) {
   EXPECT_GT(followed, 0);
   // Every topic of the manual can be reached from MAIN.
   std::vector<std::string> errors;
-  const auto manual = helpfmt::readManual(fromEnv("PYX_SOURCE_DIR", "/pyxlet/manual"), errors);
+  const auto manual = helpfmt::readManual(
+      fromEnv("PYX_SOURCE_DIR", "/pyxlet/manual", PYXLET_MANUAL_DIR), errors);
   EXPECT_TRUE(errors.empty());
   for (const helpfmt::Topic& t : manual)
     EXPECT_TRUE(pathTo.count(helpfmt::topicKey(t.name))) << t.name << " cannot be reached from MAIN";
