@@ -168,7 +168,6 @@ void KeyDecoder::inSequence(uint8_t byte, std::vector<InputEvent>& out) {
     held_.push_back(static_cast<char>(byte));
     return;
   }
-  const bool linuxFunction = csi && held_.size() == 3 && held_[2] == '[';
   // rxvt ends shifted keys with "$", otherwise an intermediate byte.
   const bool rxvtShift = csi && byte == '$' && held_.size() > 2 &&
                          std::all_of(held_.begin() + 2, held_.end(),
@@ -176,7 +175,7 @@ void KeyDecoder::inSequence(uint8_t byte, std::vector<InputEvent>& out) {
   if (isFinal(byte) || rxvtShift) {
     held_.push_back(static_cast<char>(byte));
     finishSequence(out);
-  } else if (isParameter(byte) && !linuxFunction) {
+  } else if (isParameter(byte)) {
     if (held_.size() >= kMaxSequence) {
       held_.clear();
       discarding_ = true;

@@ -285,6 +285,7 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesNeverLeak) {
       {"\x1b[99;5~x", {key('x')}},
       {"\x1b[1;99Dx", {key('x')}},
       {"\x1b[[Zx", {key('x')}},
+      {"\x1b[[1Ax", {key('x')}},
       {"\x1bOzx", {key('x')}},
       {"\x1b[" + longParams + "~x", {key('x')}},  // over-long: dropped to its end
       {"\x1b[" + longParams + "\rx", {key(13), key('x')}},
