@@ -152,10 +152,11 @@ printf '%s\r\n' "; harvester settings for the crashmail test" >"$prog/HARVELT.CF
 printf '%s\r\n' "Windows: just another pain in the glass." >"$prog/EXCLUDE.TXT"
 
 out=$root/NEWTAGS.TAG
-run_harvelt() {  # run_harvelt HOSTDIR LOG: no terminal, output piped, as from a batch job
-  local status=0
-  (cd "$root" && "$prog/harvelt" "$1" "$out" </dev/null | cat >"$2") || status=$?
-  [ "$status" -eq 0 ] || { cat "$2" >&2; fail "harvelt ended with exit status $status"; }
+run_harvelt() {  # run_harvelt LOG ARGS...: no terminal, output piped, as from a batch job
+  local log=$1 status=0
+  shift
+  (cd "$root" && "$prog/harvelt" "$@" </dev/null | cat >"$log") || status=$?
+  [ "$status" -eq 0 ] || { cat "$log" >&2; fail "harvelt $* ended with exit status $status"; }
 }
 expect_totals() {  # expect_totals LOG AREAS MESSAGES TAGLINES
   local want log
@@ -164,7 +165,7 @@ expect_totals() {  # expect_totals LOG AREAS MESSAGES TAGLINES
     grep -q -a -E -- "$want([^0-9]|\$)" <<<"$log" || { cat "$1" >&2; fail "missing '$want' in $1"; }
   done
 }
-run_harvelt "$host" "$root/harvelt.log"
+run_harvelt "$root/harvelt.log" "$host" "$out"
 
 # --- checks -------------------------------------------------------------------
 [ -f "$out" ] || fail "no output file"
@@ -202,7 +203,17 @@ grep -q -a "Skipping BAD" "$root/harvelt.log" || fail "the NOSCAN area was not r
 # existing file is appended to (no terminal to ask), every message is read
 # again, and what the file already holds is not harvested twice.
 cp "$out" "$root/first.TAG"
-run_harvelt host "$root/again.log"
+run_harvelt "$root/again.log" host "$out"
 cmp -s "$out" "$root/first.TAG" || fail "the second run changed the tag file"
 expect_totals "$root/again.log" 2 11 0
+
+# Once the reviewed file is added to HARVELT.DAT, a scan into a new file finds
+# nothing new.
+run_harvelt "$root/add.log" -A "$out"
+[ -f "$prog/HARVELT.DAT" ] || { cat "$root/add.log" >&2; fail "add mode wrote no HARVELT.DAT"; }
+dat_size=$(wc -c <"$prog/HARVELT.DAT")
+[ "$dat_size" -eq $((3 + 4 * lines)) ] || fail "HARVELT.DAT holds $dat_size bytes, not 3 + 4 x $lines"
+run_harvelt "$root/known.log" "$host" "$root/KNOWN.TAG"
+expect_totals "$root/known.log" 2 11 0
+[ ! -s "$root/KNOWN.TAG" ] || fail "tag lines already in HARVELT.DAT were harvested again"
 echo "ok: $lines tag lines harvested from crashmail's JAM and *.MSG areas"
