@@ -10,16 +10,18 @@
 namespace harvelt::fuzzing {
 
 inline const std::string& fuzzDir() {
-  static const std::string dir = [] {
+  // Never freed: the clean-up at exit still needs the name.
+  static const std::string* dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "harvelt-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
+    auto* name = new std::string(pattern);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(fuzzDir(), ec);
     });
-    return pattern;
+    return name;
   }();
-  return dir;
+  return *dir;
 }
 
 inline std::string fuzzPath(std::string_view name) { return fuzzDir() + "/" + std::string(name); }
