@@ -1,0 +1,355 @@
+#include "textui/dir_box.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ui_harness.hpp"
+
+namespace textui {
+namespace {
+
+using testing::UiHarness;
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// The box of dir(): rows 2 to 24 from column 21.
+constexpr int kPathRow = 4, kSelectedRow = 5, kListTop = 8, kListBottom = 19, kSearchRow = 22;
+constexpr int kFileCol = 27, kDirCol = 43, kSearchCol = 37, kInnerCol = 27;
+constexpr int kListFrameTop = 7, kListFrameBottom = 20;
+
+class DirBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "dirbox-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    root_ = templ;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+
+  void files(const Names& names) {
+    for (const std::string& n : names) {
+      fs::create_directories((root_ / n).parent_path());
+      std::ofstream(root_ / n) << "x";
+    }
+  }
+  void dirs(const Names& names) {
+    for (const std::string& n : names) fs::create_directories(root_ / n);
+  }
+  std::string path(const std::string& rel = "") const {
+    return rel.empty() ? fs::canonical(root_).string() : (fs::canonical(root_) / rel).string();
+  }
+
+  fs::path root_;
+};
+
+std::string padded(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string repeat(std::string_view key, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += key;
+  return out;
+}
+
+TEST(DirPattern, OnlyTheExtensionCounts) {
+  struct Row {
+    const char *pattern, *wanted;
+  } rows[] = {{"TAGS.TXT", "*.TXT"}, {"*.*", "*.*"}, {"TAGS", "*.*"}, {"", "*.*"},
+              {"A.B.C", "*.B.C"},    {"*.tag", "*.tag"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.pattern);
+    EXPECT_EQ(dirPattern(r.pattern), r.wanted);
+  }
+}
+
+TEST(QuickSearch, MovesTheBarOrFails) {
+  const Names tags = {"TAGFILE.TAG", "TAGLINES.TXT"};
+  const Names greek = {"ALPHA", "BETA", "GAMMA", "gammaray"};
+  const Names longName = {"ABCDEFGHIJKLMNOP"};
+  struct Row {
+    const Names* list;
+    std::string typed;
+    int bar;
+    bool lastOk;
+    std::string search;
+  } rows[] = {
+      {&tags, "T", 0, true, "T"},
+      {&tags, "TAG", 0, true, "TAG"},
+      {&tags, "TAGL", 1, true, "TAGL"},
+      {&tags, "TAGX", 1, false, ""},     // nothing at or above: the last entry
+      {&greek, "b", 1, true, "B"},       // typed characters are upper-cased
+      {&greek, "BX", 1, false, ""},      // GAMMA is the first not below: one back
+      {&greek, "AB", 0, false, ""},      // at entry 1 the bar stays
+      {&greek, "GAMMAR", 3, true, "GAMMAR"},  // names compare without regard to case
+      {&greek, "Z", 3, false, ""},
+      {&longName, "ABCDEFGHIJK", 0, true, "ABCDEFGHIJK"},
+      {&longName, "ABCDEFGHIJKL", 0, true, ""},  // twelve characters clear the text
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    std::string search;
+    int bar = 0;
+    bool ok = true;
+    for (char c : r.typed) ok = qSrch(*r.list, search, bar, c);
+    EXPECT_EQ(bar, r.bar);
+    EXPECT_EQ(ok, r.lastOk);
+    EXPECT_EQ(search, r.search);
+  }
+  std::string search;
+  int bar = 0;
+  EXPECT_FALSE(qSrch({}, search, bar, 'A'));
+}
+
+TEST_F(DirBoxTest, ListsFilesByExtensionAndDirectories) {
+  files({"TAGS.TXT", "notes.txt", "b.TAG", "README", ".hidden.txt", "Zeta.txt"});
+  dirs({"sub", "Alpha", ".git", "dir.txt"});
+  struct Row {
+    const char* pattern;
+    Names files;
+  } rows[] = {
+      {"TAGS.TXT", {"notes.txt", "TAGS.TXT", "Zeta.txt"}},
+      {"*.*", {"b.TAG", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
+      {"ALL", {"b.TAG", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
+      {"x.tag", {"b.TAG"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.pattern);
+    const DirListing l = readDirectory(path(), r.pattern);
+    EXPECT_EQ(l.error, 0);
+    EXPECT_EQ(l.files, r.files);
+    EXPECT_EQ(l.dirs, (Names{"..", "Alpha", "dir.txt", "sub"}));
+  }
+  const DirListing top = readDirectory("/", "*.*");
+  EXPECT_EQ(std::count(top.dirs.begin(), top.dirs.end(), ".."), 0);
+  const DirListing gone = readDirectory(path("missing"), "*.*");
+  EXPECT_EQ(gone.error, ENOENT);
+  EXPECT_EQ(gone.dirs, Names{".."});
+}
+
+TEST_F(DirBoxTest, QuickSearchOnTheScreen) {
+  files({"TAGFILE.TAG", "TAGLINES.TXT"});
+  UiHarness h("TAG");
+  std::string pattern = "*.*";
+  EXPECT_THROW(dir(h.ui, pattern, path()), ScriptExhausted);
+  EXPECT_EQ(h.text(kSelectedRow, kInnerCol, 12), "TAGFILE.TAG ");
+  EXPECT_EQ(h.text(kSearchRow, kSearchCol, 12), padded("TAG", 12));
+  EXPECT_EQ(h.attr(kSearchRow, kSearchCol), testing::attr(0, 7));
+  EXPECT_EQ(h.term.bells(), 0);
+
+  UiHarness x("TAGX<Esc>");
+  pattern = "*.*";
+  dir(x.ui, pattern, path());
+  EXPECT_EQ(pattern, "");
+  EXPECT_EQ(x.term.bells(), 1);
+  EXPECT_EQ(x.term.textAt(kSearchRow, kSearchCol, 12), std::string(12, ' '));
+  EXPECT_EQ(x.term.textAt(kSelectedRow, kInnerCol, 12), "TAGLINES.TXT");
+}
+
+TEST_F(DirBoxTest, ChoosingFilesAndWalkingDirectories) {
+  files({"top.txt", "sub/inner.txt", "sub/deeper/last.txt"});
+  struct Row {
+    const char* keys;
+    std::string result;
+  } rows[] = {
+      {"<Enter>", path("top.txt")},
+      {"<Tab><End><Enter><Enter>", path("sub/inner.txt")},
+      {"<Right><End><Enter><Tab><End><Enter><Enter>", path("sub/deeper/last.txt")},
+      {"<Tab><End><Enter><Tab><Home><Enter><Enter>", path("top.txt")},  // ".." and back
+      {"<Esc>", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keys);
+    UiHarness h(r.keys);
+    std::string pattern = "*.TXT";
+    dir(h.ui, pattern, path());
+    EXPECT_EQ(pattern, r.result);
+  }
+}
+
+TEST_F(DirBoxTest, LayoutColoursAndRestoredScreen) {
+  files({"one.txt", "two.txt"});
+  dirs({"alpha"});
+  UiHarness h("<Down><Esc>");
+  setBlink(h.ui, false);
+  fillRect(h.ui, 1, 1, 25, 80, '.', 7, 1);
+  const SavedScreen before = saveScreen(h.ui);
+  std::string pattern = "*.*";
+  dir(h.ui, pattern, path());
+  const Frame& f = h.term.lastFrame();
+  EXPECT_EQ(f.textAt(2, 21, 2), "█▀");
+  EXPECT_EQ(f.textAt(kPathRow, kInnerCol, 30), padded(path(), 30).substr(0, 30));
+  EXPECT_EQ(f.textAt(kListFrameTop, 22, 35).find("Files ───────── Directories") != std::string::npos, true);
+  EXPECT_EQ(f.textAt(kListTop, kFileCol, 12), "one.txt     ");
+  EXPECT_EQ(f.textAt(kListTop + 1, kFileCol, 12), "two.txt     ");
+  EXPECT_EQ(f.textAt(kListTop, kDirCol, 12), "..          ");
+  EXPECT_EQ(f.textAt(kListTop + 1, kDirCol, 12), "alpha       ");
+  const ColourScheme s = colourScheme();
+  EXPECT_EQ(f.attrAt(kListTop + 1, 26), attributeOf(s.barText, s.barBack));  // the bar: columns 26 to 40
+  EXPECT_EQ(f.attrAt(kListTop + 1, 40), attributeOf(s.barText, s.barBack));
+  EXPECT_EQ(f.attrAt(kListTop, kFileCol), attributeOf(s.panelText, s.panelBack));
+  EXPECT_EQ(f.attrAt(kListTop, kDirCol), attributeOf(s.dimmedText, s.panelBack));
+  EXPECT_EQ(f.textAt(kSelectedRow, kInnerCol, 8), "two.txt ");
+  EXPECT_EQ(saveScreen(h.ui), before);
+}
+
+TEST_F(DirBoxTest, ScrollingAndPaging) {
+  Names many;
+  for (int i = 0; i < 30; ++i) many.push_back("F" + std::to_string(100 + i) + ".TXT");
+  files(many);
+  struct Row {
+    std::string keys;
+    std::string topShown, selected;
+    int beeps;
+  } rows[] = {
+      {repeat("<Down>", 11), "F100.TXT", "F111.TXT", 0},
+      {repeat("<Down>", 12), "F101.TXT", "F112.TXT", 0},  // scrolls at the last visible row
+      {"<PgDn>", "F112.TXT", "F112.TXT", 0},
+      {"<PgDn><PgDn>", "F118.TXT", "F124.TXT", 0},
+      {"<PgDn><PgDn><PgDn>", "F118.TXT", "F129.TXT", 0},  // the last page: the last entry
+      {"<End><PgDn>", "F118.TXT", "F129.TXT", 1},
+      {"<End><Down>", "F118.TXT", "F129.TXT", 1},
+      {"<Up>", "F100.TXT", "F100.TXT", 1},
+      {"<PgUp>", "F100.TXT", "F100.TXT", 1},
+      {"<End><PgUp>", "F106.TXT", "F117.TXT", 0},
+      {"<End><PgUp><PgUp>", "F100.TXT", "F105.TXT", 0},
+      {"<End><PgUp><PgUp><PgUp>", "F100.TXT", "F100.TXT", 0},
+      {"<End><Home>", "F100.TXT", "F100.TXT", 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keys);
+    UiHarness h(r.keys + "<Esc>");
+    std::string pattern = "*.TXT";
+    dir(h.ui, pattern, path());
+    EXPECT_EQ(h.term.textAt(kListTop, kFileCol, 8), r.topShown);
+    EXPECT_EQ(h.term.textAt(kSelectedRow, kInnerCol, 8), r.selected);
+    EXPECT_EQ(h.term.bells(), r.beeps);
+  }
+}
+
+TEST_F(DirBoxTest, Mouse) {
+  Names many;
+  for (int i = 0; i < 30; ++i) many.push_back("F" + std::to_string(100 + i) + ".TXT");
+  files(many);
+  struct Row {
+    std::string clicks;
+    std::string selected, result;
+    int beeps;
+  } rows[] = {
+      {"<click:10,30>", "F102.TXT", "", 0},
+      {"<click:10,30><click:10,30>", "", "F102.TXT", 0},                    // on the bar: Enter
+      {"<click:20,30>", "F112.TXT", "", 0},                                  // bottom frame row: PgDn
+      {"<click:20,30><click:7,30>", "F100.TXT", "", 0},                      // top frame row: PgUp
+      {"<rclick:10,30>", "..", "", 0},                                       // the right button switches lists
+      {"<click:3,30>", "F100.TXT", "", 0},                                   // outside the lists
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.clicks);
+    UiHarness h(r.clicks + (r.result.empty() ? "<Esc>" : ""));
+    std::string pattern = "*.TXT";
+    dir(h.ui, pattern, path());
+    EXPECT_EQ(pattern, r.result.empty() ? "" : path(r.result));
+    if (!r.selected.empty()) {
+      EXPECT_EQ(h.term.textAt(kSelectedRow, kInnerCol, 8), padded(r.selected, 8));
+    }
+    EXPECT_EQ(h.term.bells(), r.beeps);
+  }
+
+  files({"short/A.TXT"});
+  UiHarness past("<Tab><click:12,45><Esc>");  // a row past the last directory
+  std::string pattern = "*.TXT";
+  dir(past.ui, pattern, path());
+  EXPECT_EQ(past.term.bells(), 1);
+}
+
+TEST_F(DirBoxTest, PointerShapeByRow) {
+  files({"a.txt"});
+  struct Row {
+    int row, shape;
+  } rows[] = {{kListFrameTop, 30}, {kListFrameBottom, 31}, {kListTop, 16}, {3, 16}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    UiHarness h("<move:" + std::to_string(r.row) + ",30>");
+    std::string pattern = "*.*";
+    EXPECT_THROW(dir(h.ui, pattern, path()), ScriptExhausted);
+    EXPECT_EQ(h.ui.mouse.pointerChar, r.shape);
+  }
+}
+
+TEST_F(DirBoxTest, LongAndForeignNamesAreCutToTheColumn) {
+  files({"a-very-long-file-name.txt", "caf\xC3\xA9.txt", "\xE2\x82\xACuro.txt"});
+  dirs({"a-long-directory-name"});
+  UiHarness h("<Esc>");
+  std::string pattern = "*.*";
+  dir(h.ui, pattern, path());
+  const Frame& f = h.term.lastFrame();
+  EXPECT_EQ(f.textAt(kListTop, kFileCol, 14), "a-very-long-  ");
+  EXPECT_EQ(f.textAt(kListTop + 1, kFileCol, 12), "café.txt    ");
+  EXPECT_EQ(f.textAt(kListTop + 2, kFileCol, 12), "?uro.txt    ");
+  EXPECT_EQ(f.textAt(kListTop + 1, kDirCol, 13), "a-long-direc ");
+}
+
+TEST_F(DirBoxTest, UnreadableDirectoriesTellAndStay) {
+  files({"a.txt"});
+  dirs({"locked"});
+  ::chmod(path("locked").c_str(), 0);
+  const bool rootReadsAnything = ::access(path("locked").c_str(), R_OK) == 0;
+  struct Row {
+    std::string start, keys;
+    bool shown;
+  } rows[] = {
+      {path("missing/deeper"), "<Enter><Esc>", true},  // the start itself: notice, then ".."
+      {path(), "<Tab><End><Enter><Enter><Esc>", !rootReadsAnything},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.start);
+    UiHarness h(r.keys);
+    std::string pattern = "*.*";
+    dir(h.ui, pattern, r.start);
+    EXPECT_EQ(pattern, "");
+    bool told = std::any_of(h.term.frames().begin(), h.term.frames().end(), [](const Frame& f) {
+      return f.dump().find("This directory cannot be read:") != std::string::npos;
+    });
+    EXPECT_EQ(told, r.shown);
+  }
+}
+
+TEST_F(DirBoxTest, GeometryFallbacksAndWorkingDirectory) {
+  files({"a.txt"});
+  const fs::path cwd = fs::current_path();
+  struct Row {
+    int top, left, bottom;
+    int boxTop, boxLeft, boxBottom, beeps;
+  } rows[] = {
+      {2, 21, 24, 2, 21, 24, 0},
+      {2, 43, 24, 2, 1, 24, 0},   // too far right: column 1
+      {5, 10, 40, 5, 10, 24, 0},  // below the screen: the last row but one
+      {5, 10, 12, 2, 10, 24, 1},  // too small: rows 2 to the last but one
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom));
+    UiHarness h("<Esc>");
+    EXPECT_EQ(showDir(h.ui, "*.*", r.top, r.left, r.bottom, path()), "");
+    const Frame& f = h.term.lastFrame();
+    EXPECT_EQ(f.textAt(r.boxTop, r.boxLeft, 1), "█");
+    EXPECT_EQ(f.textAt(r.boxBottom, r.boxLeft, 1), "▀");
+    EXPECT_EQ(h.term.bells(), r.beeps);
+  }
+  EXPECT_EQ(fs::current_path(), cwd);
+}
+
+}  // namespace
+}  // namespace textui
