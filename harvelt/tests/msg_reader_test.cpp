@@ -91,6 +91,21 @@ TEST(MsgReader, WaitingKeyEndsTheAreaAndIsLeftUnread) {
   EXPECT_EQ(h.console.keys.size(), 1u);
 }
 
+TEST(MsgReader, FileThatCannotBeOpenedIsCountedAndReported) {
+  Harness h;
+  h.openOutput();
+  for (int i = 1; i <= 3; ++i) writeFile(h.dir / ("AREA/" + std::to_string(i) + ".MSG"), msgFile("x\r... Tag " + std::to_string(i) + "\r"));
+  int tests = 0;
+  h.console.onKeyTest = [&](int) {
+    if (++tests == 2) std::filesystem::remove(h.dir / "AREA/2.MSG");  // gone after the listing
+  };
+  scanMsgArea(h.state, msgArea(h.dir / "AREA/"));
+  EXPECT_EQ(h.output(), "Tag 1\r\nTag 3\r\n");
+  EXPECT_EQ(h.state.messagesScanned, 3u);
+  EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"\xFE Found tagline in message #1", "\xFE Error opening file 2.MSG!",
+                                                         "\xFE Found tagline in message #3"}));
+}
+
 TEST(MsgReader, MissingDirectoryScansNothing) {
   Harness h;
   h.openOutput();

@@ -1,6 +1,7 @@
 #pragma once
 // A Console for tests: records everything written and plays scripted keys.
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ class RecordingConsole final : public Console {
   int pollsBeforeKey = 0;
   int polls = 0;
   bool isInteractive = true;
+  // Runs at every key test, with the number of earlier tests: lets a test
+  // change the world between two messages.
+  std::function<void(int)> onKeyTest;
 
   void setColour(int attr) override { colours.push_back(attr); }
   void write(std::string_view text) override { transcript.append(text); }
@@ -32,7 +36,10 @@ class RecordingConsole final : public Console {
   void clearScreen() override {}
   void gotoRowCol(int, int) override {}
   void setWindow(int, int) override {}
-  bool keyWaiting() override { return !keys.empty() && polls++ >= pollsBeforeKey; }
+  bool keyWaiting() override {
+    if (onKeyTest) onKeyTest(polls);
+    return !keys.empty() && polls++ >= pollsBeforeKey;
+  }
   int readKey() override {
     if (keys.empty()) return 0;
     int key = keys.front();
