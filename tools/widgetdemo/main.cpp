@@ -1,0 +1,23 @@
+// widgetdemo: the interactive widgets of the text interface on the real terminal.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "demo.hpp"
+#include "textui/ncurses_backend.hpp"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!widgetdemo::argumentsValid(args)) {
+    std::fprintf(stderr, "%s", widgetdemo::usage().c_str());
+    return 2;
+  }
+  try {
+    textui::NcursesBackend terminal;
+    return widgetdemo::run(terminal, args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "widgetdemo: %s\n", e.what());
+    return 1;
+  }
+}
