@@ -188,6 +188,12 @@ TEST_F(HelpViewerTest, TwentySeventhLinkIsNotTakenAndNothingBreaks) {
   EXPECT_EQ(s.end.links.size(), 25u);
   EXPECT_EQ(s.end.selected, 0);  // End took the 25th, Tab went round to the first
   EXPECT_TRUE(s.backend.scriptDone());
+  // Line 13 holds links 25 and 26: only the 25th is a link; line 14 is not drawn.
+  const textui::Frame& page = s.backend.lastFrame();
+  EXPECT_EQ(page.textAt(15, 7, 13), "<MAIN> <MAIN>");
+  EXPECT_EQ(page.attrAt(15, 7), textui::attributeOf(15, 7));
+  EXPECT_EQ(page.attrAt(15, 14), textui::attributeOf(0, 7));
+  EXPECT_EQ(page.textAt(16, 7, 13), std::string(13, ' '));
 }
 
 TEST(HelpViewerFile, MissingFileIsReported) {
