@@ -1,7 +1,6 @@
 #include "harvelt/msg_reader.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +21,11 @@ constexpr int kNormalColour = 7;
 
 // The names come from the listing of the resolved directory, so they are
 // exact: each file is opened directly instead of being resolved again.
+// O_NONBLOCK: a name swapped for a FIFO after the listing must not hang the scan.
 class MessageFile {
  public:
   explicit MessageFile(const std::string& path) {
-    do fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    do fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd_ < 0 && errno == EINTR);
   }
   ~MessageFile() {
@@ -35,21 +35,14 @@ class MessageFile {
   MessageFile& operator=(const MessageFile&) = delete;
 
   bool isOpen() const { return fd_ >= 0; }
-  long long size() const {
-    struct stat st;
-    return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
-  }
-  // Reads up to `size` bytes at `offset`; the count read, or -1.
+  // One read of up to `size` bytes at `offset`: the count, or -1. The listing
+  // took regular files only, and a regular file returns less than asked only
+  // at its end, so no second call is needed to find the end.
   long readAt(char* buffer, size_t size, off_t offset) const {
-    size_t done = 0;
-    while (done < size) {
-      ssize_t n = ::pread(fd_, buffer + done, size - done, offset + static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return -1;
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    return static_cast<long>(done);
+    ssize_t n;
+    do n = ::pread(fd_, buffer, size, offset);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
   }
 
  private:
@@ -96,13 +89,12 @@ void scanMessageFile(RunState& state, const std::string& directory, const std::s
     state.console.endLine();
     return;
   }
-  const long long size = file.size();
-  if (size < static_cast<long long>(kMsgHeaderSize)) return;
-  const auto textSize = static_cast<unsigned long long>(size) - kMsgHeaderSize;
-  if (textSize >= RunState::kTextBufferSize) return;
-
-  long got = file.readAt(state.textBuffer.data(), static_cast<size_t>(textSize), kMsgHeaderSize);
-  if (got <= 0) return;
+  // The text is everything behind the header. Reading one buffer full at
+  // the header's end tells both sizes at once: nothing read means a file of
+  // at most 190 bytes, a full buffer a text of 30000 bytes or more; neither
+  // is searched.
+  const long got = file.readAt(state.textBuffer.data(), RunState::kTextBufferSize, kMsgHeaderSize);
+  if (got <= 0 || static_cast<size_t>(got) >= RunState::kTextBufferSize) return;
   std::string_view text(state.textBuffer.data(), static_cast<size_t>(got));
   // Tossers end the text with a NUL and may leave garbage behind it.
   text = text.substr(0, text.find('\0'));
