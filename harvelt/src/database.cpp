@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "harvelt/spinner.hpp"
@@ -66,15 +65,15 @@ void loadChecksums(RunState& state, platform::File& file) {
   }
 }
 
-// Creates HARVELT.DAT with its signature; false when it already exists.
-bool createDatabase(RunState& state) {
+// Creates HARVELT.DAT with its signature. One that appeared meanwhile is
+// left as it is; its signature is checked next like any other.
+void createDatabase(RunState& state) {
   auto file = platform::File::create(databasePath(state), 1);
   if (!file) {
-    if (errno == EEXIST) return false;
+    if (errno == EEXIST) return;
     throw RuntimeError{platform::dosSystemErrorFromErrno(errno), "AddToDatabase"};
   }
   if (!file->write(kSignature, sizeof kSignature) || !file->close()) writeFailed(*file, "AddToDatabase");
-  return true;
 }
 
 }  // namespace

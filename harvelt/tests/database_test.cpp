@@ -6,6 +6,7 @@
 
 #include "base_builders.hpp"
 #include "harvelt/database.hpp"
+#include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
 
 namespace harvelt {
@@ -20,6 +21,14 @@ std::vector<uint32_t> numbers(uint32_t count) {
   std::vector<uint32_t> out;
   for (uint32_t i = 0; i < count; ++i) out.push_back(0x01020304u * (i + 1));
   return out;
+}
+
+TEST(Spinner, TurnsInPlaceAndStartsOverOnReset) {
+  Harness h;
+  for (int i = 0; i < 5; ++i) spinner(h.state);
+  resetSpinner(h.state);
+  spinner(h.state);
+  EXPECT_EQ(h.console.transcript, "-\b\\\b|\b/\b-\b-\b");
 }
 
 TEST(LoadDatabase, LoadsEveryCompleteChecksum) {
