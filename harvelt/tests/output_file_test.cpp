@@ -32,6 +32,9 @@ TEST(OpenOutputFile, AnswersToTheQuestion) {
       {"Enter appends", {kEnter}, true, kExisting + "New\r\n", asked + "Append\n"},
       {"a appends", {'a'}, true, kExisting + "New\r\n", asked + "Append\n"},
       {"other keys are ignored", {'x', 'y', 'n', 'A'}, true, kExisting + "New\r\n", asked + "Append\n"},
+      // Extended keys and mouse clicks (256 + buttons) are no letters, whatever their low byte.
+      {"extended keys are ignored", {0x3B00, 256 + 'o', 256 + 13, kEnter}, true, kExisting + "New\r\n",
+       asked + "Append\n"},
       {"o then y overwrites", {'O', 'q', 'Y'}, true, "New\r\n", asked + "Are you sure? [n/y/Esc] Overwrite\n"},
       {"o then Esc aborts", {'o', kEsc}, false, kExisting, asked + "Are you sure? [n/y/Esc] Abort!\n\n"},
       {"o then n stops", {'o', 'n'}, false, kExisting, asked + "Are you sure? [n/y/Esc] \n\n"},
