@@ -38,8 +38,10 @@ function(pyx_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PYX_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # Tests find fixtures and built files through these two paths.
+  target_compile_definitions(${name} PRIVATE
+    PYX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PYX_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # pyx_fuzzer(NAME SOURCE file CORPUS dir [DEPS lib...]): a fuzz target that

@@ -2,7 +2,6 @@
 // topic leads to a topic the viewer can show.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <queue>
 #include <set>
@@ -16,15 +15,7 @@ namespace {
 
 using testing::HelpSession;
 
-// The environment's folder + rest, else the path this build was made with.
-std::string fromEnv(const char* name, const std::string& rest, const char* builtIn) {
-  const char* dir = std::getenv(name);
-  return dir && *dir ? std::string(dir) + rest : std::string(builtIn);
-}
-
-std::string builtHelpFile() {
-  return fromEnv("PYX_BINARY_DIR", "/pyxlet/PYXLET.HLP", PYXLET_BUILT_HELP_FILE);
-}
+std::string builtHelpFile() { return PYXLET_BUILT_HELP_FILE; }
 
 std::string repeat(const std::string& key, int times) {
   std::string out;
@@ -127,8 +118,7 @@ TEST_F(BuiltManualTest, EveryLinkOfEveryTopicLeadsToATopic) {
   EXPECT_GT(followed, 0);
   // Every topic of the manual can be reached from MAIN.
   std::vector<std::string> errors;
-  const auto manual = helpfmt::readManual(
-      fromEnv("PYX_SOURCE_DIR", "/pyxlet/manual", PYXLET_MANUAL_DIR), errors);
+  const auto manual = helpfmt::readManual(PYXLET_MANUAL_DIR, errors);
   EXPECT_TRUE(errors.empty());
   for (const helpfmt::Topic& t : manual)
     EXPECT_TRUE(pathTo.count(helpfmt::topicKey(t.name))) << t.name << " cannot be reached from MAIN";
