@@ -277,10 +277,12 @@ std::string dirPattern(std::string_view pattern) {
 }
 
 void sortDirEntries(std::vector<std::string>& names) {
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string ua = upperCased(a), ub = upperCased(b);
-    return ua != ub ? ua < ub : a < b;
-  });
+  // Each name is upper-cased once, not at every comparison.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (std::string& n : names) keyed.emplace_back(upperCased(n), std::move(n));
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 
 DirListing readDirectory(const std::string& path, std::string_view pattern) {

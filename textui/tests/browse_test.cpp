@@ -288,6 +288,66 @@ TEST_F(BrowseTest, WindowReadsEachHalfOnceWhilePaging) {
   EXPECT_EQ(w.endOfFile(), content.size());
 }
 
+// Line starts as the browser steps through them, worked out on the whole text.
+std::vector<uint64_t> referenceLineStarts(const std::string& text) {
+  std::vector<uint64_t> starts;
+  uint64_t s = 0;
+  while (s < text.size()) {
+    starts.push_back(s);
+    const size_t feed = text.find('\n', s);
+    const uint64_t lineEnd = feed == std::string::npos ? text.size() : feed;
+    if (lineEnd - s <= TextWindow::kLongestLine) {
+      s = feed == std::string::npos ? text.size() : feed + 1;
+    } else {
+      s += TextWindow::kLongestLine;
+    }
+  }
+  return starts;
+}
+
+TEST_F(BrowseTest, WindowStepsAgreeWithTheWholeTextOnRandomBytes) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::string text;
+    const size_t size = next() % 120000;
+    const bool longRuns = round % 3 == 0;
+    while (text.size() < size) {
+      const uint32_t r = next() >> 8;
+      if (longRuns && r % 5000 == 0) {
+        text.append(TextWindow::kHalf + r % 3000, static_cast<char>(r));  // a line longer than a piece
+      } else if (r % 40 == 0) {
+        text += '\n';
+      } else if (r % 97 == 0) {
+        text += "\r\n";
+      } else {
+        text += static_cast<char>(r % 255 + 1);
+      }
+    }
+    const std::string file = write("random.bin", text);
+    TextWindow w;
+    ASSERT_TRUE(w.open(file));
+    const std::vector<uint64_t> starts = referenceLineStarts(text);
+    for (size_t i = 0; i < starts.size(); ++i) {
+      const uint64_t following = i + 1 < starts.size() ? starts[i + 1] : text.size();
+      ASSERT_EQ(w.nextLine(starts[i]), following) << "line " << i;
+    }
+    EXPECT_EQ(w.endOfFile(), text.size());
+    // Back from every start: exact where no line is longer than a piece,
+    // otherwise at least inside the one piece before.
+    for (size_t i = starts.size(); i-- > 1;) {
+      const uint64_t back = w.previousLine(starts[i]);
+      if (!longRuns) {
+        ASSERT_EQ(back, starts[i - 1]) << "line " << i;
+      } else {
+        ASSERT_LT(back, starts[i]);
+        ASSERT_LE(starts[i] - back, TextWindow::kLongestLine + 1);
+      }
+    }
+  }
+}
+
 TEST_F(BrowseTest, WindowNeverReadsPastTheEnd) {
   const std::string file = write("small.txt", "abc");
   TextWindow w;

@@ -235,6 +235,8 @@ TEST_F(DirBoxTest, ScrollingAndPaging) {
     std::string pattern = "*.TXT";
     dir(h.ui, pattern, path());
     EXPECT_EQ(h.term.textAt(kListTop, kFileCol, 8), r.topShown);
+    const int bottomShown = std::stoi(r.topShown.substr(1, 3)) + (kListBottom - kListTop);
+    EXPECT_EQ(h.term.textAt(kListBottom, kFileCol, 8), "F" + std::to_string(bottomShown) + ".TXT");
     EXPECT_EQ(h.term.textAt(kSelectedRow, kInnerCol, 8), r.selected);
     EXPECT_EQ(h.term.bells(), r.beeps);
   }
