@@ -72,3 +72,14 @@ function(pyx_fuzzer name)
     endif()
   endif()
 endfunction()
+
+# pyx_fuzzers(DEPS lib...): every fuzz/*_fuzz.cpp of the folder, each with its
+# corpus in fuzz/corpus/<name>/.
+function(pyx_fuzzers)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(src ${srcs})
+    get_filename_component(n ${src} NAME_WE)
+    pyx_fuzzer(${n} SOURCE ${src} CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${n} DEPS ${ARG_DEPS})
+  endforeach()
+endfunction()
