@@ -18,6 +18,7 @@ constexpr int kCtrlA = 1;
 constexpr int kCtrlY = 25;
 constexpr int kLongestSegment = 75;  // characters of one message line after its ".!. " mark
 constexpr int kColumnRow = 5, kColumnCol = 38;
+constexpr int kLongestField = 65535;  // keeps a mistaken maximum length from exhausting memory
 
 bool isMouseClick(int k) { return k > key::kMouseBase && k <= key::kMouseBase + 3; }
 
@@ -73,8 +74,8 @@ class FieldEditor {
   FieldEditor(Ui& ui, LineEditRun& run, const FieldRules& rules, const LineEditField& field,
               std::string_view start)
       : ui_(ui), run_(run), rules_(rules), f_(field),
-        maxLen_(std::max({field.maxLength, field.width, 1})),
-        width_(std::max(field.width, 1)),
+        maxLen_(std::clamp(std::max(field.maxLength, field.width), 1, kLongestField)),
+        width_(std::clamp(field.width, 1, maxLen_)),
         original_(start),
         hadText_(!isBlank(start)),
         insert_(rules.modeFromRun ? run.insertMode : true) {
