@@ -1,6 +1,7 @@
 // The area lists from arbitrary bytes: the input is read as AREAFILE.GE and
 // as QV.BBS. Either read ends cleanly (or with the documented exit codes) and
-// keeps the table within 500 entries of bounded fields.
+// keeps the table within 500 entries whose fields are bounded by their
+// field (AREAFILE.GE) or by the longest line read (QV.BBS).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -41,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ExitRequest& e) {
       if (e.code != 255 && e.code != 251) std::abort();
     }
-    checkAreas(state, 51);
+    checkAreas(state, 115 + 1);
   }
   {
     RunState state(console, clock);
     state.hostDir = fuzzing::fuzzDir();
     readHostAreaList(state);
-    checkAreas(state, fuzzing::fuzzDir().size() + 1 + 51);
+    checkAreas(state, fuzzing::fuzzDir().size() + 1 + 255 + 1);
   }
   return 0;
 }

@@ -16,7 +16,8 @@ namespace harvelt {
 namespace {
 
 constexpr size_t kNameLength = 60;
-constexpr size_t kPathLength = 50;
+// Paths are not cut to the 50 characters of a DOS path: a Linux path is often
+// longer, and a cut one names a directory that does not exist.
 constexpr size_t kAreaListLineLength = 255;
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -66,14 +67,12 @@ std::string_view nextWord(std::string_view line, size_t& pos) {
 AreaEntry parseAreaLine(RunState& state, std::string_view line) {
   size_t pos = 0;
   AreaEntry area;
-  area.path = std::string(nextWord(line, pos).substr(0, kPathLength));
+  area.path = std::string(nextWord(line, pos));
   area.name = std::string(nextWord(line, pos).substr(0, kNameLength));
   area.type = nextWord(line, pos) == "JAM" ? AreaEntry::Type::Jam : AreaEntry::Type::Msg;
   for (std::string_view flag; !(flag = nextWord(line, pos)).empty();)
     if (flag == "NOSCAN") area.noScan = true;
   if (area.type == AreaEntry::Type::Msg) addTrailingSeparator(area.path);
-  // The host directory may be far longer than a DOS path: the composed path
-  // is kept whole so that it still names the area.
   if (isRelative(area.path)) area.path = platform::joinPath(state.hostDir, area.path);
   return area;
 }
@@ -117,7 +116,8 @@ std::string fieldText(const unsigned char* field, size_t fieldSize, size_t keep)
 
 void readGeArea(RunState& state, DebugLog& log, const unsigned char* record) {
   std::string name = fieldText(record + kGeNameOffset, kGePathOffset - kGeNameOffset, kNameLength);
-  std::string path = fieldText(record + kGePathOffset, kGeOptionsOffset - kGePathOffset, kPathLength);
+  constexpr size_t kPathField = kGeOptionsOffset - kGePathOffset;
+  std::string path = fieldText(record + kGePathOffset, kPathField, kPathField);
   const unsigned format = record[kGeFormatOffset];
   if (format != kMsgFormat && format != kJamFormat) {
     log.line(" " + name + " in unsupported format (" + std::to_string(format) + ")");

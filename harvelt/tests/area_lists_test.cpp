@@ -32,6 +32,9 @@ TEST(HostAreaList, TurnsLinesIntoAreas) {
       {"jam/base Base JAM extra NOSCANX", Type::Jam, "BASE", "<host>/JAM/BASE", false},
       {"c:\\fido\\x X", Type::Msg, "X", "C:\\FIDO\\X/", false},
       {"  /ends/in/slash/ Slash hudson a NOSCAN b   ", Type::Msg, "SLASH", "/ENDS/IN/SLASH/", true},
+      // Longer than a DOS path, and still whole.
+      {"/home/somebody/fidonet/quorvel/messages/comp.lang.c.moderated lang", Type::Msg, "LANG",
+       "/HOME/SOMEBODY/FIDONET/QUORVEL/MESSAGES/COMP.LANG.C.MODERATED/", false},
   };
   Harness h;
   std::string bbs = "% a comment\r\n@ADDR 2:2/2\r\n\r\n   \r\n";
@@ -50,7 +53,7 @@ TEST(HostAreaList, TurnsLinesIntoAreas) {
     EXPECT_EQ(h.state.areas[i].path, path);
     EXPECT_EQ(h.state.areas[i].noScan, row.noScan);
   }
-  EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"\xFE Reading QV.BBS", "\xFE Areas : 6"}));
+  EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"\xFE Reading QV.BBS", "\xFE Areas : 7"}));
 }
 
 TEST(HostAreaList, MissingFileKeepsTheScanEntries) {
@@ -174,7 +177,7 @@ TEST(GEchoAreaFile, OddLayoutsReadWithoutHarm) {
   Row rows[] = {
       {"stride larger than the file", wide, [](std::string& b) { b[4] = b[5] = '\xFF'; }, {}},
       {"longer header and records", longHeader, nullptr, {"Jam", "Msg"}},
-      {"texts without a zero byte", unterminated, nullptr, {std::string(60, 'N')}, std::string(50, 'p')},
+      {"texts without a zero byte", unterminated, nullptr, {std::string(60, 'N')}, std::string(115, 'p')},
       {"last record cut short", cut, [](std::string& b) { b.resize(b.size() - 1); }, {"Whole"}},
   };
   for (Row& row : rows) {
