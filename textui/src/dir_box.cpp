@@ -111,11 +111,19 @@ std::string normalisedStart(std::string_view start) {
   return path.empty() ? "/" : path;
 }
 
-bool isDirectoryEntry(int dirFd, const dirent& e) {
-  if (e.d_type == DT_DIR) return true;
-  if (e.d_type != DT_UNKNOWN && e.d_type != DT_LNK) return false;
+enum class EntryType { Directory, File, Other };
+
+// Links count as what they point to; devices, FIFOs, sockets and broken
+// links are left out, as a program could not read them as files (a FIFO
+// would even keep the reader waiting).
+EntryType entryType(int dirFd, const dirent& e) {
+  if (e.d_type == DT_DIR) return EntryType::Directory;
+  if (e.d_type == DT_REG) return EntryType::File;
+  if (e.d_type != DT_UNKNOWN && e.d_type != DT_LNK) return EntryType::Other;
   struct stat st;
-  return ::fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  if (::fstatat(dirFd, e.d_name, &st, 0) != 0) return EntryType::Other;
+  if (S_ISDIR(st.st_mode)) return EntryType::Directory;
+  return S_ISREG(st.st_mode) ? EntryType::File : EntryType::Other;
 }
 
 // Where the parts of the box stand, for a box with its top left corner at
@@ -302,9 +310,10 @@ DirListing readDirectory(const std::string& path, std::string_view pattern) {
       break;
     }
     if (e->d_name[0] == '.') continue;
-    if (isDirectoryEntry(::dirfd(d), *e)) {
+    const EntryType type = entryType(::dirfd(d), *e);
+    if (type == EntryType::Directory) {
       out.dirs.emplace_back(e->d_name);
-    } else if (platform::wildcardMatch(wanted, e->d_name)) {
+    } else if (type == EntryType::File && platform::wildcardMatch(wanted, e->d_name)) {
       out.files.emplace_back(e->d_name);
     }
   }

@@ -80,7 +80,9 @@ class FieldEditor {
         hadText_(!isBlank(start)),
         insert_(rules.modeFromRun ? run.insertMode : true) {
     if (original_.size() < static_cast<size_t>(maxLen_)) original_.resize(maxLen_, ' ');
-    restoreOriginal();
+    // A text longer than the field is cut only in the working copy, so that
+    // leaving without a change gives it back unharmed.
+    editable_ = original_.substr(0, maxLen_);
   }
 
   // Edits until a key ends it; text() then holds the field, padded.
@@ -104,10 +106,6 @@ class FieldEditor {
   bool insertMode() const { return insert_; }
 
  private:
-  // The field as it came in; a text longer than the field is kept whole so
-  // that leaving without a change gives it back unharmed.
-  void restoreOriginal() { editable_ = original_.substr(0, maxLen_); }
-
   std::optional<int> finish(int k) {
     if (k == key::Esc || (firstKey_ && rules_.endsEdit(k))) {
       buf_ = original_;

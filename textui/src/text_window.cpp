@@ -13,6 +13,12 @@ TextWindow::TextWindow() : buffer_(std::make_unique<uint8_t[]>(2 * kHalf)) {}
 
 bool TextWindow::open(std::string_view name) {
   close();
+  // Only plain files: opening a FIFO would wait for a writer for ever, and a
+  // device may never end.
+  if (platform::fileExists(name) == 3) {
+    error_ = EINVAL;
+    return false;
+  }
   file_ = platform::File::open(name, platform::Access::Read);
   if (!file_) {
     error_ = errno ? errno : ENOENT;

@@ -237,10 +237,12 @@ TEST_F(BrowseTest, DefaultAttributesComeFromTheCurrentColours) {
 TEST_F(BrowseTest, UnopenableFilesDrawNothing) {
   const std::string locked = write("locked.txt", "secret\n");
   ::chmod(locked.c_str(), 0);
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // opening it would wait for a writer
   struct Row {
     std::string name;
     int error;  // -1: any error number
-  } rows[] = {{(dir_ / "missing.txt").string(), 53}, {dir_.string(), -1}, {locked, 75}};
+  } rows[] = {{(dir_ / "missing.txt").string(), 53}, {dir_.string(), -1}, {locked, 75}, {fifo, -1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     if (r.name == locked && ::access(locked.c_str(), R_OK) == 0) continue;  // root reads anything

@@ -117,13 +117,18 @@ TEST(QuickSearch, MovesTheBarOrFails) {
 TEST_F(DirBoxTest, ListsFilesByExtensionAndDirectories) {
   files({"TAGS.TXT", "notes.txt", "b.TAG", "README", ".hidden.txt", "Zeta.txt"});
   dirs({"sub", "Alpha", ".git", "dir.txt"});
+  // Links count as what they point to; FIFOs and broken links are no files.
+  fs::create_symlink(root_ / "README", root_ / "link.txt");
+  fs::create_symlink(root_ / "sub", root_ / "linkdir");
+  fs::create_symlink(root_ / "nowhere", root_ / "broken.txt");
+  ASSERT_EQ(::mkfifo((root_ / "pipe.txt").c_str(), 0600), 0);
   struct Row {
     const char* pattern;
     Names files;
   } rows[] = {
-      {"TAGS.TXT", {"notes.txt", "TAGS.TXT", "Zeta.txt"}},
-      {"*.*", {"b.TAG", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
-      {"ALL", {"b.TAG", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
+      {"TAGS.TXT", {"link.txt", "notes.txt", "TAGS.TXT", "Zeta.txt"}},
+      {"*.*", {"b.TAG", "link.txt", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
+      {"ALL", {"b.TAG", "link.txt", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
       {"x.tag", {"b.TAG"}},
   };
   for (const Row& r : rows) {
@@ -131,7 +136,7 @@ TEST_F(DirBoxTest, ListsFilesByExtensionAndDirectories) {
     const DirListing l = readDirectory(path(), r.pattern);
     EXPECT_EQ(l.error, 0);
     EXPECT_EQ(l.files, r.files);
-    EXPECT_EQ(l.dirs, (Names{"..", "Alpha", "dir.txt", "sub"}));
+    EXPECT_EQ(l.dirs, (Names{"..", "Alpha", "dir.txt", "linkdir", "sub"}));
   }
   const DirListing top = readDirectory("/", "*.*");
   EXPECT_EQ(std::count(top.dirs.begin(), top.dirs.end(), ".."), 0);

@@ -16,7 +16,7 @@ namespace textui {
 std::string dirPattern(std::string_view pattern);
 
 struct DirListing {
-  std::vector<std::string> files;  // names of the matching entries that are not directories
+  std::vector<std::string> files;  // names of the matching plain files (links followed)
   std::vector<std::string> dirs;   // ".." (except at "/") and the subdirectories
   int error = 0;                   // errno when the directory could not be read
 };
