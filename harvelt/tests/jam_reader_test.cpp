@@ -1,6 +1,8 @@
 // The JAM reader: headers, deleted and oversized messages, damaged bases.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "base_builders.hpp"
@@ -164,6 +166,19 @@ TEST(JamReader, MissingTextFileCountsMessagesWithoutSearching) {
   EXPECT_EQ(h.state.messagesScanned, 2u);
   EXPECT_EQ(h.output(), "");
   EXPECT_TRUE(h.console.shows("# Unable to open " + (h.dir / "BASE") + ".JDT\n"));
+}
+
+TEST(JamReader, FifoInPlaceOfAFileIsNotRead) {
+  Harness h;
+  h.openOutput();
+  JamBase base;
+  base.add("x\r... One\r", 1);
+  testing::writeFile(h.dir / "BASE.JHR", base.jhr);
+  ASSERT_EQ(::mkfifo((h.dir / "BASE.JDT").c_str(), 0600), 0);
+  EXPECT_TRUE(scan(h, h.dir / "BASE").opened);
+  EXPECT_EQ(h.state.messagesScanned, 1u);
+  ASSERT_EQ(::mkfifo((h.dir / "FIFO.JHR").c_str(), 0600), 0);
+  EXPECT_FALSE(scan(h, h.dir / "FIFO").opened);
 }
 
 TEST(JamReader, WaitingKeyEndsTheAreaAndIsLeftUnread) {
