@@ -233,6 +233,30 @@ TEST(LineEdit, ChartCharacterObeysTheOptions) {
   EXPECT_EQ(h.term.bells(), 1);
 }
 
+TEST(LineEdit, RandomKeysKeepTheFieldWithinItsLength) {
+  const char* keys[] = {"a", "Z", "5", "-", "/", "N", "<BS>", "<Del>", "<C-y>", "<Left>", "<Right>",
+                        "<Home>", "<End>", "<Ins>", "<F11>", "<Tab>", "<C-a><Right><Enter>"};
+  uint32_t seed = 7;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    std::string script;
+    for (int i = 0; i < 60; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      script += keys[(seed >> 16) % std::size(keys)];
+    }
+    UiHarness h;
+    typeSlowly(h, script + "<Enter>");
+    LineEditRun run;
+    run.rightMargin = 200;
+    const int options = round % 2 ? 0 : opt::kUpperCase | opt::kKeepLeading;
+    std::string text = round % 3 ? "start text" : "";
+    const int width = 3 + round % 9, maxLength = width + round % 5;
+    EXPECT_EQ(lineEdit(h.ui, run, {3, 75, width, maxLength, 15, 1, options, true}, text), key::Enter);
+    EXPECT_LE(text.size(), static_cast<size_t>(std::max(maxLength, width)));
+    EXPECT_EQ(text.find_last_not_of(' ') + 1, text.size());
+  }
+}
+
 struct FieldCase {
   const char* name;
   const char* preset;
