@@ -1,3 +1,4 @@
+#include "harvelt/area_path.hpp"
 #include "harvelt/area_lists.hpp"
 
 #include <array>
@@ -48,14 +49,6 @@ void showAreaCount(RunState& state) {
 
 bool tableFull(const RunState& state) { return state.areas.size() >= RunState::kMaxAreas; }
 
-bool isRelative(std::string_view path) {
-  return !path.empty() && !platform::isSeparator(path[0]) && !(path.size() > 1 && path[1] == ':');
-}
-
-void addTrailingSeparator(std::string& path) {
-  if (path.empty() || !platform::isSeparator(path.back())) path.push_back('/');
-}
-
 // Skips blanks, then takes the characters up to the next blank.
 std::string_view nextWord(std::string_view line, size_t& pos) {
   while (pos < line.size() && line[pos] == ' ') ++pos;
@@ -73,7 +66,7 @@ AreaEntry parseAreaLine(RunState& state, std::string_view line) {
   for (std::string_view flag; !(flag = nextWord(line, pos)).empty();)
     if (flag == "NOSCAN") area.noScan = true;
   if (area.type == AreaEntry::Type::Msg) addTrailingSeparator(area.path);
-  if (isRelative(area.path)) area.path = platform::joinPath(state.hostDir, area.path);
+  area.path = areaLocation(state, area.path);
   return area;
 }
 

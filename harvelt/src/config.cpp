@@ -1,3 +1,4 @@
+#include "harvelt/area_path.hpp"
 #include "harvelt/config.hpp"
 
 #include <algorithm>
@@ -47,7 +48,8 @@ void excludeFile(RunState& state, std::string_view rest) {
 
 void scan(RunState& state, std::string_view rest) {
   size_t pos = 0;
-  std::string_view path = nextWord(rest, pos).substr(0, kScanPathLength);
+  // The path is kept whole: a Linux path cut at 50 characters names nothing.
+  std::string_view path = nextWord(rest, pos);
   std::string_view name = nextWord(rest, pos).substr(0, kScanNameLength);
   std::string_view type = nextWord(rest, pos);
   if (path.empty() || state.areas.size() >= RunState::kMaxAreas) return;
@@ -56,9 +58,8 @@ void scan(RunState& state, std::string_view rest) {
   entry.type = upperCased(type) == "JAM" ? AreaEntry::Type::Jam : AreaEntry::Type::Msg;
   entry.name = std::string(name);
   entry.path = std::string(path);
-  if (entry.type == AreaEntry::Type::Msg && !platform::isSeparator(entry.path.back()))
-    entry.path += '/';
-  if (!platform::isAbsolute(entry.path)) entry.path = platform::joinPath(state.hostDir, entry.path);
+  if (entry.type == AreaEntry::Type::Msg) addTrailingSeparator(entry.path);
+  entry.path = areaLocation(state, entry.path);
   state.areas.push_back(std::move(entry));
 }
 

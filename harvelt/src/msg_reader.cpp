@@ -1,3 +1,4 @@
+#include "harvelt/area_path.hpp"
 #include "harvelt/msg_reader.hpp"
 
 #include <fcntl.h>
@@ -74,10 +75,6 @@ bool numberedBefore(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-bool isRelative(std::string_view path) {
-  return !path.empty() && !platform::isSeparator(path[0]) && !(path.size() > 1 && path[1] == ':');
-}
-
 void scanMessageFile(RunState& state, const std::string& directory, const std::string& name,
                      std::string& path) {
   path.assign(directory).append(name);
@@ -110,8 +107,7 @@ void sortByMessageNumber(std::vector<std::string>& names) {
 }
 
 void scanMsgArea(RunState& state, const AreaEntry& area) {
-  std::string wanted = isRelative(area.path) ? platform::joinPath(state.hostDir, area.path) : area.path;
-  auto directory = platform::resolveExisting(wanted);
+  auto directory = platform::resolveExisting(areaLocation(state, area.path));
   if (!directory) return;
   if (directory->back() != '/') directory->push_back('/');
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "harvelt/area_path.hpp"
 #include "harvelt/jam_reader.hpp"
 #include "harvelt/msg_reader.hpp"
 #include "platform/files.hpp"
@@ -63,8 +64,9 @@ void beginArea(RunState& state, const AreaEntry& area, std::string_view type, in
   console.setColour(kNormal);
 }
 
-bool msgDirectoryExists(const AreaEntry& area) {
-  std::string dir = area.path;
+// Looks where the reader will look: a relative path from the host directory.
+bool msgDirectoryExists(const RunState& state, const AreaEntry& area) {
+  std::string dir = areaLocation(state, area.path);
   while (dir.size() > 1 && platform::isSeparator(dir.back())) dir.pop_back();
   return !dir.empty() && platform::fileExists(dir) == 2;
 }
@@ -75,7 +77,7 @@ void scanOneArea(RunState& state, const AreaEntry& area) {
     if (!opened) showMissing(state.console, area);
     return;
   }
-  if (!msgDirectoryExists(area)) {
+  if (!msgDirectoryExists(state, area)) {
     showMissing(state.console, area);
     return;
   }

@@ -52,8 +52,9 @@ TEST(Config, KeywordLines) {
       {"SCANNER is a SCAN line whose path follows the keyword", {"SCANNER /mail/x X"},
        false, false, "EXCLUDE.TXT", {}, {{Msg, "/mail/x", "~/NER/"}}},
       {"SCAN without a path adds nothing", {"SCAN", "SCAN    "}},
-      {"SCAN path and name are cut", {"SCAN /" + std::string(60, 'p') + " " + std::string(70, 'a') + " JAM"},
-       false, false, "EXCLUDE.TXT", {}, {{Jam, std::string(60, 'a'), "/" + std::string(49, 'p')}}},
+      {"SCAN name is cut, a long path is kept whole",
+       {"SCAN /" + std::string(60, 'p') + " " + std::string(70, 'a') + " JAM"},
+       false, false, "EXCLUDE.TXT", {}, {{Jam, std::string(60, 'a'), "/" + std::string(60, 'p')}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);

@@ -19,7 +19,6 @@ std::span<const ConfigKeyword> configKeywords();
 
 inline constexpr size_t kNoScanLength = 60;
 inline constexpr size_t kExcludeNameLength = 255;
-inline constexpr size_t kScanPathLength = 50;
 inline constexpr size_t kScanNameLength = 60;
 // Longer lines are cut; no keyword line needs more.
 inline constexpr size_t kConfigLineLength = 1024;
