@@ -1,11 +1,11 @@
 #include "harvelt/harvest.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "harvelt/output_file.hpp"
 #include "harvelt/tag_key.hpp"
-#include "harvelt/tag_search.hpp"
 
 namespace harvelt {
 
@@ -53,12 +53,37 @@ size_t harvestMatch(RunState& state, std::string_view text, size_t pos, BaseKind
   return end;
 }
 
-void harvestText(RunState& state, std::string_view text, BaseKind kind, std::string_view messageNumber) {
-  for (const TagSearch* search : {&dotsSearch(), &bangSearch()}) {
-    size_t from = 0;
-    for (size_t hit; (hit = search->find(text, from)) != TagSearch::npos;)
-      from = harvestMatch(state, text, hit, kind, messageNumber) + 1;
+namespace {
+
+// Only a mark that begins a line can count, and a tag line never holds a line
+// end, so visiting the line starts (found with memchr) meets exactly the hits
+// that a whole-text search would act on, in the same order, in one cheap pass.
+void harvestLinesWithMark(RunState& state, std::string_view text, std::string_view mark, BaseKind kind,
+                          std::string_view messageNumber) {
+  const char* data = text.data();
+  const size_t n = text.size();
+  auto next = [&](char c, size_t from) -> size_t {
+    const void* at = from < n ? std::memchr(data + from, c, n - from) : nullptr;
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - data) : n;
+  };
+  size_t cr = next('\r', 0);
+  size_t lf = next('\n', 0);
+  while (true) {
+    const size_t end = std::min(cr, lf);
+    if (end >= n) return;
+    const size_t start = end + 1;
+    if (n - start >= mark.size() && std::memcmp(data + start, mark.data(), mark.size()) == 0)
+      harvestMatch(state, text, start, kind, messageNumber);
+    if (cr == end) cr = next('\r', start);
+    if (lf == end) lf = next('\n', start);
   }
+}
+
+}  // namespace
+
+void harvestText(RunState& state, std::string_view text, BaseKind kind, std::string_view messageNumber) {
+  harvestLinesWithMark(state, text, kDotsMark, kind, messageNumber);
+  harvestLinesWithMark(state, text, kBangMark, kind, messageNumber);
 }
 
 }  // namespace harvelt

@@ -77,8 +77,7 @@ void searchText(RunState& state, TextFile& texts, const MessageHeader& header) {
   if (!texts.file || header.textLength >= RunState::kTextBufferSize) return;
   const uint64_t end = uint64_t{header.textOffset} + header.textLength;
   if (end > texts.size) return;
-  if (!texts.file->seek(header.textOffset)) return;
-  long got = texts.file->readFully(state.textBuffer.data(), header.textLength);
+  long got = texts.file->readAt(state.textBuffer.data(), header.textLength, header.textOffset);
   if (got <= 0) return;
   std::string_view text(state.textBuffer.data(), static_cast<size_t>(got));
   text = text.substr(0, text.find('\0'));

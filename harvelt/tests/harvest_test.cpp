@@ -1,13 +1,13 @@
 // Tag line extraction from message texts: marks, cuts, keys and rejections.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base_builders.hpp"
 #include "harvelt/harvest.hpp"
 #include "harvelt/tag_key.hpp"
-#include "harvelt/tag_search.hpp"
 
 namespace harvelt {
 namespace {
@@ -35,15 +35,35 @@ TEST(TagKey, ChecksumIsStandardCrc32) {
   EXPECT_EQ(tagChecksum("123456789"), 0xCBF43926u);
 }
 
-TEST(TagSearch, FindsEveryOccurrenceInOrder) {
-  const TagSearch& dots = dotsSearch();
-  std::string text = "..... x... \r... a";
-  std::vector<size_t> hits;
-  for (size_t at = 0; (at = dots.find(text, at)) != TagSearch::npos; ++at) hits.push_back(at);
-  EXPECT_EQ(hits, (std::vector<size_t>{2, 7, 12}));
-  EXPECT_EQ(dots.find("...", 0), TagSearch::npos);
-  EXPECT_EQ(dots.find("... ", 5), TagSearch::npos);
-  EXPECT_EQ(bangSearch().find("x\n.!. y", 0), 2u);
+// The rule as it reads: search the whole text for "... ", each search going on
+// behind the previous hit's tag line, then the same for ".!. ".
+void harvestByWholeTextSearch(RunState& state, std::string_view text, BaseKind kind) {
+  for (std::string_view mark : {kDotsMark, kBangMark}) {
+    size_t from = 0;
+    for (size_t hit; (hit = text.find(mark, from)) != std::string_view::npos;)
+      from = harvestMatch(state, text, hit, kind, "1") + 1;
+  }
+}
+
+TEST(HarvestText, GivesWhatAWholeTextSearchGives) {
+  std::mt19937 random(7);
+  // Pieces that make marks, near-marks and line ends likely neighbours.
+  const std::vector<std::string> pieces = {"... ", ".!. ", "..", ".", "!", " ", "\r", "\n", "\r\n", "ab", "A b"};
+  int roundsWithTags = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    for (int i = random() % 40; i > 0; --i) text += pieces[random() % pieces.size()];
+    const BaseKind kind = round % 2 ? BaseKind::Msg : BaseKind::Jam;
+    Harness lineStarts, wholeText;
+    lineStarts.openOutput();
+    wholeText.openOutput();
+    harvestText(lineStarts.state, text, kind, "1");
+    harvestByWholeTextSearch(wholeText.state, text, kind);
+    ASSERT_EQ(lineStarts.output(), wholeText.output()) << "text: " << ::testing::PrintToString(text);
+    ASSERT_EQ(lineStarts.state.tagsFound, wholeText.state.tagsFound);
+    roundsWithTags += lineStarts.state.tagsFound > 0;
+  }
+  EXPECT_GT(roundsWithTags, 40) << "the generated texts hardly hold tag lines";
 }
 
 struct ExtractRow {

@@ -112,6 +112,22 @@ long File::read(void* buffer, size_t size) {
   return static_cast<long>(n);
 }
 
+long File::readAt(void* buffer, size_t size, uint64_t offset) {
+  size_t done = 0;
+  auto* p = static_cast<char*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pread(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error_ = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
 long File::readFully(void* buffer, size_t size) {
   size_t done = 0;
   auto* p = static_cast<char*>(buffer);

@@ -208,10 +208,17 @@ std::vector<std::string> listMatching(std::string_view directory, std::string_vi
     std::string_view n = e->d_name;
     if (n.empty() || n[0] == '.' || !wildcardMatch(pattern, n)) continue;
     if (kind != EntryKind::Any) {
-      struct stat st;
-      if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
-      bool isDir = S_ISDIR(st.st_mode);
-      if (kind == EntryKind::Directory ? !isDir : !S_ISREG(st.st_mode)) continue;
+      // The directory entry usually tells the kind; only links and file
+      // systems that do not say cost a stat (links are followed).
+      bool isDir = e->d_type == DT_DIR;
+      bool isFile = e->d_type == DT_REG;
+      if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
+        isDir = S_ISDIR(st.st_mode);
+        isFile = S_ISREG(st.st_mode);
+      }
+      if (kind == EntryKind::Directory ? !isDir : !isFile) continue;
     }
     out.emplace_back(n);
   }

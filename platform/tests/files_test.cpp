@@ -48,6 +48,12 @@ TEST_F(Files, OpenReadWriteSeekTruncate) {
   EXPECT_EQ(f->readFully(buf, sizeof buf), 5);
   EXPECT_EQ(std::string(buf, 5), "world");
   EXPECT_EQ(f->read(buf, sizeof buf), 0);
+  // readAt reads where it is told and leaves the position alone.
+  EXPECT_EQ(f->readAt(buf, 4, 1), 4);
+  EXPECT_EQ(std::string(buf, 4), "ello");
+  EXPECT_EQ(f->readAt(buf, sizeof buf, 10), 2);
+  EXPECT_EQ(f->readAt(buf, sizeof buf, 99), 0);
+  EXPECT_EQ(f->position().value_or(0), 12u);
   EXPECT_TRUE(f->truncate(5));
   EXPECT_EQ(f->position().value_or(0), 12u);  // left where it was
   EXPECT_TRUE(f->sync());

@@ -9,6 +9,9 @@
 
 namespace harvelt {
 
+inline constexpr std::string_view kDotsMark = "... ";
+inline constexpr std::string_view kBangMark = ".!. ";
+
 // Where the collected text begins after the mark: *.MSG bases keep the
 // mark's blank (p + 3), JAM bases start behind it (p + 4).
 enum class BaseKind { Msg, Jam };
@@ -20,8 +23,9 @@ enum class BaseKind { Msg, Jam };
 size_t harvestMatch(RunState& state, std::string_view text, size_t pos, BaseKind kind,
                     std::string_view messageNumber);
 
-// Every "... " tag line of the text, then every ".!. " one. The text must
-// already end at its first NUL byte.
+// Every "... " tag line of the text, then every ".!. " one: the lines that a
+// search of the whole text for each mark in turn, continuing behind each tag
+// line, would give. The text must already end at its first NUL byte.
 void harvestText(RunState& state, std::string_view text, BaseKind kind, std::string_view messageNumber);
 
 }  // namespace harvelt

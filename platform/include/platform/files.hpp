@@ -49,6 +49,9 @@ class File {
   long read(void* buffer, size_t size);
   // Reads exactly size bytes unless the file ends first; returns the count or -1.
   long readFully(void* buffer, size_t size);
+  // Reads up to size bytes at an offset without moving the position (one
+  // call where a seek and a read would be two); the count, or -1.
+  long readAt(void* buffer, size_t size, uint64_t offset);
   // Writes all bytes; false on any short or failed write.
   bool write(const void* data, size_t size);
   bool write(std::string_view text) { return write(text.data(), text.size()); }
