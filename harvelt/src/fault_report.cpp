@@ -1,7 +1,5 @@
 #include "harvelt/fault_report.hpp"
 
-#include <zlib.h>
-
 #include <array>
 #include <cstdio>
 #include <new>
@@ -9,6 +7,7 @@
 #include <system_error>
 
 #include "harvelt/error_texts.hpp"
+#include "harvelt/tag_key.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
@@ -86,8 +85,7 @@ void showBoxAndWait(Console& console) {
 std::span<const std::string_view> supportContact() { return kSupportContact; }
 
 FaultLocation faultLocation(std::string_view where) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, reinterpret_cast<const Bytef*>(where.data()), static_cast<uInt>(where.size()));
+  const uint32_t crc = crc32Of(where);
   return FaultLocation{static_cast<uint16_t>(crc >> 16), static_cast<uint16_t>(crc & 0xFFFF)};
 }
 

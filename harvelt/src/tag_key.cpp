@@ -1,11 +1,26 @@
 #include "harvelt/tag_key.hpp"
 
-#include <zlib.h>
+#include <array>
 
 namespace harvelt {
 
 namespace {
 char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The reflected polynomial of the CRC-32 that zip files and Ethernet use.
+constexpr uint32_t kCrcPolynomial = 0xEDB88320u;
+
+constexpr std::array<uint32_t, 256> makeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? kCrcPolynomial ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
 }  // namespace
 
 std::string normalizeTag(std::string_view text) {
@@ -17,19 +32,13 @@ std::string normalizeTag(std::string_view text) {
   return key;
 }
 
-uint32_t tagChecksum(std::string_view key) {
-  // zlib takes a uInt length; a key is at most 76 bytes, but stay correct for any size.
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const auto* bytes = reinterpret_cast<const Bytef*>(key.data());
-  size_t left = key.size();
-  while (left > 0) {
-    uInt chunk = left > 0x40000000u ? 0x40000000u : static_cast<uInt>(left);
-    crc = crc32(crc, bytes, chunk);
-    bytes += chunk;
-    left -= chunk;
-  }
-  return static_cast<uint32_t>(crc);
+uint32_t crc32Of(std::string_view bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char c : bytes) crc = kCrcTable[(crc ^ static_cast<uint8_t>(c)) & 0xFF] ^ (crc >> 8);
+  return ~crc;
 }
+
+uint32_t tagChecksum(std::string_view key) { return crc32Of(key); }
 
 std::string_view trimBlanks(std::string_view text) {
   size_t first = text.find_first_not_of(' ');

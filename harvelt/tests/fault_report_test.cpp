@@ -1,6 +1,5 @@
 // ERR.LOG: its fixed lines, the screen capture, the place and text of the error.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <functional>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "harvelt/error_texts.hpp"
 #include "harvelt/fault_report.hpp"
 #include "harvelt/plain_console.hpp"
+#include "harvelt/tag_key.hpp"
 
 namespace harvelt {
 namespace {
@@ -81,7 +81,7 @@ TEST(FaultReport, LinesOfErrLog) {
   EXPECT_EQ(lines[19], ".");
   EXPECT_EQ(lines[41], rule);
 
-  uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>("ReadConfig"), 10));
+  const uint32_t crc = crc32Of("ReadConfig");
   char place[16];
   std::snprintf(place, sizeof place, "$%04X:%04X", crc >> 16, crc & 0xFFFF);
   EXPECT_EQ(lines[42], std::string("A runtime error 2 occured at ") + place);

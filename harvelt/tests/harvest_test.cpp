@@ -30,9 +30,24 @@ TEST(TagKey, NormalizeUpperCasesAndDropsBlanksAndPeriods) {
   }
 }
 
+// The published check values of the CRC-32 of zip files and Ethernet.
 TEST(TagKey, ChecksumIsStandardCrc32) {
-  EXPECT_EQ(tagChecksum(""), 0u);
-  EXPECT_EQ(tagChecksum("123456789"), 0xCBF43926u);
+  struct Row {
+    std::string_view bytes;
+    uint32_t crc;
+  };
+  const Row rows[] = {
+      {"", 0u},
+      {"a", 0xE8B7BE43u},
+      {"abc", 0x352441C2u},
+      {"123456789", 0xCBF43926u},
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    EXPECT_EQ(tagChecksum(row.bytes), row.crc);
+    EXPECT_EQ(crc32Of(row.bytes), row.crc);
+  }
 }
 
 // The rule as it reads: search the whole text for "... ", each search going on

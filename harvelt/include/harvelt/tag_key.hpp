@@ -14,7 +14,11 @@ inline constexpr size_t kTagLineLength = 76;
 // The first 76 characters, a-z upper-cased, every blank and period removed.
 std::string normalizeTag(std::string_view text);
 
-// zlib's CRC-32 of the key's bytes.
+// The standard CRC-32 (reflected polynomial 0xEDB88320, initial value and
+// final complement 0xFFFFFFFF) of any bytes.
+uint32_t crc32Of(std::string_view bytes);
+
+// The CRC-32 of the key's bytes, as HARVELT.DAT stores it.
 uint32_t tagChecksum(std::string_view key);
 
 // Without leading and trailing blanks (only ' ' is a blank).
