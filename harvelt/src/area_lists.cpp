@@ -1,5 +1,6 @@
 #include "harvelt/area_path.hpp"
 #include "harvelt/area_lists.hpp"
+#include "harvelt/regular_file.hpp"
 
 #include <array>
 #include <cstdio>
@@ -144,7 +145,7 @@ std::string debugTimeStamp(const platform::Clock& clock) {
 }
 
 void readHostAreaList(RunState& state) {
-  auto reader = platform::LineReader::open(platform::joinPath(state.hostDir, "QV.BBS"), kAreaListLineLength);
+  auto reader = openRegularText(platform::joinPath(state.hostDir, "QV.BBS"), kAreaListLineLength);
   if (!reader) {
     showLine(state, "\xFE QV.BBS file not found!");
     return;
@@ -166,7 +167,7 @@ void readGEchoAreaFile(RunState& state) {
   DebugLog log(state);
   log.line(" " + fileName);
 
-  auto file = platform::File::open(fileName, platform::Access::Read);
+  auto file = openRegularFile(fileName);
   if (!file) {
     showLine(state, "\xFE Unable to open AREAFILE.GE");
     throw ExitRequest{255};

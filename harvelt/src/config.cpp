@@ -1,5 +1,6 @@
 #include "harvelt/area_path.hpp"
 #include "harvelt/config.hpp"
+#include "harvelt/regular_file.hpp"
 
 #include <algorithm>
 #include <array>
@@ -92,7 +93,7 @@ void applyConfigLine(RunState& state, std::string_view line) {
 }
 
 bool readConfig(RunState& state, std::string_view path) {
-  auto reader = platform::LineReader::open(path, kConfigLineLength);
+  auto reader = openRegularText(path, kConfigLineLength);
   if (!reader) {
     state.console.write("\xFE Could not open HARVELT.CFG!");
     state.console.endLine();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
 #include "platform/dos_error.hpp"
@@ -79,7 +80,7 @@ void createDatabase(RunState& state) {
 }  // namespace
 
 void loadDatabase(RunState& state) {
-  auto file = platform::File::open(databasePath(state), platform::Access::Read);
+  auto file = openRegularFile(databasePath(state));
   if (!file) {
     showLine(state, "\xFE Unable to find datfile, no dupechecking possible!");
     return;
@@ -111,7 +112,7 @@ void addToDatabase(RunState& state, const std::string& tagFile) {
     loadDatabase(state);
   }
 
-  auto check = platform::File::open(databasePath(state), platform::Access::Read);
+  auto check = openRegularFile(databasePath(state));
   if (!check || !hasSignature(*check)) {
     showLine(state, "# DATFile is not from Harvelt!");
     return;

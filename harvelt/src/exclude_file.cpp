@@ -1,5 +1,6 @@
 #include "harvelt/exclude_file.hpp"
 
+#include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
 #include "platform/lines.hpp"
@@ -8,8 +9,7 @@
 namespace harvelt {
 
 void readExcludeFile(RunState& state) {
-  auto reader =
-      platform::LineReader::open(platform::joinPath(state.programDir, state.excludeFileName), kTagLineLength);
+  auto reader = openRegularText(platform::joinPath(state.programDir, state.excludeFileName), kTagLineLength);
   if (!reader) return;
   state.console.write("\xFE Exludefile ");
   state.console.write(state.excludeFileName);

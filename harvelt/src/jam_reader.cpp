@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harvelt/harvest.hpp"
+#include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "platform/files.hpp"
 
@@ -93,16 +94,10 @@ void showLine(RunState& state, std::string_view a, std::string_view b, std::stri
   state.console.endLine();
 }
 
-// Only regular files are opened: reading a FIFO of that name would wait forever.
-std::optional<platform::File> openRegular(const std::string& name) {
-  if (platform::fileExists(name) != 1) return std::nullopt;
-  return platform::File::open(name, platform::Access::Read);
-}
-
 }  // namespace
 
 bool scanJamArea(RunState& state, const AreaEntry& area, const std::function<void()>& beforeSearch) {
-  auto headers = openRegular(area.path + ".JHR");
+  auto headers = openRegularFile(area.path + ".JHR");
   if (!headers) return false;
   char signature[4];
   if (headers->readFully(signature, sizeof signature) != 4 || std::memcmp(signature, kSignature, 4) != 0)
@@ -112,7 +107,7 @@ bool scanJamArea(RunState& state, const AreaEntry& area, const std::function<voi
 
   if (beforeSearch) beforeSearch();
   TextFile texts;
-  texts.file = openRegular(area.path + ".JDT");
+  texts.file = openRegularFile(area.path + ".JDT");
   if (texts.file) texts.size = texts.file->size().value_or(0);
   else showLine(state, "# Unable to open ", area.path, ".JDT");
   if (state.textBuffer.size() < RunState::kTextBufferSize) state.textBuffer.resize(RunState::kTextBufferSize);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
 #include "platform/dos_error.hpp"
@@ -108,7 +109,7 @@ bool askAboutExisting(RunState& state) {
 }  // namespace
 
 bool readTagFileIntoSeen(RunState& state, std::string_view name) {
-  auto reader = platform::LineReader::open(name, kTagLineLength);
+  auto reader = openRegularText(name, kTagLineLength);
   if (!reader) return false;
   resetSpinner(state);
   while (auto line = reader->next()) {
@@ -127,7 +128,9 @@ bool openOutputFile(RunState& state) {
     state.output = std::move(*created);
     return true;
   }
-  if (!platform::File::open(state.outputName, platform::Access::Read)) cannotOpen(state);
+  // A FIFO or a device of that name is refused: reading its "existing lines"
+  // would wait for ever, or read the terminal.
+  if (!openRegularFile(state.outputName)) cannotOpen(state);
   if (state.autoAppend) {
     readExistingLines(state, "\xFE AutoAppend: Reading taglines from ");
     openForAppend(state);
