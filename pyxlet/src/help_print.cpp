@@ -1,5 +1,11 @@
 #include "pyxlet/help_print.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +16,8 @@
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "pyxlet/runtime_error.hpp"
+
+extern char** environ;
 
 namespace pyxlet {
 namespace {
@@ -42,16 +50,6 @@ std::string blankNavigation(std::string line) {
   return line;
 }
 
-// Single quotes around a word for /bin/sh, quotes inside it closed and escaped.
-std::string shellQuoted(std::string_view word) {
-  std::string out = "'";
-  for (char c : word) {
-    if (c == '\'') out += "'\\''";
-    else out.push_back(c);
-  }
-  return out + "'";
-}
-
 [[noreturn]] void fail(int err) { throw RuntimeError{platform::dosErrorFromErrno(err), std::string(kWhere)}; }
 
 void writeTo(std::optional<platform::File> file, std::string_view printed) {
@@ -60,8 +58,39 @@ void writeTo(std::optional<platform::File> file, std::string_view printed) {
   if (!file->close()) fail(file->lastError());
 }
 
-// Hands a temporary copy to lpr. Only our own temporary name (letters and
-// digits from mkstemp) and the quoted program path reach the shell.
+// Runs the program with one argument and no shell in between, so neither
+// COMSPEC nor any character of a name can change what runs. Its standard
+// streams are /dev/null: nothing it says reaches the screen. True when it
+// ran and ended with code 0.
+bool runQuietly(const std::string& program, const std::string& argument) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return false;
+  if (::posix_spawnattr_init(&attributes) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
+    return false;
+  }
+  for (int fd = 0; fd < 3; ++fd)
+    ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  std::string programArg = program, argumentArg = argument;
+  char* argv[] = {programArg.data(), argumentArg.data(), nullptr};
+  pid_t pid = 0;
+  const int started = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Hands a temporary copy to lpr.
 PrintResult spool(std::string_view printed) {
   const std::string lpr = platform::findProgram("lpr");
   if (lpr.empty()) return PrintResult::NotReady;
@@ -81,10 +110,53 @@ PrintResult spool(std::string_view printed) {
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  const platform::CommandResult result = platform::runCommand(
-      shellQuoted(lpr) + " " + tempName + " </dev/null >/dev/null 2>&1");
+  const bool spooled = runQuietly(lpr, tempName);
   ::unlink(tempName);
-  return result.status == 0 && result.exitCode == 0 ? PrintResult::Printed : PrintResult::NotReady;
+  return spooled ? PrintResult::Printed : PrintResult::NotReady;
+}
+
+// A serial port: opened without waiting for a carrier and without becoming
+// the controlling terminal, its line set so that the text's own CR LF go out
+// unchanged and no handshake line can hold the output back for ever. A port
+// that takes nothing for stallMs is not ready.
+PrintResult toSerial(const std::string& device, std::string_view printed, int stallMs) {
+  const int fd = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  struct termios line {};
+  if (::tcgetattr(fd, &line) == 0) {
+    line.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    line.c_cflag |= CLOCAL;
+#ifdef CRTSCTS
+    line.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+#endif
+    ::tcsetattr(fd, TCSANOW, &line);
+  }
+  auto failClosed = [fd](int err) {
+    ::close(fd);
+    fail(err);
+  };
+  std::size_t done = 0;
+  while (done < printed.size()) {
+    const ssize_t n = ::write(fd, printed.data() + done, printed.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      const int r = ::poll(&ready, 1, stallMs);
+      if (r == 0) {
+        ::close(fd);
+        return PrintResult::NotReady;
+      }
+      if (r < 0 && errno != EINTR) failClosed(errno);
+      continue;
+    }
+    failClosed(n < 0 ? errno : EIO);
+  }
+  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  return PrintResult::Printed;
 }
 
 }  // namespace
@@ -124,13 +196,12 @@ std::string printedTopic(const std::vector<std::string>& lines) {
   return out;
 }
 
-PrintResult printToTarget(const PrintTarget& target, std::string_view printed) {
+PrintResult printToTarget(const PrintTarget& target, std::string_view printed, int stallMs) {
   switch (target.kind) {
     case PrintTarget::Kind::Spooler:
       return spool(printed);
     case PrintTarget::Kind::Serial:
-      writeTo(platform::File::open(target.device, platform::Access::Write), printed);
-      return PrintResult::Printed;
+      return toSerial(target.device, printed, stallMs);
     case PrintTarget::Kind::File:
       writeTo(platform::File::open(target.device, platform::Access::Append), printed);
       return PrintResult::Printed;

@@ -1,7 +1,11 @@
 #include "pyxlet/help_print.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -108,21 +112,81 @@ TEST_F(HelpPrintTest, ClickOnThePrintKeyPrints) {
 }
 
 TEST_F(HelpPrintTest, SpoolerTargetsGoThroughLpr) {
-  ScopedEnv noComspec("COMSPEC", nullptr);
-  // A folder name that would run a command if it reached the shell unquoted.
+  // A folder name that would run a command if it reached a shell unquoted.
   const std::string folder = fakeLpr(dir.file("it's $(touch INJECTED) `touch INJECTED`"));
   ScopedEnv path("PATH", folder.c_str());
-  for (const std::string printer : {"", "LPT2:", "prn"}) {
-    SCOPED_TRACE("PRINTER=" + printer);
-    options.printer = printer;
-    HelpSession s("p<wait:1500><Esc>");
-    s.run(options);
-    EXPECT_TRUE(s.shown("Topic printed to " + printTarget(printer).name));
+  std::string expected;
+  // lpr is run directly: a COMSPEC that is no POSIX shell changes nothing.
+  for (const char* comspec : {static_cast<const char*>(nullptr), "/bin/false"}) {
+    ScopedEnv shell("COMSPEC", comspec);
+    for (const std::string printer : {"", "LPT2:", "prn"}) {
+      SCOPED_TRACE("PRINTER=" + printer + " COMSPEC=" + (comspec ? comspec : "(unset)"));
+      options.printer = printer;
+      HelpSession s("p<wait:1500><Esc>");
+      s.run(options);
+      EXPECT_TRUE(s.shown("Topic printed to " + printTarget(printer).name));
+      expected += printedTopic(topic);
+    }
   }
-  const std::string once = printedTopic(topic);
-  EXPECT_EQ(testing::readBytes(dir.file("spooled")), once + once + once);
+  EXPECT_EQ(testing::readBytes(dir.file("spooled")), expected);
   EXPECT_FALSE(std::filesystem::exists(dir.file("INJECTED")));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "INJECTED"));
+}
+
+// A pseudo-terminal stands in for the serial port: its other end shows what
+// went out on the line.
+class SerialLine {
+ public:
+  SerialLine() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+      device_ = ::ptsname(master_);
+  }
+  ~SerialLine() {
+    if (master_ >= 0) ::close(master_);
+  }
+  SerialLine(const SerialLine&) = delete;
+  SerialLine& operator=(const SerialLine&) = delete;
+  const std::string& device() const { return device_; }
+  std::string received() {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+      pollfd waiting{master_, POLLIN, 0};
+      if (::poll(&waiting, 1, 0) <= 0) break;
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+ private:
+  int master_ = -1;
+  std::string device_;
+};
+
+TEST(HelpPrintSerial, TheTextGoesOutOnTheLineUnchanged) {
+  SerialLine line;
+  ASSERT_FALSE(line.device().empty());
+  const std::string printed = printedTopic({"First line", "", "Last <MAIN> line"});
+  const PrintTarget target{PrintTarget::Kind::Serial, "COM1", line.device()};
+  EXPECT_EQ(printToTarget(target, printed), PrintResult::Printed);
+  EXPECT_EQ(line.received(), printed);  // CR LF stay CR LF, nothing added
+}
+
+TEST(HelpPrintSerial, ALineThatTakesNothingIsNotReady) {
+  SerialLine line;  // nobody reads the other end: the line fills up and stalls
+  ASSERT_FALSE(line.device().empty());
+  const std::string printed(8 << 20, 'x');
+  const PrintTarget target{PrintTarget::Kind::Serial, "COM2", line.device()};
+  EXPECT_EQ(printToTarget(target, printed, 50), PrintResult::NotReady);
+}
+
+TEST(HelpPrintSerial, AMissingPortIsARunTimeError) {
+  testing::TempDir dir;
+  const PrintTarget target{PrintTarget::Kind::Serial, "COM3", dir.file("ttyS2")};
+  EXPECT_THROW(printToTarget(target, "x"), RuntimeError);
 }
 
 TEST_F(HelpPrintTest, NoSpoolerMeansPrinterNotReady) {

@@ -25,9 +25,15 @@ std::string printedTopic(const std::vector<std::string>& lines);
 
 enum class PrintResult { Printed, NotReady };
 
-// Writes the printed form to the target. The spooler is `lpr` on PATH, given a
-// temporary copy; without it (or when it fails) the printer is not ready. A
-// device or file that cannot be opened or written throws RuntimeError.
-PrintResult printToTarget(const PrintTarget& target, std::string_view printed);
+// How long a serial port may take nothing before it counts as not ready.
+inline constexpr int kSerialStallMs = 10000;
+
+// Writes the printed form to the target. The spooler is `lpr` on PATH, run
+// directly (no shell) on a temporary copy; without it (or when it fails) the
+// printer is not ready. A serial port is written as a raw line and is not
+// ready when it takes nothing for stallMs. A device or file that cannot be
+// opened or written throws RuntimeError.
+PrintResult printToTarget(const PrintTarget& target, std::string_view printed,
+                          int stallMs = kSerialStallMs);
 
 }  // namespace pyxlet
