@@ -138,4 +138,51 @@ std::string cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::optional<char32_t> utf8CharAt(std::string_view text, size_t& pos) {
+  const auto lead = static_cast<uint8_t>(text[pos]);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  // Leads C0, C1 and F5 and above only ever start overlong or too large forms.
+  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() - pos < length) {
+    ++pos;
+    return std::nullopt;
+  }
+  // The second byte's range also rules out overlong forms, surrogates and
+  // code points above 10FFFF.
+  const auto second = static_cast<uint8_t>(text[pos + 1]);
+  const uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (second < low || second > high) {
+    ++pos;
+    return std::nullopt;
+  }
+  char32_t c = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<uint8_t>(text[pos + i]);
+    if ((b & 0xC0) != 0x80) {
+      ++pos;
+      return std::nullopt;
+    }
+    c = c << 6 | (b & 0x3F);
+  }
+  pos += length;
+  return c;
+}
+
+std::string utf8ToCp437(std::string_view text, char replacement) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const std::optional<char32_t> c = utf8CharAt(text, pos);
+    const bool control = c && (*c < 32 || *c == 127);
+    const std::optional<uint8_t> byte = c && !control ? unicodeToCp437(*c) : std::nullopt;
+    out += byte ? static_cast<char>(*byte) : replacement;
+  }
+  return out;
+}
+
 }  // namespace textui

@@ -65,35 +65,18 @@ int parseNumber(std::string_view text, int lo, int hi, std::string_view item) {
   return value;
 }
 
-InputEvent mouseEvent(int buttons, int row, int col, bool press) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Mouse;
-  e.buttons = buttons;
-  e.row = row;
-  e.col = col;
-  e.press = press;
-  return e;
-}
-
-InputEvent keyEvent(int waitCode) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Key;
-  e.code = waitCode;
-  return e;
-}
-
 // One "<...>" item (without its brackets) appended to the script.
 void parseBracketed(std::string_view body, std::vector<ScriptItem>& out) {
   const auto colon = body.find(':');
   if (colon == std::string_view::npos) {
     if (body == "lt") {
-      out.emplace_back(keyEvent('<'));
+      out.emplace_back(InputEvent::key('<'));
       return;
     }
     const std::string name = canonicalName(body);
     for (const NamedKey& k : kNamedKeys) {
       if (k.name == name) {
-        out.emplace_back(keyEvent(k.waitCode));
+        out.emplace_back(InputEvent::key(k.waitCode));
         return;
       }
     }
@@ -115,32 +98,17 @@ void parseBracketed(std::string_view body, std::vector<ScriptItem>& out) {
   const int col = parseNumber(args.substr(comma + 1), 1, 1000, body);
   if (verb == "click" || verb == "rclick") {
     const int buttons = verb == "click" ? 1 : 2;
-    out.emplace_back(mouseEvent(buttons, row, col, true));
-    out.emplace_back(mouseEvent(0, row, col, false));
+    out.emplace_back(InputEvent::mouse(buttons, row, col, true));
+    out.emplace_back(InputEvent::mouse(0, row, col, false));
   } else if (verb == "press") {
-    out.emplace_back(mouseEvent(1, row, col, true));
+    out.emplace_back(InputEvent::mouse(1, row, col, true));
   } else if (verb == "release") {
-    out.emplace_back(mouseEvent(0, row, col, false));
+    out.emplace_back(InputEvent::mouse(0, row, col, false));
   } else if (verb == "move") {
-    out.emplace_back(mouseEvent(0, row, col, false));
+    out.emplace_back(InputEvent::mouse(0, row, col, false));
   } else {
     fail("unknown mouse action in key script", body);
   }
-}
-
-// Decodes one UTF-8 character at text[pos]; returns its length, 0 if invalid.
-size_t decodeUtf8(std::string_view text, size_t pos, char32_t& out) {
-  const auto b0 = static_cast<uint8_t>(text[pos]);
-  size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (len == 0 || pos + len > text.size()) return 0;
-  char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (size_t i = 1; i < len; ++i) {
-    const auto b = static_cast<uint8_t>(text[pos + i]);
-    if ((b >> 6) != 2) return 0;
-    c = (c << 6) | (b & 0x3F);
-  }
-  out = c;
-  return len;
 }
 
 }  // namespace
@@ -159,13 +127,12 @@ std::vector<ScriptItem> parseKeyScript(std::string_view script) {
       pos = close + 1;
       continue;
     }
-    char32_t ch = 0;
-    const size_t len = decodeUtf8(script, pos, ch);
-    if (len == 0) fail("invalid UTF-8 in key script", script.substr(pos, 1));
-    const auto byte = unicodeToCp437(ch);
-    if (!byte || *byte == 0) fail("character without a key in key script", script.substr(pos, len));
-    items.emplace_back(keyEvent(*byte));
-    pos += len;
+    const size_t at = pos;
+    const std::optional<char32_t> ch = utf8CharAt(script, pos);
+    if (!ch) fail("invalid UTF-8 in key script", script.substr(at, 1));
+    const auto byte = unicodeToCp437(*ch);
+    if (!byte || *byte == 0) fail("character without a key in key script", script.substr(at, pos - at));
+    items.emplace_back(InputEvent::key(*byte));
   }
   return items;
 }

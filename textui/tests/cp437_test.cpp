@@ -49,6 +49,40 @@ TEST(Cp437, Utf8OfMixedText) {
   EXPECT_EQ(cp437ToUtf8(""), "");
 }
 
+TEST(Cp437, Utf8TextToScreenBytes) {
+  struct Row {
+    const char* name;
+    std::string utf8;
+    std::string cp437;
+  } rows[] = {
+      {"ASCII stays", "TAGS.TXT", "TAGS.TXT"},
+      {"accents and box lines", "café ╔═╗", "caf\x82 \xC9\xCD\xBB"},
+      {"pictographs of the low bytes", "☺♪", "\x01\x0D"},
+      {"no such glyph", "€uro", "?uro"},
+      {"control characters", "a\tb\x7F", "a?b?"},
+      {"a stray continuation byte", "a\x80" "b", "a?b"},
+      {"a cut-off character at the end", "ab\xC3", "ab?"},
+      {"a broken character keeps the byte after it", "\xC3(x", "?(x"},
+      {"overlong forms", "\xC0\xA1\xE0\x81\x81", "?????"},
+      {"a surrogate", "\xED\xA0\x80", "???"},
+      {"beyond the last code point", "\xF4\x90\x80\x80", "????"},
+      {"four bytes, no glyph", "\xF0\x9F\x98\x80", "?"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(utf8ToCp437(r.utf8), r.cp437);
+  }
+  EXPECT_EQ(utf8ToCp437("x\xFFy", '_'), "x_y");
+}
+
+TEST(Cp437, EveryGlyphReadsBackFromUtf8) {
+  for (int b = 32; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(utf8ToCp437(cp437ToUtf8(byte)), byte);
+  }
+}
+
 TEST(Cp437, AsciiLookAlikes) {
   struct Row {
     int byte;

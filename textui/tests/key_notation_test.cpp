@@ -9,45 +9,29 @@
 namespace textui {
 namespace {
 
-InputEvent keyEv(int code) {
-  InputEvent e;
-  e.code = code;
-  return e;
-}
-
-InputEvent mouseEv(int buttons, int row, int col, bool press) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Mouse;
-  e.buttons = buttons;
-  e.row = row;
-  e.col = col;
-  e.press = press;
-  return e;
-}
-
 TEST(KeyNotation, ParsesKeysMouseAndPauses) {
   struct Row {
     const char* script;
     std::vector<ScriptItem> items;
   } rows[] = {
-      {"ab", {keyEv('a'), keyEv('b')}},
-      {"<F1><F10><F12>", {keyEv(15104), keyEv(68 * 256), keyEv(134 * 256)}},
-      {"<A-1><A-x><A-X>", {keyEv(30720), keyEv(45 * 256), keyEv(45 * 256)}},
-      {"<S-Tab><Tab><Esc><Enter><BS>", {keyEv(15 * 256), keyEv(9), keyEv(27), keyEv(13), keyEv(8)}},
-      {"<Up><Down><Left><Right>", {keyEv(18432), keyEv(20480), keyEv(19200), keyEv(19712)}},
+      {"ab", {InputEvent::key('a'), InputEvent::key('b')}},
+      {"<F1><F10><F12>", {InputEvent::key(15104), InputEvent::key(68 * 256), InputEvent::key(134 * 256)}},
+      {"<A-1><A-x><A-X>", {InputEvent::key(30720), InputEvent::key(45 * 256), InputEvent::key(45 * 256)}},
+      {"<S-Tab><Tab><Esc><Enter><BS>", {InputEvent::key(15 * 256), InputEvent::key(9), InputEvent::key(27), InputEvent::key(13), InputEvent::key(8)}},
+      {"<Up><Down><Left><Right>", {InputEvent::key(18432), InputEvent::key(20480), InputEvent::key(19200), InputEvent::key(19712)}},
       {"<Home><End><PgUp><PgDn><Ins><Del>",
-       {keyEv(18176), keyEv(20224), keyEv(18688), keyEv(20736), keyEv(82 * 256), keyEv(83 * 256)}},
+       {InputEvent::key(18176), InputEvent::key(20224), InputEvent::key(18688), InputEvent::key(20736), InputEvent::key(82 * 256), InputEvent::key(83 * 256)}},
       {"<C-Left><C-Right><C-Home><C-End><C-PgUp><C-PgDn>",
-       {keyEv(115 * 256), keyEv(116 * 256), keyEv(119 * 256), keyEv(117 * 256), keyEv(132 * 256),
-        keyEv(118 * 256)}},
-      {"<lt>>", {keyEv('<'), keyEv('>')}},
-      {"<C-a>", {keyEv(1)}},
-      {"é╔", {keyEv(0x82), keyEv(0xC9)}},
-      {"<click:3,2>", {mouseEv(1, 3, 2, true), mouseEv(0, 3, 2, false)}},
-      {"<rclick:25,80>", {mouseEv(2, 25, 80, true), mouseEv(0, 25, 80, false)}},
+       {InputEvent::key(115 * 256), InputEvent::key(116 * 256), InputEvent::key(119 * 256), InputEvent::key(117 * 256), InputEvent::key(132 * 256),
+        InputEvent::key(118 * 256)}},
+      {"<lt>>", {InputEvent::key('<'), InputEvent::key('>')}},
+      {"<C-a>", {InputEvent::key(1)}},
+      {"é╔", {InputEvent::key(0x82), InputEvent::key(0xC9)}},
+      {"<click:3,2>", {InputEvent::mouse(1, 3, 2, true), InputEvent::mouse(0, 3, 2, false)}},
+      {"<rclick:25,80>", {InputEvent::mouse(2, 25, 80, true), InputEvent::mouse(0, 25, 80, false)}},
       {"<press:4,5><move:6,7><release:8,9>",
-       {mouseEv(1, 4, 5, true), mouseEv(0, 6, 7, false), mouseEv(0, 8, 9, false)}},
-      {"<wait:250>x", {ScriptWait{250}, keyEv('x')}},
+       {InputEvent::mouse(1, 4, 5, true), InputEvent::mouse(0, 6, 7, false), InputEvent::mouse(0, 8, 9, false)}},
+      {"<wait:250>x", {ScriptWait{250}, InputEvent::key('x')}},
       {"<resize:50>", {ScriptResize{50}}},
       {"", {}},
   };
@@ -60,7 +44,7 @@ TEST(KeyNotation, ParsesKeysMouseAndPauses) {
 TEST(KeyNotation, RejectsWhatItCannotRead) {
   for (const char* bad : {"<F13>", "<f1>", "<", "ab<Esc", "<click:3>", "<click:a,b>", "<click:0,5>",
                           "<wait:-1>", "<wait:>", "<wait:99999999999>", "<drag:1,1>", "\xFF", "\xC3",
-                          "€", "<>"}) {
+                          "€", "<>", "\xC0\xA1", "\xE0\x81\x81"}) {  // the last two: overlong "!" and "A"
     SCOPED_TRACE(bad);
     EXPECT_THROW(parseKeyScript(bad), KeyScriptError);
   }
