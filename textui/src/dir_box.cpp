@@ -25,7 +25,6 @@ constexpr int kMinBoxRows = 12;   // the frames take eleven rows; one more holds
 constexpr size_t kNameColumn = 12;
 constexpr size_t kPathColumn = 30;
 constexpr size_t kSearchMax = 12;
-constexpr int kPollMs = 50;
 constexpr int kPointerUp = 30, kPointerDown = 31, kPointerArrow = 16;
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
@@ -36,47 +35,9 @@ std::string upperCased(std::string_view s) {
   return out;
 }
 
-int utf8Extra(uint8_t lead) {
-  if (lead < 0x80) return 0;
-  if (lead >= 0xC2 && lead < 0xE0) return 1;
-  if (lead >= 0xE0 && lead < 0xF0) return 2;
-  if (lead >= 0xF0 && lead < 0xF5) return 3;
-  return -1;
-}
-
-// Decodes one UTF-8 character at s[i] and steps past it; nothing (and one
-// byte skipped) for a malformed one.
-std::optional<char32_t> utf8At(std::string_view s, size_t& i) {
-  const auto lead = static_cast<uint8_t>(s[i]);
-  const int extra = utf8Extra(lead);
-  if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-    ++i;
-    return std::nullopt;
-  }
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return std::nullopt;
-    }
-    c = c << 6 | (b & 0x3F);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return c;
-}
-
 // A file system name (UTF-8 on this system) as screen bytes: characters code
 // page 437 has stay themselves, others and broken bytes show as "?".
-std::string displayName(std::string_view name) {
-  std::string out;
-  for (size_t i = 0; i < name.size();) {
-    const std::optional<char32_t> c = utf8At(name, i);
-    const std::optional<uint8_t> b = c && *c >= 32 ? unicodeToCp437(*c) : std::nullopt;
-    out += b ? static_cast<char>(*b) : '?';
-  }
-  return out;
-}
+std::string displayName(std::string_view name) { return utf8ToCp437(name, '?'); }
 
 std::string fitted(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -191,23 +152,6 @@ void drawState(Ui& ui, const Layout& l, const std::string& path, const ListView&
   printAt(ui, fitted(search, kSearchMax), l.bottom - 2, l.left + 16, 0, 7);
 }
 
-// Takes one backend event into the state while the box waits; a key goes to
-// the type-ahead. Returns 256 + buttons for a press.
-int takeBoxEvent(Ui& ui, const InputEvent& e) {
-  switch (e.kind) {
-    case InputEvent::Kind::Key:
-      ui.typeAhead.push_back(e.code);
-      return 0;
-    case InputEvent::Kind::Mouse:
-      mouseApplyEvent(ui, e);
-      return ui.mouse.present && e.press && ui.mouse.buttons ? key::kMouseBase + ui.mouse.buttons : 0;
-    case InputEvent::Kind::Resize:
-      ui.screen.setRows(ui.term.rows());
-      return 0;
-  }
-  return 0;
-}
-
 void shapePointer(Ui& ui, const Layout& l) {
   const int row = ui.mouse.row;
   mouseCursor(ui, row == l.listFrameTop()      ? kPointerUp
@@ -219,18 +163,9 @@ void shapePointer(Ui& ui, const Layout& l) {
 // go (or one press would act again and again), then keys as WaitKey gives
 // them, with the pointer shaped by the row it is on.
 int dirBoxKey(Ui& ui, const Layout& l) {
-  present(ui);
-  while (ui.mouse.present && ui.mouse.buttons != 0 && ui.typeAhead.empty()) {
-    if (auto e = ui.term.poll(kPollMs)) takeBoxEvent(ui, *e);
-  }
-  for (;;) {
-    if (!ui.typeAhead.empty()) return waitKey(ui, 0);
-    shapePointer(ui, l);
-    present(ui);
-    if (auto e = ui.term.poll(kPollMs)) {
-      if (int click = takeBoxEvent(ui, *e)) return click;
-    }
-  }
+  waitButtonsReleased(ui);
+  shapePointer(ui, l);
+  return waitKeyIdle(ui, [&l](Ui& u) { shapePointer(u, l); });
 }
 
 void pageDown(Ui& ui, ListView& v, int visible) {

@@ -100,16 +100,21 @@ bool isSoundToggle(const Ui& ui, int code) {
   return code == key::wait(key::Alt1) && !ui.inSoundNotice;
 }
 
-void runIdle(Ui& ui, int context) {
-  if (context < 1 || context >= static_cast<int>(ui.idle.size())) return;
-  if (!ui.idle[context]) return;
-  ui.idle[context](ui);
+void runIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
+  if (!idleWork) return;
+  idleWork(ui);
   present(ui);
+}
+
+const std::function<void(Ui&)>& contextIdle(const Ui& ui, int context) {
+  static const std::function<void(Ui&)> none;
+  if (context < 1 || context >= static_cast<int>(ui.idle.size())) return none;
+  return ui.idle[static_cast<size_t>(context)];
 }
 
 }  // namespace
 
-int waitKey(Ui& ui, int context) {
+int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
   present(ui);
   bool first = true;
   for (;;) {
@@ -135,10 +140,21 @@ int waitKey(Ui& ui, int context) {
         return code;
       }
       if (code != 0) return code;  // a mouse press
-      continue;
+    } else if (ui.mouse.present && ui.mouse.buttons != 0) {
+      return key::kMouseBase + ui.mouse.buttons;
     }
-    if (ui.mouse.present && ui.mouse.buttons != 0) return key::kMouseBase + ui.mouse.buttons;
-    runIdle(ui, context);
+    runIdle(ui, idleWork);
+  }
+}
+
+int waitKey(Ui& ui, int context) { return waitKeyIdle(ui, contextIdle(ui, context)); }
+
+void waitButtonsReleased(Ui& ui) {
+  present(ui);
+  while (ui.mouse.present && ui.mouse.buttons != 0 && ui.typeAhead.empty()) {
+    auto event = ui.term.poll(kPollSliceMs);
+    if (!event) continue;
+    if (const int code = takeEvent(ui, *event); isKey(code)) ui.typeAhead.push_back(code);
   }
 }
 

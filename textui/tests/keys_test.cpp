@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -130,6 +132,26 @@ TEST(WaitKey, RunsTheIdleWorkOfItsContextWhileWaiting) {
   h.term.addScript("<wait:1000>z");
   EXPECT_EQ(waitKey(h.ui, 0), 'z');
   EXPECT_EQ(calls[1] + calls[3], 0);
+}
+
+TEST(WaitKey, OwnIdleWorkSeesEveryMoveOfThePointer) {
+  UiHarness h("<move:3,7><move:4,8><move:5,9>z");
+  std::vector<int> rowsSeen;
+  EXPECT_EQ(waitKeyIdle(h.ui, [&rowsSeen](Ui& ui) { rowsSeen.push_back(ui.mouse.row); }), 'z');
+  EXPECT_EQ(rowsSeen, (std::vector<int>{3, 4, 5}));
+}
+
+TEST(WaitKey, ReleaseOfAHeldButtonIsWaitedFor) {
+  UiHarness h("<press:5,9><wait:500><release:5,9>b");
+  EXPECT_EQ(waitKey(h.ui), 257);
+  waitButtonsReleased(h.ui);
+  EXPECT_EQ(h.ui.mouse.buttons, 0);
+  EXPECT_EQ(waitKey(h.ui), 'b');  // not the press once more
+  // A key typed while the button is still down ends the wait for the release.
+  h.term.addScript("<press:6,9>c<release:6,9>");
+  EXPECT_EQ(waitKey(h.ui), 257);
+  waitButtonsReleased(h.ui);
+  EXPECT_EQ(waitKey(h.ui), 'c');
 }
 
 TEST(WaitKey, ResizeChangesTheRowsAndWaitsOn) {

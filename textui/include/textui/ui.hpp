@@ -75,6 +75,13 @@ void showCursor(Ui& ui, bool on, int startLine = 6, int endLine = 7);
 // Waits for a key (wait coding), doing the idle work of the context between
 // polls; a held mouse button returns 256 + buttons; Alt+1 toggles the sound.
 int waitKey(Ui& ui, int context = 0);
+// The same wait with idle work of the caller's own (a screen that is not one
+// of the contexts, such as the directory box shaping the pointer). The work
+// runs between polls and after every event that does not end the wait.
+int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork);
+// Waits until no mouse button is held, so that one press does not act again
+// and again; keys typed meanwhile stay waiting.
+void waitButtonsReleased(Ui& ui);
 int getKey(Ui& ui);                      // sign coding
 int waitKeyTimed(Ui& ui, double seconds);  // sign coding, 0 when the time ran out
 // Whether a key is waiting (it stays waiting); shows the model first.
