@@ -16,7 +16,10 @@ namespace {
 
 constexpr int kCols = textui::Screen::kCols;
 constexpr int kEscTimeoutMs = 30;  // a lone Esc is told from a sequence by this pause
-constexpr std::array<int, 5> kRestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+// The signals that end the program, crashes among them, so that even a fault
+// leaves a usable terminal; and the resize.
+constexpr std::array<int, 9> kRestoringSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                                  SIGSEGV, SIGBUS,  SIGFPE, SIGWINCH};
 
 // DOS colour number to ANSI colour number.
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -27,6 +30,8 @@ volatile sig_atomic_t g_resized = 0;
 int g_inFd = -1;
 int g_outFd = -1;
 termios g_saved{};
+// What was installed before ours; a signal that ends the program goes on to it.
+struct sigaction g_oldActions[kRestoringSignals.size()]{};
 
 void restoreTerminalFromSignal() {
   if (g_rawActive) {
@@ -46,7 +51,14 @@ extern "C" void onSignal(int sig) {
     return;
   }
   restoreTerminalFromSignal();
-  // Installed with SA_RESETHAND: the default action follows once we return.
+  // The earlier handler (a sanitizer's report, say) or the default action
+  // follows once we return: the raised signal is blocked until then, and a
+  // fault recurs on return anyway.
+  for (size_t i = 0; i < kRestoringSignals.size(); ++i) {
+    if (kRestoringSignals[i] != sig) continue;
+    sigaction(sig, &g_oldActions[i], nullptr);
+    break;
+  }
   raise(sig);
 }
 
@@ -73,6 +85,21 @@ TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), 
       glyphs_.emplace_back(1, (look >= 32 && look < 127) ? look : '?');
     }
   }
+  // The handlers first: from the switch to raw mode on, every signal finds them.
+  for (size_t i = 0; i < kRestoringSignals.size(); ++i) {
+    const int sig = kRestoringSignals[i];
+    sigaction(sig, nullptr, &oldActions_[i]);
+    // An ignored signal (a hang-up under nohup) stays ignored: the run goes on.
+    const bool ignored = !(oldActions_[i].sa_flags & SA_SIGINFO) && oldActions_[i].sa_handler == SIG_IGN;
+    installed_[i] = !ignored;
+    if (ignored) continue;
+    g_oldActions[i] = oldActions_[i];
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
+    sigaction(sig, &action, nullptr);
+  }
   g_outFd = outFd_;
   if (inFd_ >= 0 && isatty(inFd_) && tcgetattr(inFd_, &saved_) == 0) {
     termios raw = saved_;
@@ -82,17 +109,11 @@ TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), 
     raw.c_cc[VTIME] = 0;
     g_saved = saved_;
     g_inFd = inFd_;
-    if (tcsetattr(inFd_, TCSANOW, &raw) == 0) {
+    g_rawActive = 1;  // before the switch: a signal in between restores settings that are still the user's
+    if (tcsetattr(inFd_, TCSANOW, &raw) == 0)
       rawMode_ = true;
-      g_rawActive = 1;
-    }
-  }
-  for (size_t i = 0; i < kRestoringSignals.size(); ++i) {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = kRestoringSignals[i] == SIGWINCH ? SA_RESTART : SA_RESETHAND;
-    sigaction(kRestoringSignals[i], &action, &oldActions_[i]);
+    else
+      g_rawActive = 0;
   }
   queryTerminalSize();
   repaintAll();
@@ -102,12 +123,13 @@ TerminalConsole::~TerminalConsole() {
   flush();
   const auto& cur = model_.screen().cursor;
   send(sgrForAttribute(7) + "\x1b[" + std::to_string(std::min(cur.row, termRows_)) + ";1H");
-  for (size_t i = 0; i < kRestoringSignals.size(); ++i)
-    sigaction(kRestoringSignals[i], &oldActions_[i], nullptr);
+  // The settings back before our handlers go: a signal on the way restores them once more at worst.
   if (rawMode_) {
     tcsetattr(inFd_, TCSANOW, &saved_);
     g_rawActive = 0;
   }
+  for (size_t i = 0; i < kRestoringSignals.size(); ++i)
+    if (installed_[i]) sigaction(kRestoringSignals[i], &oldActions_[i], nullptr);
   g_outFd = -1;
 }
 

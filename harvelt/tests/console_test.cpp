@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -245,22 +246,56 @@ TEST_F(PseudoTerminal, RawWhileRunningRestoredAtTheEnd) {
 }
 
 TEST_F(PseudoTerminal, RestoredWhenASignalEndsTheProgram) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    SCOPED_TRACE(sig);
+  struct Row {
+    int sig;
+    bool crash;  // a sanitizer's handler may report it and exit instead of dying by it
+  };
+  const Row rows[] = {{SIGTERM, false}, {SIGHUP, false},  {SIGINT, false}, {SIGQUIT, false},
+                      {SIGABRT, true},  {SIGSEGV, true},  {SIGBUS, true},  {SIGFPE, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.sig);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       TerminalConsole console(true, slave_, slave_);
-      raise(sig);
-      _exit(0);  // not reached: the signal's own action ends the process
+      raise(row.sig);
+      _exit(0);  // not reached: the signal ends the process
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), sig);
+    if (row.crash) {
+      EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), row.sig);
+    }
     EXPECT_TRUE(localFlags() & ICANON);
     EXPECT_TRUE(localFlags() & ECHO);
   }
+}
+
+// Under nohup a hang-up is ignored: the console does not make it end the run.
+TEST_F(PseudoTerminal, IgnoredHangUpStaysIgnored) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGHUP, SIG_IGN);
+    bool rawAfter = false;
+    {
+      TerminalConsole console(true, slave_, slave_);
+      raise(SIGHUP);
+      termios t{};
+      rawAfter = tcgetattr(slave_, &t) == 0 && !(t.c_lflag & ICANON);
+    }
+    _exit(rawAfter ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(localFlags() & ICANON);
 }
 
 }  // namespace

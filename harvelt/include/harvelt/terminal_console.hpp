@@ -3,7 +3,9 @@
 // and cursor positioning (only changed cells), CP437 shown as UTF-8 glyphs
 // under a UTF-8 locale; keys are read without waiting in non-canonical mode.
 // The terminal settings are restored on every way out: destructor, and
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT (restore, then the signal's own effect).
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crashes SIGABRT, SIGSEGV, SIGBUS
+// and SIGFPE (restore, then the earlier handler or the signal's own effect).
+// A signal that was ignored at the start stays ignored.
 #include <csignal>
 #include <deque>
 #include <string>
@@ -63,7 +65,8 @@ class TerminalConsole : public Console {
   bool inputClosed_ = false;
   bool outputBroken_ = false;
   termios saved_{};
-  struct sigaction oldActions_[5]{};
+  struct sigaction oldActions_[9]{};
+  bool installed_[9]{};
 
   std::vector<std::string> glyphs_;  // UTF-8 (or ASCII) text of each CP437 byte
   ScreenConsole model_;
