@@ -36,13 +36,15 @@ std::string startTopicName(int startTopic) {
   return std::string(helpfmt::kStartTopics[startTopic - 1]);
 }
 
-// Puts back the screen and the idle work of context 3 however the viewer ends.
+// Puts back the screen, the mouse pointer's limits and the idle work of
+// context 3 however the viewer ends, so the caller's mouse areas still work.
 class ScreenGuard {
  public:
   explicit ScreenGuard(textui::Ui& ui)
-      : ui_(ui), saved_(textui::saveScreen(ui)), idle_(ui.idle[3]) {}
+      : ui_(ui), saved_(textui::saveScreen(ui)), idle_(ui.idle[3]), mouse_(ui.mouse) {}
   ~ScreenGuard() {
     ui_.idle[3] = idle_;
+    textui::mouseLimits(ui_, mouse_.top, mouse_.left, mouse_.bottom, mouse_.right);
     textui::restoreScreen(ui_, saved_);
   }
   ScreenGuard(const ScreenGuard&) = delete;
@@ -52,6 +54,7 @@ class ScreenGuard {
   textui::Ui& ui_;
   textui::SavedScreen saved_;
   std::function<void(textui::Ui&)> idle_;
+  textui::MouseState mouse_;
 };
 
 class Viewer {

@@ -4,6 +4,7 @@
 #include "pyxlet/help.hpp"
 #include "pyxlet/runtime_error.hpp"
 #include "textui/boxes.hpp"
+#include "textui/mouse.hpp"
 
 namespace pyxlet {
 namespace {
@@ -177,6 +178,31 @@ TEST_F(HelpViewerTest, MouseSelectsTheLinkUnderThePointerAndClicksFollow) {
   HelpSession right("<rclick:10,10>");
   right.run(options);
   EXPECT_TRUE(right.backend.scriptDone());
+}
+
+TEST_F(HelpViewerTest, TheCallersMouseLimitsComeBack) {
+  struct Row {
+    std::string what, keys;
+    bool fileThere;
+  };
+  const std::vector<Row> rows = {
+      {"left with Esc", "<Esc>", true},
+      {"left through a missing topic", "<Tab><Tab><Enter><Enter>", true},
+      {"no help file", "<Enter>", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    HelpOptions where = options;
+    if (!row.fileThere) where.fileName = dir.file("NONE.HLP");
+    HelpSession s(row.keys);
+    textui::mouseLimits(s.ui, 5, 7, 24, 76);  // the reformat prompt's area
+    s.run(where);
+    EXPECT_EQ(s.ui.mouse.top, 5);
+    EXPECT_EQ(s.ui.mouse.left, 7);
+    EXPECT_EQ(s.ui.mouse.bottom, 24);
+    EXPECT_EQ(s.ui.mouse.right, 76);
+    EXPECT_TRUE(s.backend.scriptDone());
+  }
 }
 
 TEST_F(HelpViewerTest, TwentySeventhLinkIsNotTakenAndNothingBreaks) {
