@@ -45,7 +45,11 @@ constexpr int kDayHundredths = 8640000;
 // can never keep a caller from returning.
 constexpr int kMaxDrain = 4096;
 
-void applyResize(Ui& ui) { ui.screen.setRows(ui.term.rows()); }
+void applyResize(Ui& ui) {
+  const int oldRows = ui.screen.rows();
+  ui.screen.setRows(ui.term.rows());
+  mouseScreenResized(ui, oldRows);
+}
 
 // Takes one event from the backend into the state. Returns its wait code when
 // it is a key, 256 + buttons when it is a mouse press, otherwise 0.

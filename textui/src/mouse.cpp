@@ -81,6 +81,15 @@ void mouseCursor(Ui& ui, int character) {
   if (ui.mouse.present) ui.mouse.pointerChar = character & 0xFF;
 }
 
+void mouseScreenResized(Ui& ui, int oldRows) {
+  MouseState& m = ui.mouse;
+  const int rows = ui.screen.rows();
+  if (m.bottom >= oldRows) m.bottom = rows;
+  m.bottom = std::min(m.bottom, rows);
+  m.top = std::min(m.top, m.bottom);
+  keepInsideLimits(m);
+}
+
 void mouseApplyEvent(Ui& ui, const InputEvent& event) {
   MouseState& m = ui.mouse;
   if (!m.present || event.kind != InputEvent::Kind::Mouse) return;

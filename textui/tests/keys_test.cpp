@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "textui/mouse.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -134,6 +135,30 @@ TEST(WaitKey, RunsTheIdleWorkOfItsContextWhileWaiting) {
   EXPECT_EQ(calls[1] + calls[3], 0);
 }
 
+TEST(WaitKey, ClicksReachTheRowsOfAGrownScreen) {
+  struct Row {
+    const char* name;
+    int limitTop, limitBottom;  // 0: the limits of the reset
+    const char* script;
+    int pressRow;
+  } rows[] = {
+      {"grown: the new rows", 0, 0, "<resize:40><click:35,10>", 35},
+      {"grown and shrunk back", 0, 0, "<resize:40><resize:25><click:25,10>", 25},
+      {"limits of a screen's own stay", 3, 23, "<resize:40><click:35,10>", 23},
+      {"shrunk: limits stay on the screen", 3, 50, "<resize:50><resize:30><click:29,10>", 29},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h(r.script);
+    if (r.limitTop) mouseLimits(h.ui, r.limitTop, 1, r.limitBottom, 80);
+    EXPECT_EQ(waitKey(h.ui), 257);
+    int row = 0, col = 0;
+    mousePress(h.ui, row, col);
+    EXPECT_EQ(row, r.pressRow);
+    EXPECT_LE(h.ui.mouse.bottom, h.ui.screen.rows());
+  }
+}
+
 TEST(WaitKey, OwnIdleWorkSeesEveryMoveOfThePointer) {
   UiHarness h("<move:3,7><move:4,8><move:5,9>z");
   std::vector<int> rowsSeen;
@@ -160,6 +185,27 @@ TEST(WaitKey, ResizeChangesTheRowsAndWaitsOn) {
   EXPECT_EQ(h.ui.screen.rows(), 50);
   EXPECT_EQ(waitKey(h.ui), 'b');
   EXPECT_EQ(h.ui.screen.rows(), 25);
+}
+
+TEST(WaitKey, AGrownScreenShowsItsNewRowsBlank) {
+  // Rows 26 to 40 were written while the screen was tall, then the screen
+  // shrank: growing again must not bring their old cells back.
+  UiHarness h("<resize:40>a<resize:25>b<resize:40>c");
+  EXPECT_EQ(waitKey(h.ui), 'a');
+  fillRect(h.ui, 1, 1, 40, 80, 'X', 14, 1);
+  EXPECT_EQ(waitKey(h.ui), 'b');
+  EXPECT_EQ(h.ui.screen.rows(), 25);
+  EXPECT_EQ(waitKey(h.ui), 'c');
+  present(h.ui);
+  const Frame& f = h.term.lastFrame();
+  ASSERT_EQ(f.rows(), 40);
+  EXPECT_EQ(f.textAt(25, 1, 80), std::string(80, 'X'));
+  for (int row = 26; row <= 40; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(f.textAt(row, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(f.attrAt(row, 1), 7);
+    EXPECT_EQ(f.attrAt(row, 80), 7);
+  }
 }
 
 TEST(WaitKeyTimed, SurvivesMidnight) {

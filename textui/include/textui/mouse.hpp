@@ -31,6 +31,10 @@ void mouseCursor(Ui& ui, int character);
 // inside the limits), buttons, and the cell of a left-button press.
 void mouseApplyEvent(Ui& ui, const InputEvent& event);
 
+// The screen changed from oldRows rows to its present count: limits that
+// reached the old last row reach the new one, and none lies below the screen.
+void mouseScreenResized(Ui& ui, int oldRows);
+
 // Pixel/cell conversions of the DOS mouse driver (eight pixels per cell).
 constexpr int cellRowFromPixel(int y) { return y / 8 + 1; }
 constexpr int cellColFromPixel(int x) { return x / 8 + 1; }
