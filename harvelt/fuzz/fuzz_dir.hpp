@@ -1,11 +1,17 @@
 #pragma once
 // One temporary directory for all iterations of a fuzz target, so an
-// iteration costs a few file writes and no directory churn.
+// iteration costs a few file writes and no directory churn; and the run
+// state that the scanning targets share.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "../tests/recording_console.hpp"
+#include "harvelt/run_state.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
 
 namespace harvelt::fuzzing {
 
@@ -43,5 +49,24 @@ inline std::string getFile(const std::string& path) {
   }
   return out;
 }
+
+// One scan's run state on a recording console, with OUT.TAG of the fuzz
+// directory open as its output file.
+struct ScanRun {
+  testing::RecordingConsole console;
+  platform::FakeClock clock{{}, 0};
+  RunState state{console, clock};
+
+  ScanRun() {
+    state.outputName = fuzzPath("OUT.TAG");
+    state.output = platform::File::create(state.outputName);
+    if (!state.output) std::abort();
+  }
+  // Closes the output file and returns what was written to it.
+  std::string output() {
+    state.output.reset();
+    return getFile(state.outputName);
+  }
+};
 
 }  // namespace harvelt::fuzzing

@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/recording_console.hpp"
 #include "fuzz_dir.hpp"
 #include "harvelt/jam_reader.hpp"
-#include "platform/clock.hpp"
 
 using namespace harvelt;
 
@@ -27,21 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::putFile(fuzzing::fuzzPath("BASE.JHR"), jhr);
   fuzzing::putFile(fuzzing::fuzzPath("BASE.JDT"), input.substr(3 + split));
 
-  testing::RecordingConsole console;
-  platform::FakeClock clock({}, 0);
-  RunState state(console, clock);
-  state.outputName = fuzzing::fuzzPath("OUT.TAG");
-  state.output = platform::File::create(state.outputName);
-  if (!state.output) std::abort();
+  fuzzing::ScanRun run;
   AreaEntry area;
   area.type = AreaEntry::Type::Jam;
   area.path = fuzzing::fuzzPath("base");
-  scanJamArea(state, area);
-  state.output.reset();
+  scanJamArea(run.state, area);
 
-  const std::string out = fuzzing::getFile(state.outputName);
-  if (out.find('\0') != std::string::npos) std::abort();
+  if (run.output().find('\0') != std::string::npos) std::abort();
   // Every counted message took a header of its own.
-  if (state.messagesScanned > jhr.size() / 76) std::abort();
+  if (run.state.messagesScanned > jhr.size() / 76) std::abort();
   return 0;
 }

@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/recording_console.hpp"
 #include "fuzz_dir.hpp"
 #include "harvelt/harvest.hpp"
 #include "harvelt/msg_reader.hpp"
-#include "platform/clock.hpp"
 
 using namespace harvelt;
 
@@ -36,18 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   fuzzing::putFile(area + "1.MSG", input);
 
-  testing::RecordingConsole console;
-  platform::FakeClock clock({}, 0);
-  RunState state(console, clock);
-  state.outputName = fuzzing::fuzzPath("OUT.TAG");
-  state.output = platform::File::create(state.outputName);
-  if (!state.output) std::abort();
+  fuzzing::ScanRun run;
   AreaEntry entry;
   entry.path = area;
-  scanMsgArea(state, entry);
-  if (state.messagesScanned != 1) std::abort();
-  harvestText(state, input.substr(0, input.find('\0')), BaseKind::Jam, "2");
-  state.output.reset();
-  checkOutput(fuzzing::getFile(state.outputName));
+  scanMsgArea(run.state, entry);
+  if (run.state.messagesScanned != 1) std::abort();
+  harvestText(run.state, input.substr(0, input.find('\0')), BaseKind::Jam, "2");
+  checkOutput(run.output());
   return 0;
 }

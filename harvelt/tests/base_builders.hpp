@@ -66,6 +66,15 @@ inline void setLe32(std::string& out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i) & 0xFF);
 }
 
+// An area entry as the readers get it from the table.
+inline AreaEntry areaEntry(AreaEntry::Type type, std::string_view name, std::string_view path) {
+  AreaEntry area;
+  area.type = type;
+  area.name = std::string(name);
+  area.path = std::string(path);
+  return area;
+}
+
 // A *.MSG file: a 190-byte header (its bytes are never read) and the text.
 inline std::string msgFile(std::string_view text) { return std::string(190, '\x01') + std::string(text); }
 

@@ -14,13 +14,7 @@ namespace {
 using testing::Harness;
 using testing::JamBase;
 
-AreaEntry jamArea(const std::string& path) {
-  AreaEntry area;
-  area.type = AreaEntry::Type::Jam;
-  area.name = "JAMTEST";
-  area.path = path;
-  return area;
-}
+AreaEntry jamArea(const std::string& path) { return testing::areaEntry(AreaEntry::Type::Jam, "JAMTEST", path); }
 
 struct JamRun {
   bool opened;

@@ -14,13 +14,7 @@ using testing::Harness;
 using testing::msgFile;
 using testing::writeFile;
 
-AreaEntry msgArea(const std::string& path) {
-  AreaEntry area;
-  area.type = AreaEntry::Type::Msg;
-  area.name = "TEST";
-  area.path = path;
-  return area;
-}
+AreaEntry msgArea(const std::string& path) { return testing::areaEntry(AreaEntry::Type::Msg, "TEST", path); }
 
 TEST(MsgReader, SortsByMessageNumberThenOtherNames) {
   std::vector<std::string> names = {"10.MSG", "b.msg", "2.msg", "0002.MSG", "1.MSG", "a.MSG", "99999999999999999999.MSG", "3"};
