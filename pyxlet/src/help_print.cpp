@@ -15,6 +15,7 @@
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
+#include "pyxlet/help_format.hpp"
 #include "pyxlet/runtime_error.hpp"
 
 extern char** environ;
@@ -23,13 +24,6 @@ namespace pyxlet {
 namespace {
 
 constexpr std::string_view kWhere = "Help";
-
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -42,7 +36,7 @@ constexpr std::array<std::string_view, 5> kNavigationLinks = {"<MENU1>", "<MENU2
                                                                "<MORE...>", "<BACK...>"};
 
 std::string blankNavigation(std::string line) {
-  const std::string upper = upperCase(line);
+  const std::string upper = helpfmt::upperCase(line);
   for (std::string_view link : kNavigationLinks) {
     const std::size_t at = upper.find(link);
     if (at != std::string::npos) line.replace(at, link.size(), link.size(), ' ');
@@ -163,7 +157,7 @@ PrintResult toSerial(const std::string& device, std::string_view printed, int st
 
 PrintTarget printTarget(std::string_view printerSetting) {
   PrintTarget t;
-  t.name = upperCase(printerSetting);
+  t.name = helpfmt::upperCase(printerSetting);
   if (t.name.empty()) t.name = "PRN";
   if (t.name == "PRN" || startsWith(t.name, "LPT1") || startsWith(t.name, "LPT2") ||
       startsWith(t.name, "LPT3")) {

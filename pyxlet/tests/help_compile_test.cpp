@@ -40,6 +40,7 @@ TEST(HelpCompilerChecks, RefusesWhatTheViewerCannotShow) {
       {"no MAIN", {{"TAGS", {}}}, "MAIN", "missing"},
       {"no MENU2", {{"MAIN", {}}, {"MENU1", {}}}, "MENU2", "missing"},
       {"bad name", {{"TOO LONG NAME", {}}, {"MAIN", {}}}, "TOO LONG NAME", "1 to 8"},
+      {"the signature's name", {{"&pyx_420", {}}, {"MAIN", {}}}, "&pyx_420", "not &PYX_420"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -29,6 +29,26 @@ TEST(HelpBlankPacking, RunsOfTwoToNineBecomeOneByte) {
   }
 }
 
+TEST(HelpLines, EveryLineEndCountsAndTheTailIsKeptOnlyWhenAsked) {
+  struct Row {
+    std::string text;
+    std::vector<std::string_view> lines, withTail;
+  };
+  const std::vector<Row> rows = {
+      {"", {}, {}},
+      {"a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
+      {"a\nb\rc", {"a", "b"}, {"a", "b", "c"}},
+      {"\r\n\r\n", {"", ""}, {"", ""}},
+      {"a\n\rb", {"a", ""}, {"a", "", "b"}},  // LF then CR: two line ends
+      {"tail", {}, {"tail"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.text));
+    EXPECT_EQ(splitLines(row.text, false), row.lines);
+    EXPECT_EQ(splitLines(row.text, true), row.withTail);
+  }
+}
+
 TEST(HelpBlankPacking, EveryRunLengthSurvivesWriterAndReader) {
   for (int run = 0; run <= 40; ++run) {
     SCOPED_TRACE("run of " + std::to_string(run));

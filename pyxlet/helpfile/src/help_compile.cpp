@@ -24,19 +24,6 @@ std::string expandTabs(std::string_view line) {
   return out;
 }
 
-std::vector<std::string_view> rawLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 bool readFile(const fs::path& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -46,8 +33,10 @@ bool readFile(const fs::path& path, std::string& text) {
   return !in.bad();
 }
 
+// The signature record comes first in the index, so a topic of that name
+// could never be found.
 bool validName(std::string_view name) {
-  if (name.empty() || name.size() > kNameSize) return false;
+  if (name.empty() || name.size() > kNameSize || topicKey(name) == kSignature) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
     return c > ' ' && c < 127 && c != '<' && c != '>';
   });
@@ -58,18 +47,12 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> sourceLines(std::string_view name, std::string_view text,
                                      std::vector<std::string>& errors) {
   std::vector<std::string> lines;
-  for (std::string_view raw : rawLines(text)) {
+  for (std::string_view raw : splitLines(text, true)) {
     const std::size_t number = lines.size() + 1;
     for (char c : raw) {
       const auto b = static_cast<unsigned char>(c);
@@ -115,7 +98,7 @@ std::vector<Topic> splitManual(std::string_view text, std::vector<std::string>& 
     body.clear();
   };
   std::size_t number = 0;
-  for (std::string_view raw : rawLines(text)) {
+  for (std::string_view raw : splitLines(text, true)) {
     ++number;
     if (raw.substr(0, kTopicHeader.size()) == kTopicHeader) {
       finish();
@@ -172,7 +155,8 @@ std::vector<std::string> checkTopics(const std::vector<Topic>& topics) {
   std::set<std::string> keys;
   for (const Topic& t : topics) {
     if (!validName(t.name))
-      errors.push_back("topic \"" + t.name + "\": a name is 1 to 8 characters, no blanks or < >");
+      errors.push_back("topic \"" + t.name + "\": a name is 1 to 8 characters, no blanks or < >, not " +
+                       std::string(kSignature));
     else if (!keys.insert(topicKey(t.name)).second)
       errors.push_back("topic " + t.name + ": defined twice");
   }

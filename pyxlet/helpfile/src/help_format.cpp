@@ -7,17 +7,30 @@ namespace {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+void putLittleEndian(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
 std::string upperCase(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), upper);
   return out;
 }
 
-void putLittleEndian(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+std::vector<std::string_view> splitLines(std::string_view text, bool keepTail) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (keepTail && start < text.size()) lines.push_back(text.substr(start));
+  return lines;
 }
-
-}  // namespace
 
 std::string topicKey(std::string_view name) {
   std::string key = upperCase(name.substr(0, kNameSize));
@@ -73,13 +86,7 @@ std::string unpackBlanks(std::string_view line) {
 
 std::vector<std::string> splitTopic(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(unpackBlanks(text.substr(start, i - start)));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
+  for (std::string_view line : splitLines(text, false)) lines.push_back(unpackBlanks(line));
   return lines;
 }
 
