@@ -16,6 +16,14 @@ void keepInsideLimits(MouseState& m) {
   m.col = std::clamp(m.col, m.left, m.right);
 }
 
+// What a driver call that tells a cell answers: the buttons and that cell,
+// or 0 and no cell without a mouse.
+int reportCell(const MouseState& m, int cellRow, int cellCol, int& row, int& col) {
+  row = m.present ? cellRow : 0;
+  col = m.present ? cellCol : 0;
+  return m.present ? m.buttons : 0;
+}
+
 }  // namespace
 
 bool mouseReset(Ui& ui, int& buttonCount) {
@@ -40,13 +48,7 @@ void mouseHide(Ui& ui) {
 }
 
 int mouseStatus(Ui& ui, int& row, int& col) {
-  if (!ui.mouse.present) {
-    row = col = 0;
-    return 0;
-  }
-  row = ui.mouse.row;
-  col = ui.mouse.col;
-  return ui.mouse.buttons;
+  return reportCell(ui.mouse, ui.mouse.row, ui.mouse.col, row, col);
 }
 
 void mouseMove(Ui& ui, int row, int col) {
@@ -57,13 +59,7 @@ void mouseMove(Ui& ui, int row, int col) {
 }
 
 int mousePress(Ui& ui, int& row, int& col) {
-  if (!ui.mouse.present) {
-    row = col = 0;
-    return 0;
-  }
-  row = ui.mouse.pressRow;
-  col = ui.mouse.pressCol;
-  return ui.mouse.buttons;
+  return reportCell(ui.mouse, ui.mouse.pressRow, ui.mouse.pressCol, row, col);
 }
 
 void mouseLimits(Ui& ui, int top, int left, int bottom, int right) {

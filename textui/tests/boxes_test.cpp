@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -9,6 +11,18 @@ namespace {
 
 using testing::attr;
 using testing::UiHarness;
+
+struct CellAttr {
+  int row, col;
+  uint8_t attr;
+};
+
+void expectAttrs(const UiHarness& h, std::initializer_list<CellAttr> cells) {
+  for (const CellAttr& c : cells) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
+    EXPECT_EQ(h.attr(c.row, c.col), c.attr);
+  }
+}
 
 TEST(Box, StylesAndCharacterBoxes) {
   struct Row {
@@ -118,16 +132,9 @@ TEST(BigBox, RaisedPanelEdges) {
   EXPECT_EQ(h.text(10, 27, 26), "█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀");
   EXPECT_EQ(h.text(12, 27, 26), "█                        █");
   EXPECT_EQ(h.text(16, 27, 26), "▀▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█");
-  struct Cell {
-    int row, col;
-    uint8_t attr;
-  } cells[] = {{10, 27, attr(15, 7)}, {10, 40, attr(15, 7)}, {10, 52, attr(8, 0)},
-               {12, 27, attr(15, 7)}, {12, 40, attr(15, 7)}, {12, 52, attr(0, 0)},
-               {16, 52, attr(0, 0)},  {16, 27, attr(15, 8)}, {16, 40, attr(0, 7)}};
-  for (const Cell& c : cells) {
-    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
-    EXPECT_EQ(h.attr(c.row, c.col), c.attr);
-  }
+  expectAttrs(h, {{10, 27, attr(15, 7)}, {10, 40, attr(15, 7)}, {10, 52, attr(8, 0)},
+                  {12, 27, attr(15, 7)}, {12, 40, attr(15, 7)}, {12, 52, attr(0, 0)},
+                  {16, 52, attr(0, 0)},  {16, 27, attr(15, 8)}, {16, 40, attr(0, 7)}});
 }
 
 TEST(Frame, WindowWithTitleAndFooter) {
@@ -144,17 +151,10 @@ TEST(Frame, WindowWithTitleAndFooter) {
   EXPECT_EQ(h.text(25, 2, 3), "▀▀▀");
   EXPECT_EQ(h.text(3, 38, 5), "Title");   // (2 + 79) \ 2 - 5 \ 2
   EXPECT_EQ(h.text(24, 37, 6), "Footer");  // 40 - 3
-  struct Cell {
-    int row, col;
-    uint8_t attr;
-  } cells[] = {{2, 2, attr(15, 1)},   {2, 79, attr(7, 1)},   {3, 4, attr(0, 7)},
-               {3, 77, attr(15, 7)},  {10, 79, attr(8, 7)},  {24, 10, attr(15, 7)},
-               {24, 4, attr(0, 7)},   {25, 79, attr(8, 1)},  {25, 2, attr(7, 1)},
-               {25, 3, attr(8, 1)},   {3, 38, attr(0, 7)}};
-  for (const Cell& c : cells) {
-    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
-    EXPECT_EQ(h.attr(c.row, c.col), c.attr);
-  }
+  expectAttrs(h, {{2, 2, attr(15, 1)},  {2, 79, attr(7, 1)},  {3, 4, attr(0, 7)},
+                  {3, 77, attr(15, 7)}, {10, 79, attr(8, 7)}, {24, 10, attr(15, 7)},
+                  {24, 4, attr(0, 7)},  {25, 79, attr(8, 1)}, {25, 2, attr(7, 1)},
+                  {25, 3, attr(8, 1)},  {3, 38, attr(0, 7)}});
 }
 
 TEST(Frame, TitleAsWideAsTheWindowIsLeftOut) {
