@@ -99,7 +99,7 @@ void loadDatabase(RunState& state) {
 }
 
 void addToDatabase(RunState& state, const std::string& tagFile) {
-  auto reader = platform::LineReader::open(tagFile, kTagLineLength);
+  auto reader = openRegularText(tagFile, kTagLineLength);
   if (!reader) {
     showLine(state, "# Unable to open " + upperAscii(tagFile) + "!");
     return;

@@ -131,11 +131,26 @@ TEST(AddToDatabase, ForeignDatabaseIsLeftAlone) {
   EXPECT_FALSE(h.console.shows("Adding"));
 }
 
-TEST(AddToDatabase, MissingTagFileIsNamedInUpperCase) {
-  Harness h;
-  addToDatabase(h.state, "no/such.tag");
-  EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"# Unable to open NO/SUCH.TAG!"}));
-  EXPECT_FALSE(std::filesystem::exists(h.dir / "HARVELT.DAT"));
+// A name that is no readable file (missing, a directory) is one that cannot
+// be opened: named in upper case, and HARVELT.DAT is not even created.
+TEST(AddToDatabase, TagFileThatCannotBeOpenedIsNamedInUpperCase) {
+  struct Row {
+    std::string name;
+    bool directory;  // made as a directory inside the test directory
+  };
+  const Row rows[] = {
+      {"no/such.tag", false},
+      {"tagdir", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h;
+    const std::string name = row.directory ? h.dir / row.name : row.name;
+    if (row.directory) std::filesystem::create_directory(name);
+    addToDatabase(h.state, name);
+    EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"# Unable to open " + upperAscii(name) + "!"}));
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "HARVELT.DAT"));
+  }
 }
 
 }  // namespace
