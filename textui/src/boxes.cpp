@@ -63,6 +63,8 @@ std::string rowText(const std::string& chars, int width) {
 void drawBackground(Ui& ui) {
   if (ui.colourDisplay) setBlink(ui, false);
   if (ui.blindSupport) return;
+  // Every row, not only the first 25: on a taller screen the rows below would
+  // keep whatever stood there before.
   fillRect(ui, 1, 1, ui.screen.rows(), Screen::kCols, static_cast<uint8_t>(kCross), 7,
            ui.colourDisplay ? 1 : 0);
 }
