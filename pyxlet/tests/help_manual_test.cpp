@@ -78,6 +78,27 @@ TEST_F(BuiltManualTest, InstallationLinkOnMainOpensInstalla) {
   EXPECT_EQ(s.end.topic, "INSTALLA");
 }
 
+// A reader who stops at the foot of a page finds the way on there: every
+// page but a topic's last offers MORE..., and the last page BACK....
+TEST_F(BuiltManualTest, EveryPageLeadsOnOrBack) {
+  std::vector<std::string> errors;
+  const auto manual = helpfmt::readManual(PYXLET_MANUAL_DIR, errors);
+  ASSERT_TRUE(errors.empty());
+  for (const helpfmt::Topic& t : manual) {
+    const auto pages = pagesOf(topic(t.name));
+    for (const PageOfLinks& page : pages) {
+      const bool last = page.page + 1 == static_cast<int>(pages.size());
+      bool more = false, back = false;
+      for (const helpfmt::Link& link : page.links) {
+        more = more || link.isMore();
+        back = back || link.isBack();
+      }
+      EXPECT_EQ(more, !last) << t.name << " page " << page.page + 1 << " of " << pages.size();
+      EXPECT_TRUE(back) << t.name << " page " << page.page + 1 << " has no <BACK...>";
+    }
+  }
+}
+
 // Finds a key path from MAIN to every topic, then follows each link of each
 // page of each topic in the viewer.
 TEST_F(BuiltManualTest, EveryLinkOfEveryTopicLeadsToATopic) {
