@@ -152,6 +152,9 @@ struct NcursesBackend::State {
   int lastRows = 0;
   bool lastBlink = true;
   int cursorVisibility = -1;
+  const char* setCursorStyle = nullptr;    // the terminal's Ss and Se, when it has them
+  const char* resetCursorStyle = nullptr;
+  int shownCursorStyle = -1;
   std::array<short, 256> pairs{};  // 16 x 16 colours to curses pair, 0: none yet
   int nextPair = 1;
   KeyDecoder decoder;
@@ -229,6 +232,17 @@ struct NcursesBackend::State {
     }
     if (shown) move(cur.row - 1, cur.col - 1);
     refresh();
+    const int style = cursorStyle(cur.startLine, cur.endLine);
+    if (shown && setCursorStyle && style != shownCursorStyle) {
+      if (const char* bytes = tiparm(setCursorStyle, style)) writeAll(bytes, std::strlen(bytes));
+      shownCursorStyle = style;
+    }
+  }
+
+  // The terminal's own cursor style back, before a child or at the end.
+  void resetCursor() {
+    if (resetCursorStyle && shownCursorStyle >= 0) writeAll(resetCursorStyle, std::strlen(resetCursorStyle));
+    shownCursorStyle = -1;
   }
 
   // The program learns of the new size by the Resize event; until it draws
@@ -295,6 +309,7 @@ void teardown(NcursesBackend::State& s) {
   gTerminalTaken = 0;
   if (!s.suspended) {
     s.mouseOff();
+    s.resetCursor();
     endwin();
   }
   delscreen(s.screen);
@@ -362,11 +377,14 @@ NcursesBackend::NcursesBackend() : state_(std::make_unique<State>()) {
   if (has_colors() && start_color() == OK)
     s.depth = COLORS >= 16 ? ColourDepth::Sixteen : COLORS >= 8 ? ColourDepth::Eight : ColourDepth::None;
   s.mouse = terminalHasMouse();
+  s.setCursorStyle = capability("Ss");
+  s.resetCursorStyle = capability("Se");
 
   gRestoreLength = 0;
   if (s.mouse) appendRestore(kMouseOff);
   appendRestore(capability("sgr0"));
   appendRestore(capability("cnorm"));
+  appendRestore(s.resetCursorStyle);
   appendRestore(capability("rmcup"));
   static bool atexitRegistered = false;
   if (!atexitRegistered) atexitRegistered = std::atexit(restoreAtExit) == 0;
@@ -429,6 +447,7 @@ void NcursesBackend::suspend() {
   State& s = *state_;
   if (s.suspended || s.screen == nullptr) return;
   s.mouseOff();
+  s.resetCursor();
   def_prog_mode();
   endwin();
   s.suspended = true;

@@ -39,4 +39,9 @@ CellStyle cellStyle(uint8_t attr, bool blinkMode, ColourDepth depth) {
   return style;
 }
 
+int cursorStyle(int startLine, int endLine) {
+  constexpr int kBlinkingBlock = 1, kBlinkingUnderline = 3;
+  return endLine - startLine >= 2 ? kBlinkingBlock : kBlinkingUnderline;
+}
+
 }  // namespace textui

@@ -162,6 +162,7 @@ TEST_F(PtyBackend, DrawsGlyphsAndColoursAndDecodesInputUntilItRestoresTheTermina
   EXPECT_NE(screenOutput.find("\xe2\x94\xbc"), std::string::npos) << "the light cross as UTF-8";
   EXPECT_NE(screenOutput.find("\xe2\x95\x90"), std::string::npos) << "the double line as UTF-8";
   EXPECT_NE(screenOutput.find("\033[101m"), std::string::npos) << "bright red background";
+  EXPECT_NE(screenOutput.find("\033[3 q"), std::string::npos) << "the underline cursor";
 
   const struct {
     std::string typed;
@@ -187,6 +188,7 @@ TEST_F(PtyBackend, DrawsGlyphsAndColoursAndDecodesInputUntilItRestoresTheTermina
   EXPECT_EQ(waitExit(), 0);
   EXPECT_NE(screenOutput.rfind("\033[?1000l"), std::string::npos) << "mouse reporting off at the end";
   EXPECT_NE(screenOutput.rfind("\033[?1049l"), std::string::npos) << "alternate screen left";
+  EXPECT_NE(screenOutput.rfind("\033[2 q"), std::string::npos) << "the terminal's cursor style back";
 }
 
 TEST_F(PtyBackend, ResizeReportsTheRowsWithinTheirLimits) {

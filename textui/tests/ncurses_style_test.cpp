@@ -59,5 +59,17 @@ TEST(NcursesStyle, AttributesMapToCursesColours) {
   }
 }
 
+TEST(NcursesStyle, CursorShapesShowAsBlockOrUnderline) {
+  constexpr int kBlock = 1, kUnderline = 3;
+  const struct {
+    int startLine, endLine, style;
+  } rows[] = {{4, 7, kBlock}, {0, 7, kBlock}, {5, 7, kBlock}, {6, 7, kUnderline}, {7, 7, kUnderline},
+              {11, 12, kUnderline}, {0, 13, kBlock}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.startLine << "-" << r.endLine);
+    EXPECT_EQ(cursorStyle(r.startLine, r.endLine), r.style);
+  }
+}
+
 }  // namespace
 }  // namespace textui

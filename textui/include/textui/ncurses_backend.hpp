@@ -26,6 +26,12 @@ struct CellStyle {
 // a bright background).
 CellStyle cellStyle(uint8_t attr, bool blinkMode, ColourDepth depth);
 
+// The terminal's cursor style (the DECSCUSR number) for a cursor shape of
+// scan lines startLine..endLine: a blinking block for a shape of three lines
+// or more (the half-height block of insert mode, a full block), a blinking
+// underline otherwise, so that insert and overwrite mode look different.
+int cursorStyle(int startLine, int endLine);
+
 class NcursesBackend final : public Backend {
  public:
   // Takes over the terminal on stdin/stdout; throws std::runtime_error with a
