@@ -91,6 +91,31 @@ TEST(HelpFileLayout, TopicTooLongForSixteenBitsIsRefused) {
   EXPECT_NE(error.find("MAIN"), std::string::npos);
 }
 
+TEST(HelpFileLayout, BytesTheReaderWouldMisreadAreRefused) {
+  struct Row {
+    std::string line;
+    bool written;
+  };
+  const std::vector<Row> rows = {
+      {"plain", true},      {"\x01 and \x0B stay", true}, {"tab\there", false},
+      {"two\x02", false},   {"cr\rinside", false},         {"lf\ninside", false},
+      {"\x09", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.line));
+    std::string error;
+    const auto file = buildHelpFile({{"MAIN", {"ok", row.line}}}, error);
+    EXPECT_EQ(file.has_value(), row.written);
+    if (file) {
+      const IndexRecord r = decodeRecord(reinterpret_cast<const unsigned char*>(file->data()) + 14);
+      EXPECT_EQ(splitTopic(file->substr(r.position - 1, r.length)),
+                (std::vector<std::string>{"ok", row.line}));
+    } else {
+      EXPECT_NE(error.find("MAIN"), std::string::npos);
+    }
+  }
+}
+
 TEST(HelpTopicText, LinesEndAtLineEndsAndTrailingTextIsDropped) {
   EXPECT_EQ(splitTopic("a\r\nb\x03" "c\r\ntail"), (std::vector<std::string>{"a", "b   c"}));
   EXPECT_EQ(splitTopic("a\nb\rc\r\n"), (std::vector<std::string>{"a", "b", "c"}));

@@ -112,7 +112,18 @@ std::optional<std::string> buildHelpFile(const std::vector<Topic>& topics, std::
   texts.reserve(topics.size());
   for (const Topic& t : topics) {
     std::string text;
-    for (const std::string& line : t.lines) text += packBlanks(line) + "\r\n";
+    for (const std::string& line : t.lines) {
+      // The reader would take such a byte for packed blanks or a line end.
+      const auto bad = std::find_if(line.begin(), line.end(), [](char c) {
+        return (c >= 2 && c <= 9) || c == '\r' || c == '\n';
+      });
+      if (bad != line.end()) {
+        error = "topic " + t.name + ": a line holds the control byte " +
+                std::to_string(static_cast<int>(*bad));
+        return std::nullopt;
+      }
+      text += packBlanks(line) + "\r\n";
+    }
     if (text.size() > 0xFFFF) {
       error = "topic " + t.name + " is " + std::to_string(text.size()) +
               " bytes long, more than 65535";

@@ -80,8 +80,9 @@ struct Topic {
   std::vector<std::string> lines;  // plain text, blanks not packed
 };
 
-// The whole help file. Nothing (and why in error) when a topic text is over
-// 65535 bytes once packed or the file would pass the 32-bit positions.
+// The whole help file. Nothing (and why in error) when a line holds a byte
+// that the reader would misread (2 to 9, CR, LF), a topic text is over 65535
+// bytes once packed, or the file would pass the 32-bit positions.
 std::optional<std::string> buildHelpFile(const std::vector<Topic>& topics, std::string& error);
 
 }  // namespace pyxlet::helpfmt
