@@ -92,4 +92,19 @@ send_literal "q"
 status=$(wait_exit)
 [ "$status" = 0 ] || fail "widgetdemo browse of a missing file exited with $status"
 
+# --- directory box ---------------------------------------------------------
+# A file name in UTF-8 shows as its glyphs in the box and in the chosen path.
+e2e_cleanup
+names=$(mktemp -d)
+trap 'e2e_cleanup; rm -rf "$work" "$names"' EXIT
+: > "$names/$(printf 'caf\xc3\xa9.txt')"
+e2e_start "" "$demo" dir "*.TXT" "$names"
+wait_for "Quick search"
+wait_for "café.txt"
+send Enter
+wait_for "chosen [$names/café.txt]"
+send_literal "q"
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "widgetdemo dir exited with $status"
+
 echo "ok: widgets end-to-end in $(e2e_elapsed) s"

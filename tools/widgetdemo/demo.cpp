@@ -4,6 +4,7 @@
 
 #include "platform/dos_error.hpp"
 #include "textui/boxes.hpp"
+#include "textui/cp437.hpp"
 #include "textui/browse.hpp"
 #include "textui/dir_box.hpp"
 #include "textui/key_notation.hpp"
@@ -74,7 +75,7 @@ void dirDemo(Demo& d, std::string pattern, const std::string& directory) {
   } else {
     dir(d.ui, pattern, directory);
   }
-  showResult(d.ui, "chosen [" + pattern + "]");
+  showResult(d.ui, "chosen [" + utf8ToCp437(pattern) + "]");  // a file system name: UTF-8
 }
 
 void browseDemo(Demo& d, const std::string& file) {
@@ -82,7 +83,7 @@ void browseDemo(Demo& d, const std::string& file) {
   const int error = browse(d.ui, file, BrowseView{1, 1, d.ui.screen.rows(), 80, attributeOf(7, 1), 1, 0, 0, false});
   if (error) {
     int mode = 0;
-    message(d.ui, "The file cannot be opened:|" + file.substr(0, 60) + "|error " + std::to_string(error), mode,
+    message(d.ui, "The file cannot be opened:|" + utf8ToCp437(file).substr(0, 60) + "|error " + std::to_string(error), mode,
             true);
   }
   showResult(d.ui, error ? "browse ended with error " + std::to_string(error) : std::string("browse ended"));
