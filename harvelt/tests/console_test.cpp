@@ -259,6 +259,9 @@ TEST_F(PseudoTerminal, RestoredWhenASignalEndsTheProgram) {
     if (child == 0) {
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
+      // A sanitizer reports the raised crash on stderr: expected here, so not shown.
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, STDERR_FILENO);
       TerminalConsole console(true, slave_, slave_);
       raise(row.sig);
       _exit(0);  // not reached: the signal ends the process
