@@ -66,6 +66,10 @@ void drawText(Ui& ui, const MessageLayout& m, int mode, int shift) {
   if (mode == 0) printAt(ui, kPressAnyKey, n + 13 + shift, 32, m.fg, m.bg);
 }
 
+// The seconds of a negative mode; as a double, since minus the lowest int is
+// no int.
+double secondsOf(int mode) { return -static_cast<double>(mode); }
+
 }  // namespace
 
 void message(Ui& ui, std::string_view text, int& mode, bool save) {
@@ -92,7 +96,7 @@ void message(Ui& ui, std::string_view text, int& mode, bool save) {
       return;
     }
     if (mode < 0) {
-      waitKeyTimed(ui, -mode);
+      waitKeyTimed(ui, secondsOf(mode));
     } else {
       mode = waitKey(ui, 0);
     }
@@ -117,7 +121,7 @@ void messageConf(Ui& ui, std::string_view text, int& mode, int fg, int bg) {
   } else if (ui.blindSupport) {
     waitKey(ui, 0);  // a timed notice would vanish before it is read out
   } else {
-    waitKeyTimed(ui, -mode);
+    waitKeyTimed(ui, secondsOf(mode));
   }
   restoreScreen(ui, saved);
 }

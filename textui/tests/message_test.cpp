@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "textui/boxes.hpp"
 #include "ui_harness.hpp"
 
@@ -182,6 +184,23 @@ TEST(MessageConf, NegativeModesAreSeconds) {
     EXPECT_EQ(mode, r.mode);
     EXPECT_EQ(h.clock.monotonicMs(), r.ms);
     EXPECT_EQ(h.term.bells(), 0);
+    EXPECT_TRUE(h.term.scriptDone());
+  }
+}
+
+TEST(Message, TheLowestModeStillWaitsForItsKey) {
+  // Minus INT_MIN does not fit an int: the box must wait, not return at once.
+  for (const bool conf : {false, true}) {
+    SCOPED_TRACE(conf ? "configurator" : "reply processor");
+    UiHarness h("<wait:5000>k");
+    int mode = std::numeric_limits<int>::min();
+    if (conf) {
+      messageConf(h.ui, "Long", mode, 0, 7);
+    } else {
+      message(h.ui, "Long", mode, true);
+    }
+    EXPECT_EQ(mode, std::numeric_limits<int>::min());
+    EXPECT_EQ(h.clock.monotonicMs(), 5000);
     EXPECT_TRUE(h.term.scriptDone());
   }
 }
