@@ -259,6 +259,8 @@ DirListing readDirectory(const std::string& path, std::string_view pattern) {
 }
 
 bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, int typed) {
+  // A "." is taken as typed, not padded to eight characters first: the lists
+  // hold names as the file system gives them, so "TAGS.T" finds TAGS.TXT.
   search += upperAscii(static_cast<char>(typed));
   if (search.size() >= kSearchMax) {
     search.clear();

@@ -91,6 +91,7 @@ TEST(QuickSearch, MovesTheBarOrFails) {
       {&tags, "TAG", 0, true, "TAG"},
       {&tags, "TAGL", 1, true, "TAGL"},
       {&tags, "TAGX", 1, false, ""},     // nothing at or above: the last entry
+      {&tags, "TAGLINES.T", 1, true, "TAGLINES.T"},  // "." as typed, without padding
       {&greek, "b", 1, true, "B"},       // typed characters are upper-cased
       {&greek, "BX", 1, false, ""},      // GAMMA is the first not below: one back
       {&greek, "AB", 0, false, ""},      // at entry 1 the bar stays
