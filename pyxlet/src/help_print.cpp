@@ -141,6 +141,7 @@ PrintResult toSerial(const std::string& device, std::string_view printed, int st
       pollfd ready{fd, POLLOUT, 0};
       const int r = ::poll(&ready, 1, stallMs);
       if (r == 0) {
+        ::tcflush(fd, TCOFLUSH);  // what is still queued would only hold up the close
         ::close(fd);
         return PrintResult::NotReady;
       }
