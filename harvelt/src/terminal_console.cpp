@@ -17,9 +17,11 @@ namespace {
 constexpr int kCols = textui::Screen::kCols;
 constexpr int kEscTimeoutMs = 30;  // a lone Esc is told from a sequence by this pause
 // The signals that end the program, crashes among them, so that even a fault
-// leaves a usable terminal; and the resize.
-constexpr std::array<int, 9> kRestoringSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                                  SIGSEGV, SIGBUS,  SIGFPE, SIGWINCH};
+// leaves a usable terminal; the stop key; and the resize.
+constexpr std::array<int, 10> kRestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                                   SIGSEGV, SIGBUS, SIGFPE, SIGTSTP, SIGWINCH};
+
+static_assert(kRestoringSignals.size() == TerminalConsole::kHandledSignals);
 
 // DOS colour number to ANSI colour number.
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -30,6 +32,7 @@ volatile sig_atomic_t g_resized = 0;
 int g_inFd = -1;
 int g_outFd = -1;
 termios g_saved{};
+termios g_raw{};
 // What was installed before ours; a signal that ends the program goes on to it.
 struct sigaction g_oldActions[kRestoringSignals.size()]{};
 
@@ -45,9 +48,42 @@ void restoreTerminalFromSignal() {
   }
 }
 
+// The stop key (Ctrl+Z): the shell gets the user's settings while the program
+// is stopped; when it goes on, it takes its own back and repaints the screen,
+// which the shell has written over.
+void suspend() {
+  const int savedErrno = errno;
+  const bool wasRaw = g_rawActive;
+  if (wasRaw) tcsetattr(g_inFd, TCSANOW, &g_saved);
+  static constexpr char kReset[] = "\x1b[0m";
+  if (g_outFd >= 0) {
+    ssize_t ignored = ::write(g_outFd, kReset, sizeof kReset - 1);
+    (void)ignored;
+  }
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stopped here until continued
+  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (wasRaw) tcsetattr(g_inFd, TCSANOW, &g_raw);
+  g_resized = 1;
+  errno = savedErrno;
+}
+
 extern "C" void onSignal(int sig) {
   if (sig == SIGWINCH) {
     g_resized = 1;
+    return;
+  }
+  if (sig == SIGTSTP) {
+    suspend();
     return;
   }
   restoreTerminalFromSignal();
@@ -97,7 +133,7 @@ TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), 
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
+    action.sa_flags = sig == SIGWINCH || sig == SIGTSTP ? SA_RESTART : 0;
     sigaction(sig, &action, nullptr);
   }
   g_outFd = outFd_;
@@ -108,6 +144,7 @@ TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), 
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     g_saved = saved_;
+    g_raw = raw;
     g_inFd = inFd_;
     g_rawActive = 1;  // before the switch: a signal in between restores settings that are still the user's
     if (tcsetattr(inFd_, TCSANOW, &raw) == 0)

@@ -279,6 +279,33 @@ TEST_F(PseudoTerminal, RestoredWhenASignalEndsTheProgram) {
   }
 }
 
+// Ctrl+Z: stopped with the user's settings, raw again once continued.
+TEST_F(PseudoTerminal, StopKeyGivesTheSettingsBackUntilContinued) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);  // a group of its own, not orphaned: the stop takes effect
+    bool rawAgain = false;
+    {
+      TerminalConsole console(true, slave_, slave_);
+      raise(SIGTSTP);
+      termios t{};
+      rawAgain = tcgetattr(slave_, &t) == 0 && !(t.c_lflag & (ICANON | ECHO));
+    }
+    _exit(rawAgain ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(localFlags() & ICANON);
+  EXPECT_TRUE(localFlags() & ECHO);
+  ASSERT_EQ(kill(child, SIGCONT), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(localFlags() & ICANON);
+}
+
 // Under nohup a hang-up is ignored: the console does not make it end the run.
 TEST_F(PseudoTerminal, IgnoredHangUpStaysIgnored) {
   pid_t child = fork();

@@ -5,7 +5,9 @@
 // The terminal settings are restored on every way out: destructor, and
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crashes SIGABRT, SIGSEGV, SIGBUS
 // and SIGFPE (restore, then the earlier handler or the signal's own effect).
-// A signal that was ignored at the start stays ignored.
+// The stop key gives the user's settings back while the program is stopped
+// and takes them again, with a repaint, when it goes on. A signal that was
+// ignored at the start stays ignored.
 #include <csignal>
 #include <deque>
 #include <string>
@@ -51,6 +53,9 @@ class TerminalConsole : public Console {
   // Paints what changed in the model since the last paint.
   void flush();
 
+  // How many signals the console handles (those above and the resize).
+  static constexpr size_t kHandledSignals = 10;
+
  private:
   bool pump(int waitMs);
   void settle();
@@ -65,8 +70,8 @@ class TerminalConsole : public Console {
   bool inputClosed_ = false;
   bool outputBroken_ = false;
   termios saved_{};
-  struct sigaction oldActions_[9]{};
-  bool installed_[9]{};
+  struct sigaction oldActions_[kHandledSignals]{};
+  bool installed_[kHandledSignals]{};
 
   std::vector<std::string> glyphs_;  // UTF-8 (or ASCII) text of each CP437 byte
   ScreenConsole model_;
