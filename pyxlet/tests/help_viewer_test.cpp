@@ -222,6 +222,31 @@ TEST_F(HelpViewerTest, TwentySeventhLinkIsNotTakenAndNothingBreaks) {
   EXPECT_EQ(page.textAt(16, 7, 13), std::string(13, ' '));
 }
 
+TEST(HelpViewerFile, AHugeTopicPagesOnAndBack) {
+  TempDir dir;
+  HelpOptions options;
+  options.fileName = dir.file("PYXLET.HLP");
+  // 32700 lines, near the most that 16-bit lengths allow and far beyond 266;
+  // the last line starts the last page.
+  std::vector<std::string> lines(32700);
+  lines.back() = "last <MAIN>";
+  const std::string bytes = testing::helpFileBytes({{"MAIN", lines}});
+  ASSERT_FALSE(bytes.empty());
+  testing::writeBytes(options.fileName, bytes);
+  const int lastPage = helpfmt::pageStart(32700);
+  std::string keys;
+  for (int line = 1; line < lastPage; line += helpfmt::kPageLines) keys += "<PgDn>";
+  HelpSession s(keys + "<PgDn><Enter><PgUp><Esc>");
+  s.run(options);
+  EXPECT_EQ(s.backend.bells(), 1);  // the PgDn past the last page
+  EXPECT_EQ(s.end.lines.size(), 32700u);
+  EXPECT_EQ(s.end.firstLine, lastPage);
+  // Enter on <MAIN> added page 1 again, PgUp took it off.
+  ASSERT_EQ(s.end.history.size(), static_cast<std::size_t>(lastPage / helpfmt::kPageLines + 1));
+  EXPECT_EQ(s.end.history.back(), (HistoryEntry{"MAIN    ", lastPage}));
+  EXPECT_EQ(s.backend.lastFrame().textAt(3, 7, 11), "last <MAIN>");
+}
+
 TEST(HelpViewerFile, MissingFileIsReported) {
   TempDir dir;
   HelpOptions options;
