@@ -36,8 +36,9 @@ std::string startTopicName(int startTopic) {
   return std::string(helpfmt::kStartTopics[startTopic - 1]);
 }
 
-// Puts back the screen, the mouse pointer's limits and the idle work of
-// context 3 however the viewer ends, so the caller's mouse areas still work.
+// Puts back the screen, the mouse pointer's limits and visibility and the
+// idle work of context 3 however the viewer ends, so the caller's mouse
+// areas still work.
 class ScreenGuard {
  public:
   explicit ScreenGuard(textui::Ui& ui)
@@ -45,6 +46,8 @@ class ScreenGuard {
   ~ScreenGuard() {
     ui_.idle[3] = idle_;
     textui::mouseLimits(ui_, mouse_.top, mouse_.left, mouse_.bottom, mouse_.right);
+    if (mouse_.visible) textui::mouseShow(ui_);
+    else textui::mouseHide(ui_);
     textui::restoreScreen(ui_, saved_);
   }
   ScreenGuard(const ScreenGuard&) = delete;

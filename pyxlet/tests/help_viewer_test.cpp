@@ -180,7 +180,7 @@ TEST_F(HelpViewerTest, MouseSelectsTheLinkUnderThePointerAndClicksFollow) {
   EXPECT_TRUE(right.backend.scriptDone());
 }
 
-TEST_F(HelpViewerTest, TheCallersMouseLimitsComeBack) {
+TEST_F(HelpViewerTest, TheCallersMousePointerComesBack) {
   struct Row {
     std::string what, keys;
     bool fileThere;
@@ -196,7 +196,9 @@ TEST_F(HelpViewerTest, TheCallersMouseLimitsComeBack) {
     if (!row.fileThere) where.fileName = dir.file("NONE.HLP");
     HelpSession s(row.keys);
     textui::mouseLimits(s.ui, 5, 7, 24, 76);  // the reformat prompt's area
+    textui::mouseShow(s.ui);
     s.run(where);
+    EXPECT_TRUE(s.ui.mouse.visible);
     EXPECT_EQ(s.ui.mouse.top, 5);
     EXPECT_EQ(s.ui.mouse.left, 7);
     EXPECT_EQ(s.ui.mouse.bottom, 24);
