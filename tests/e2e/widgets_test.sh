@@ -96,9 +96,9 @@ status=$(wait_exit)
 # A file name in UTF-8 shows as its glyphs in the box and in the chosen path.
 e2e_cleanup
 names=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work" "$names"' EXIT
 : > "$names/$(printf 'caf\xc3\xa9.txt')"
 e2e_start "" "$demo" dir "*.TXT" "$names"
+trap 'e2e_cleanup; rm -rf "$work" "$names"' EXIT
 wait_for "Quick search"
 wait_for "café.txt"
 send Enter
