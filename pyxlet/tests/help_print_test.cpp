@@ -168,7 +168,7 @@ class SerialLine {
 
 TEST(HelpPrintSerial, TheTextGoesOutOnTheLineUnchanged) {
   SerialLine line;
-  ASSERT_FALSE(line.device().empty());
+  if (line.device().empty()) GTEST_SKIP() << "no pseudo-terminal to stand in for the port";
   const std::string printed = printedTopic({"First line", "", "Last <MAIN> line"});
   const PrintTarget target{PrintTarget::Kind::Serial, "COM1", line.device()};
   EXPECT_EQ(printToTarget(target, printed), PrintResult::Printed);
@@ -177,7 +177,7 @@ TEST(HelpPrintSerial, TheTextGoesOutOnTheLineUnchanged) {
 
 TEST(HelpPrintSerial, ALineThatTakesNothingIsNotReady) {
   SerialLine line;  // nobody reads the other end: the line fills up and stalls
-  ASSERT_FALSE(line.device().empty());
+  if (line.device().empty()) GTEST_SKIP() << "no pseudo-terminal to stand in for the port";
   const std::string printed(8 << 20, 'x');
   const PrintTarget target{PrintTarget::Kind::Serial, "COM2", line.device()};
   EXPECT_EQ(printToTarget(target, printed, 50), PrintResult::NotReady);
