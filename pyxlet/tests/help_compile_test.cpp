@@ -82,6 +82,7 @@ TEST(HelpCompilerSource, PageBreaksPadToTheNextPage) {
   twenty.push_back(".PAGE");
   const std::vector<Row> rows = {
       {{"a", "b", ".PAGE", "two"}, 20, 19, false},
+      {{"a", ".PAGE   ", "two"}, 20, 19, false},  // trailing blanks after the mark
       {nineteen, 20, 19, false},                // a full page needs no padding
       {{".PAGE", "one"}, 1, 0, false},          // nothing to pad at the start
       {{"a", ".PAGE", ".PAGE", "b"}, 20, 19, false},

@@ -72,7 +72,8 @@ std::vector<std::string> layoutPages(std::string_view name, const std::vector<st
   std::vector<std::string> out;
   std::size_t blockLines = 0;  // lines since the topic start or the last break
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] != kPageBreak) {
+    // Blanks after the mark are invisible in an editor: they must not turn it into text.
+    if (trimmed(lines[i]) != kPageBreak) {
       out.push_back(lines[i]);
       ++blockLines;
       continue;
