@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "../tests/recording_console.hpp"
@@ -25,9 +27,11 @@ void checkAreas(const RunState& state, size_t pathLimit) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // DEBUG.TXT goes to the current directory.
-  static const bool inDir = ::chdir(fuzzing::fuzzDir().c_str()) == 0;
-  if (!inDir) std::abort();
+  // DEBUG.TXT goes to the current directory: the fuzz directory while the
+  // area file is read, and back afterwards, so that libFuzzer still finds a
+  // corpus named by a relative path.
+  static const int startDir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (startDir < 0 || ::chdir(fuzzing::fuzzDir().c_str()) != 0) std::abort();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   fuzzing::putFile(fuzzing::fuzzPath("AREAFILE.GE"), input);
   fuzzing::putFile(fuzzing::fuzzPath("QV.BBS"), input);
@@ -44,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     checkAreas(state, 115 + 1);
   }
+  if (::fchdir(startDir) != 0) std::abort();
   {
     RunState state(console, clock);
     state.hostDir = fuzzing::fuzzDir();
