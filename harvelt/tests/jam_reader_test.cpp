@@ -108,6 +108,8 @@ TEST(JamReader, DamagedBasesEndCleanly) {
     void (*damage)(JamBase&);
     uint32_t counted;
     std::string output;
+    std::string shown = {};  // a line shown on the way, "<base>" for the base's path
+    bool withTextFile = true;
   } rows[] = {
       {"header cut in the middle",
        [](JamBase& b) { b.jhr.resize(b.jhr.size() - 30); }, 1, "One\r\n"},
@@ -119,6 +121,14 @@ TEST(JamReader, DamagedBasesEndCleanly) {
        [](JamBase& b) { testing::setLe32(b.jhr, 1024 + 64, 20000); }, 2, "Two\r\n"},
       {"garbage after NUL",
        [](JamBase& b) { b.jdt[b.jdt.find("One") + 1] = '\0'; }, 2, "O\r\nTwo\r\n"},
+      // The walk goes on behind the foreign header and its subfields.
+      {"wrong header signature",
+       [](JamBase& b) {
+         b.addHeader(0, 0, 99, 0, "junk", "XXXX");
+         b.add("x\r... Three\r", 3);
+       },
+       3, "One\r\nTwo\r\nThree\r\n", "Wrong header signature in <base>.JHR\n"},
+      {"no .JDT: counted, not searched", [](JamBase&) {}, 2, "", "# Unable to open <base>.JDT\n", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -128,38 +138,20 @@ TEST(JamReader, DamagedBasesEndCleanly) {
     base.add("x\r... One\r", 1);
     base.add("x\r... Two\r", 2);
     row.damage(base);
-    base.write(h.dir / "BASE");
-    EXPECT_TRUE(scan(h, h.dir / "BASE").opened);
+    const std::string path = h.dir / "BASE";
+    if (row.withTextFile)
+      base.write(path);
+    else
+      testing::writeFile(path + ".JHR", base.jhr);
+    EXPECT_TRUE(scan(h, path).opened);
     EXPECT_EQ(h.state.messagesScanned, row.counted);
     EXPECT_EQ(h.output(), row.output);
+    std::string shown = row.shown;
+    if (auto at = shown.find("<base>"); at != std::string::npos) shown.replace(at, 6, path);
+    if (!shown.empty()) {
+      EXPECT_TRUE(h.console.shows(shown)) << h.console.transcript;
+    }
   }
-}
-
-TEST(JamReader, WrongHeaderSignatureIsReportedAndSkipped) {
-  Harness h;
-  h.openOutput();
-  JamBase base;
-  base.add("x\r... One\r", 1);
-  base.addHeader(0, 0, 99, 0, "junk", "XXXX");
-  base.add("x\r... Three\r", 3);
-  base.write(h.dir / "BASE");
-  EXPECT_TRUE(scan(h, h.dir / "BASE").opened);
-  EXPECT_EQ(h.state.messagesScanned, 2u);
-  EXPECT_EQ(h.output(), "One\r\nThree\r\n");
-  EXPECT_TRUE(h.console.shows("Wrong header signature in " + (h.dir / "BASE") + ".JHR\n"));
-}
-
-TEST(JamReader, MissingTextFileCountsMessagesWithoutSearching) {
-  Harness h;
-  h.openOutput();
-  JamBase base;
-  base.add("x\r... One\r", 1);
-  base.add("x\r... Two\r", 2);
-  testing::writeFile(h.dir / "BASE.JHR", base.jhr);
-  EXPECT_TRUE(scan(h, h.dir / "BASE").opened);
-  EXPECT_EQ(h.state.messagesScanned, 2u);
-  EXPECT_EQ(h.output(), "");
-  EXPECT_TRUE(h.console.shows("# Unable to open " + (h.dir / "BASE") + ".JDT\n"));
 }
 
 TEST(JamReader, FifoInPlaceOfAFileIsNotRead) {
