@@ -17,9 +17,10 @@ namespace {
 constexpr int kCols = textui::Screen::kCols;
 constexpr int kEscTimeoutMs = 30;  // a lone Esc is told from a sequence by this pause
 // The signals that end the program, crashes among them, so that even a fault
-// leaves a usable terminal; the stop key; and the resize.
-constexpr std::array<int, 10> kRestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                                   SIGSEGV, SIGBUS, SIGFPE, SIGTSTP, SIGWINCH};
+// leaves a usable terminal; the stop key and the going on after any stop; and
+// the resize.
+constexpr std::array<int, 11> kRestoringSignals = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGSEGV,
+                                                   SIGBUS, SIGFPE,  SIGTSTP, SIGCONT, SIGWINCH};
 
 static_assert(kRestoringSignals.size() == TerminalConsole::kHandledSignals);
 
@@ -77,6 +78,15 @@ void suspend() {
   errno = savedErrno;
 }
 
+// Going on after a stop the program did not see coming (SIGSTOP): the shell
+// may have put its own settings on the terminal meanwhile.
+void resume() {
+  const int savedErrno = errno;
+  if (g_rawActive) tcsetattr(g_inFd, TCSANOW, &g_raw);
+  g_resized = 1;
+  errno = savedErrno;
+}
+
 extern "C" void onSignal(int sig) {
   if (sig == SIGWINCH) {
     g_resized = 1;
@@ -84,6 +94,10 @@ extern "C" void onSignal(int sig) {
   }
   if (sig == SIGTSTP) {
     suspend();
+    return;
+  }
+  if (sig == SIGCONT) {
+    resume();
     return;
   }
   restoreTerminalFromSignal();
@@ -133,7 +147,7 @@ TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), 
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = sig == SIGWINCH || sig == SIGTSTP ? SA_RESTART : 0;
+    action.sa_flags = sig == SIGWINCH || sig == SIGTSTP || sig == SIGCONT ? SA_RESTART : 0;
     sigaction(sig, &action, nullptr);
   }
   g_outFd = outFd_;
@@ -160,7 +174,12 @@ TerminalConsole::~TerminalConsole() {
   flush();
   const auto& cur = model_.screen().cursor;
   send(sgrForAttribute(7) + "\x1b[" + std::to_string(std::min(cur.row, termRows_)) + ";1H");
-  // The settings back before our handlers go: a signal on the way restores them once more at worst.
+  // The settings back and the earlier handlers in place with our signals held
+  // back meanwhile; one that came in the while goes to the earlier handler.
+  sigset_t handled, before;
+  sigemptyset(&handled);
+  for (int sig : kRestoringSignals) sigaddset(&handled, sig);
+  sigprocmask(SIG_BLOCK, &handled, &before);
   if (rawMode_) {
     tcsetattr(inFd_, TCSANOW, &saved_);
     g_rawActive = 0;
@@ -168,6 +187,7 @@ TerminalConsole::~TerminalConsole() {
   for (size_t i = 0; i < kRestoringSignals.size(); ++i)
     if (installed_[i]) sigaction(kRestoringSignals[i], &oldActions_[i], nullptr);
   g_outFd = -1;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalConsole::send(const std::string& bytes) {

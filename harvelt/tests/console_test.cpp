@@ -306,6 +306,35 @@ TEST_F(PseudoTerminal, StopKeyGivesTheSettingsBackUntilContinued) {
   EXPECT_TRUE(localFlags() & ICANON);
 }
 
+// Stopped from outside (SIGSTOP) while the shell puts its own settings back:
+// going on, the console takes its own again.
+TEST_F(PseudoTerminal, GoingOnAfterAStopTakesTheSettingsAgain) {
+  termios user{};
+  ASSERT_EQ(tcgetattr(slave_, &user), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);
+    bool rawAgain = false;
+    {
+      TerminalConsole console(true, slave_, slave_);
+      raise(SIGSTOP);
+      termios t{};
+      rawAgain = tcgetattr(slave_, &t) == 0 && !(t.c_lflag & (ICANON | ECHO));
+    }
+    _exit(rawAgain ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &user), 0);  // what a shell does when a job stops
+  ASSERT_EQ(kill(child, SIGCONT), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(localFlags() & ICANON);
+}
+
 // Under nohup a hang-up is ignored: the console does not make it end the run.
 TEST_F(PseudoTerminal, IgnoredHangUpStaysIgnored) {
   pid_t child = fork();

@@ -5,8 +5,8 @@
 // The terminal settings are restored on every way out: destructor, and
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crashes SIGABRT, SIGSEGV, SIGBUS
 // and SIGFPE (restore, then the earlier handler or the signal's own effect).
-// The stop key gives the user's settings back while the program is stopped
-// and takes them again, with a repaint, when it goes on. A signal that was
+// The stop key gives the user's settings back while the program is stopped;
+// going on after any stop takes them again, with a repaint. A signal that was
 // ignored at the start stays ignored.
 #include <csignal>
 #include <deque>
@@ -54,7 +54,7 @@ class TerminalConsole : public Console {
   void flush();
 
   // How many signals the console handles (those above and the resize).
-  static constexpr size_t kHandledSignals = 10;
+  static constexpr size_t kHandledSignals = 11;
 
  private:
   bool pump(int waitMs);
