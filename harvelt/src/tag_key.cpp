@@ -1,26 +1,13 @@
 #include "harvelt/tag_key.hpp"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace harvelt {
 
 namespace {
 char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The reflected polynomial of the CRC-32 that zip files and Ethernet use.
-constexpr uint32_t kCrcPolynomial = 0xEDB88320u;
-
-constexpr std::array<uint32_t, 256> makeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? kCrcPolynomial ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
 }  // namespace
 
 std::string normalizeTag(std::string_view text) {
@@ -32,10 +19,18 @@ std::string normalizeTag(std::string_view text) {
   return key;
 }
 
+// zlib's crc32 is the standard one; large inputs go through in pieces that
+// fit its 32-bit length.
 uint32_t crc32Of(std::string_view bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) crc = kCrcTable[(crc ^ static_cast<uint8_t>(c)) & 0xFF] ^ (crc >> 8);
-  return ~crc;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+  for (size_t left = bytes.size(); left > 0;) {
+    const uInt piece = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+    crc = crc32(crc, data, piece);
+    data += piece;
+    left -= piece;
+  }
+  return static_cast<uint32_t>(crc);
 }
 
 uint32_t tagChecksum(std::string_view key) { return crc32Of(key); }

@@ -15,7 +15,7 @@ inline constexpr size_t kTagLineLength = 76;
 std::string normalizeTag(std::string_view text);
 
 // The standard CRC-32 (reflected polynomial 0xEDB88320, initial value and
-// final complement 0xFFFFFFFF) of any bytes.
+// final complement 0xFFFFFFFF) of any bytes, by zlib.
 uint32_t crc32Of(std::string_view bytes);
 
 // The CRC-32 of the key's bytes, as HARVELT.DAT stores it.
