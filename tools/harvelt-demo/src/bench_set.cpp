@@ -87,20 +87,11 @@ void writeJamArea(const fs::path& base, uint32_t count, Rng& rng) {
   for (uint32_t i = 1; i <= count; ++i) {
     GeneratedPost p = randomPost(rng, i);
     PostContext ctx = benchContext(rng, i, !p.quoteInitials.empty());
-    JamMessage m;
-    m.from = p.from;
-    m.to = p.to;
-    m.subject = p.subject;
-    m.origAddress = formatAddress(ctx.author);
-    m.msgId = ctx.msgId;
-    m.replyId = ctx.replyId;
-    m.pid = kPid;
+    JamMessage m = jamMessageFor(p.view(), ctx);
     m.seenBy = "480/23 100 200";
     m.path = "480/23";
-    m.dateWritten = unixSeconds(p.written);
     m.attributes = jam_attr::kTypeEcho;
     if (rng.chance(1)) m.attributes |= jam_attr::kDeleted;
-    m.text = postText(p.view(), ctx, Storage::Jam);
     jam.add(m);
   }
   jam.finish();

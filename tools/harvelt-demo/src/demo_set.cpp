@@ -81,20 +81,11 @@ void writeJamArea(const fs::path& host, const DemoArea& area, uint32_t& serial) 
   JamWriter jam(base, unixSeconds(area.posts.front().written));
   for (const DemoPost& post : area.posts) {
     PostContext ctx = contextFor(area, post, ++serial, true);
-    JamMessage m;
-    m.from = post.from;
-    m.to = post.to;
-    m.subject = post.subject;
-    m.origAddress = formatAddress(ctx.author);
-    m.msgId = ctx.msgId;
-    m.replyId = ctx.replyId;
-    m.pid = kPid;
-    m.seenBy = std::to_string(area.address.net) + "/" + std::to_string(area.address.node) + " 100 200";
+    JamMessage m = jamMessageFor(post, ctx);
     m.path = std::to_string(area.address.net) + "/" + std::to_string(area.address.node);
-    m.dateWritten = unixSeconds(post.written);
+    m.seenBy = m.path + " 100 200";
     m.attributes = jam_attr::kLocal | jam_attr::kTypeEcho | jam_attr::kSent;
     if (post.deleted) m.attributes |= jam_attr::kDeleted;
-    m.text = postText(post, ctx, Storage::Jam);
     jam.add(m);
   }
   jam.finish();

@@ -45,4 +45,18 @@ std::string postText(const DemoPost& post, const PostContext& ctx, Storage stora
   return t.text();
 }
 
+JamMessage jamMessageFor(const DemoPost& post, const PostContext& ctx) {
+  JamMessage m;
+  m.from = post.from;
+  m.to = post.to;
+  m.subject = post.subject;
+  m.origAddress = formatAddress(ctx.author);
+  m.msgId = ctx.msgId;
+  m.replyId = ctx.replyId;
+  m.pid = kPid;
+  m.dateWritten = unixSeconds(post.written);
+  m.text = postText(post, ctx, Storage::Jam);
+  return m;
+}
+
 }  // namespace harvelt_demo

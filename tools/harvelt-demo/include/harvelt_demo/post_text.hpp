@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "harvelt_demo/demo_posts.hpp"
+#include "harvelt_demo/jam_base.hpp"
 
 namespace harvelt_demo {
 
@@ -24,6 +25,10 @@ inline constexpr std::string_view kPid = "Quorvel 3.1";
 inline constexpr std::string_view kTearProgram = "Quorvel 3.1";
 
 std::string postText(const DemoPost& post, const PostContext& ctx, Storage storage);
+
+// The JAM message of a post: names, subject, addresses, ids, date and the
+// text as a JAM base stores it. SEEN-BY, PATH and attributes are the caller's.
+JamMessage jamMessageFor(const DemoPost& post, const PostContext& ctx);
 
 // "1a2b3c4d": the serial part of a MSGID, from a running counter.
 std::string msgIdSerial(uint32_t counter);
