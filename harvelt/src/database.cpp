@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "harvelt/append_whole.hpp"
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
@@ -130,7 +131,8 @@ void addToDatabase(RunState& state, const std::string& tagFile) {
     if (state.dupes.count(crc) != 0) continue;
     const unsigned char bytes[4] = {static_cast<unsigned char>(crc), static_cast<unsigned char>(crc >> 8),
                                     static_cast<unsigned char>(crc >> 16), static_cast<unsigned char>(crc >> 24)};
-    if (!database->write(bytes, sizeof bytes)) writeFailed(*database, "AddToDatabase");
+    if (int err = appendWhole(*database, bytes, sizeof bytes); err != 0)
+      throw RuntimeError{platform::dosSystemErrorFromErrno(err), "AddToDatabase"};
   }
   // A tag file that cannot be read to its end must not pass for a complete one.
   if (reader->failed()) throw RuntimeError{kDiskReadError, "AddToDatabase"};

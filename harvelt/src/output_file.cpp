@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "harvelt/append_whole.hpp"
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
@@ -15,8 +16,6 @@ namespace harvelt {
 namespace {
 
 constexpr int kEsc = 27;
-// The write error number of the fault report's table when errno tells nothing.
-constexpr int kDiskWriteError = 101;
 
 [[noreturn]] void cannotOpen(RunState& state) {
   state.console.write("\xFE Error: could not open file ");
@@ -143,9 +142,9 @@ void writeOutputLine(RunState& state, std::string_view tagLine) {
   std::string line;
   line.reserve(tagLine.size() + 2);
   line.append(tagLine).append("\r\n");
-  if (state.output && state.output->write(line)) return;
-  int err = state.output ? state.output->lastError() : EBADF;
-  int number = err != 0 ? platform::dosSystemErrorFromErrno(err) : kDiskWriteError;
+  int err = state.output ? appendWhole(*state.output, line) : EBADF;
+  if (err == 0) return;
+  int number = platform::dosSystemErrorFromErrno(err);
   throw RuntimeError{number, "HarvestMatch"};
 }
 
