@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A real full disk under the harvester: its output file, and in add mode
+# HARVELT.DAT, on a tiny tmpfs of a private mount namespace. The run ends in
+# the fault report (ERR.LOG in the current directory, " Error: Disk Write
+# Error" last, exit status 0), the user's old bytes stay the file's first
+# bytes, and what was added is whole records only: whole CR LF lines in the
+# output file, whole 4-byte checksums in HARVELT.DAT, never the first bytes
+# of one. $1 = build folder.
+set -euo pipefail
+
+# Called again inside the namespace as: --inside WORK BUILD.
+inner_work=
+if [[ ${1:-} == --inside ]]; then inner_work=$2; shift 2; fi
+build=${1:?build folder}
+binary=$build/harvelt/harvelt
+demo=$build/tools/harvelt-demo/harvelt-demo
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Bytes of room on a mounted tmpfs: free blocks times block size.
+room() { local f; read -r -a f < <(stat -f -c '%a %S' "$1"); echo $((f[0] * f[1])); }
+
+# The end offsets of the lines of a file, one a line, shifted by $2.
+line_ends() { LC_ALL=C awk -v base="$2" '{ base += length($0) + 1; print base }' "$1"; }
+
+# Fails unless file $1 ends its lines (all but none) with CR LF.
+only_crlf_lines() {
+  local lines crlf
+  lines=$(LC_ALL=C grep -c '' "$1" || true)
+  crlf=$(LC_ALL=C grep -c $'\r$' "$1" || true)
+  [[ $lines == "$crlf" && $(tail -c 2 "$1" | od -An -tx1 | tr -d ' ') == 0d0a ]] ||
+    fail "$1 holds a line without CR LF"
+}
+
+expect_fault_report() {  # directory screen-file
+  [[ -f $1/ERR.LOG ]] || { cat "$2" >&2; fail "no ERR.LOG in $1"; }
+  local last
+  last=$(tail -n 1 "$1/ERR.LOG" | tr -d '\r')
+  [[ $last == " Error: Disk Write Error" ]] || fail "ERR.LOG ends with '$last'"
+  grep -q '^A runtime error 101 occured at \$' "$1/ERR.LOG" || fail "ERR.LOG names no error 101"
+  if grep -q 'Done!' "$2"; then fail "a run that lost its writes says it is done"; fi
+}
+
+run_harvelt() {  # directory program args...: no terminal, output piped
+  local dir=$1 program=$2 status=0
+  shift 2
+  (cd "$dir" && LC_ALL=C.UTF-8 "$program" "$@" </dev/null | cat >"$dir/screen.txt"; exit "${PIPESTATUS[0]}") ||
+    status=$?
+  [[ $status == 0 ]] || { cat "$dir/screen.txt" >&2; fail "harvelt $* ended with exit status $status"; }
+}
+
+inside() {  # work folder; runs in the private mount namespace
+  local work=$1 page
+  page=$(getconf PAGESIZE)
+
+  # --- the output file on a full disk ----------------------------------------
+  # Several pages' worth of new tag lines, for a tmpfs of four pages.
+  "$demo" bench "$work/gen" --msgs $((page / 10)) --jam $((page / 10)) >/dev/null
+  mkdir -p "$work/prog" "$work/ref" "$work/run" "$work/full"
+  cp "$binary" "$work/prog/harvelt"
+  run_harvelt "$work/ref" "$work/prog/harvelt" "$work/gen/host" "$work/ref/NEW.TAG"
+  local harvest=$work/ref/NEW.TAG
+  only_crlf_lines "$harvest"
+
+  mount -t tmpfs -o size=$((4 * page)) tmpfs "$work/full"
+  local capacity
+  capacity=$(room "$work/full")
+  # The user's lines, none of them among the harvested ones. Padded by a byte
+  # when a harvested line would end right at the capacity: then the line that
+  # meets the full disk is one the system can only take in part.
+  local old="Old tag line the user keeps.\r\n.!. Still there after a full disk.\r\n"
+  local old_size ends
+  old_size=$(printf '%b' "$old" | wc -c)
+  if line_ends "$harvest" "$old_size" | grep -qx "$capacity"; then
+    old="Old tag line the user keeps!!\r\n.!. Still there after a full disk.\r\n"
+    old_size=$(printf '%b' "$old" | wc -c)
+  fi
+  printf '%b' "$old" >"$work/full/OUT.TAG"
+  printf '%b' "$old" >"$work/ref/old.tag"
+  cat "$work/ref/old.tag" "$harvest" >"$work/ref/OUT.TAG"
+  local expected=$old_size
+  while read -r ends; do
+    ((ends <= capacity)) && expected=$ends
+  done < <(line_ends "$harvest" "$old_size")
+  ((expected > old_size)) || fail "not one harvested line fits the $capacity-byte tmpfs"
+  (($(wc -c <"$work/ref/OUT.TAG") > capacity)) || fail "the harvest fits the $capacity-byte tmpfs"
+
+  run_harvelt "$work/run" "$work/prog/harvelt" "$work/gen/host" "$work/full/OUT.TAG"
+  expect_fault_report "$work/run" "$work/run/screen.txt"
+  local out=$work/full/OUT.TAG size
+  size=$(wc -c <"$out")
+  cmp -s -n "$old_size" "$out" "$work/ref/old.tag" || fail "the user's old lines are damaged"
+  cmp -s -n "$size" "$out" "$work/ref/OUT.TAG" || fail "the added lines are not the harvest's first lines"
+  only_crlf_lines "$out"
+  [[ $size == "$expected" ]] ||
+    fail "the output file holds $size bytes, not the $expected of its old and whole new lines"
+  echo "output file: $old_size old bytes kept, $((size - old_size)) bytes of whole lines added, $capacity bytes full"
+
+  # --- HARVELT.DAT on a full disk ---------------------------------------------
+  # The program folder holds the executable, so the tmpfs is its size plus two
+  # pages; more tag lines than two pages of checksums.
+  local bin_pages
+  bin_pages=$(( ($(wc -c <"$binary") + page - 1) / page ))
+  mkdir -p "$work/dat" "$work/refdat" "$work/addrun"
+  mount -t tmpfs -o size=$(((bin_pages + 2) * page)) tmpfs "$work/dat"
+  cp "$binary" "$work/dat/harvelt"
+  cp "$binary" "$work/refdat/harvelt"
+  local dat_room
+  dat_room=$(room "$work/dat")
+  seq 1 $((dat_room / 4 + 500)) | sed 's/.*/Numbered tag line &, one of many.\r/' >"$work/MANY.TAG"
+  printf 'HZ#\x01\x02\x03\x04\xfe\xfd\xfc\xfb' >"$work/dat/HARVELT.DAT"
+  cp "$work/dat/HARVELT.DAT" "$work/refdat/HARVELT.DAT"
+  cp "$work/dat/HARVELT.DAT" "$work/old.dat"
+  run_harvelt "$work/refdat" "$work/refdat/harvelt" -A "$work/MANY.TAG"
+  local ref_dat=$work/refdat/HARVELT.DAT
+  (($(wc -c <"$ref_dat") > dat_room)) || fail "the checksums fit the $dat_room bytes of room"
+
+  run_harvelt "$work/addrun" "$work/dat/harvelt" -A "$work/MANY.TAG"
+  expect_fault_report "$work/addrun" "$work/addrun/screen.txt"
+  local dat=$work/dat/HARVELT.DAT
+  size=$(wc -c <"$dat")
+  cmp -s -n 11 "$dat" "$work/old.dat" || fail "the old checksums of HARVELT.DAT are damaged"
+  cmp -s -n "$size" "$dat" "$ref_dat" || fail "HARVELT.DAT did not grow by the tag file's first checksums"
+  (((size - 3) % 4 == 0)) || fail "HARVELT.DAT ($size bytes) ends with a cut checksum"
+  # The room is whole pages and the file starts with a 3-byte signature, so one
+  # checksum always meets the full disk in its middle.
+  ((size > 11 && size <= dat_room && size + 4 > dat_room)) ||
+    fail "HARVELT.DAT holds $size bytes where $dat_room were free"
+  echo "HARVELT.DAT: 11 old bytes kept, $(((size - 11) / 4)) whole checksums added, $dat_room bytes full"
+}
+
+if [[ -n $inner_work ]]; then
+  inside "$inner_work"
+  exit 0
+fi
+
+[[ -x $binary ]] || fail "no harvester at $binary"
+[[ -x $demo ]] || fail "no demo generator at $demo"
+
+# A private mount namespace where a tmpfs can be mounted: as root a plain one,
+# otherwise one of a user namespace.
+probe='d=$(mktemp -d) && mount -t tmpfs -o size=16k tmpfs "$d" && umount "$d"; s=$?; rmdir "$d"; exit $s'
+namespace=()
+if [[ $(id -u) == 0 ]] && unshare -m sh -c "$probe" 2>/dev/null; then
+  namespace=(unshare -m)
+elif unshare -Urm sh -c "$probe" 2>/dev/null; then
+  namespace=(unshare -Urm)
+else
+  echo "skipped: cannot mount a small tmpfs"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"${namespace[@]}" bash "$0" --inside "$work" "$build"
+echo "harvelt disk-full test passed"
