@@ -279,21 +279,28 @@ TEST_F(PseudoTerminal, RestoredWhenASignalEndsTheProgram) {
   }
 }
 
-// Ctrl+Z: stopped with the user's settings, raw again once continued.
-TEST_F(PseudoTerminal, StopKeyGivesTheSettingsBackUntilContinued) {
+// A child with a console of its own on the pseudo terminal that stops itself
+// with `stopSignal`; once continued it exits 0 when its settings are raw again.
+pid_t childThatStops(int terminal, int stopSignal) {
   pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
     setpgid(0, 0);  // a group of its own, not orphaned: the stop takes effect
     bool rawAgain = false;
     {
-      TerminalConsole console(true, slave_, slave_);
-      raise(SIGTSTP);
+      TerminalConsole console(true, terminal, terminal);
+      raise(stopSignal);
       termios t{};
-      rawAgain = tcgetattr(slave_, &t) == 0 && !(t.c_lflag & (ICANON | ECHO));
+      rawAgain = tcgetattr(terminal, &t) == 0 && !(t.c_lflag & (ICANON | ECHO));
     }
     _exit(rawAgain ? 0 : 3);
   }
+  return child;
+}
+
+// Ctrl+Z: stopped with the user's settings, raw again once continued.
+TEST_F(PseudoTerminal, StopKeyGivesTheSettingsBackUntilContinued) {
+  pid_t child = childThatStops(slave_, SIGTSTP);
+  ASSERT_GE(child, 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
   ASSERT_TRUE(WIFSTOPPED(status));
@@ -311,19 +318,8 @@ TEST_F(PseudoTerminal, StopKeyGivesTheSettingsBackUntilContinued) {
 TEST_F(PseudoTerminal, GoingOnAfterAStopTakesTheSettingsAgain) {
   termios user{};
   ASSERT_EQ(tcgetattr(slave_, &user), 0);
-  pid_t child = fork();
+  pid_t child = childThatStops(slave_, SIGSTOP);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    setpgid(0, 0);
-    bool rawAgain = false;
-    {
-      TerminalConsole console(true, slave_, slave_);
-      raise(SIGSTOP);
-      termios t{};
-      rawAgain = tcgetattr(slave_, &t) == 0 && !(t.c_lflag & (ICANON | ECHO));
-    }
-    _exit(rawAgain ? 0 : 3);
-  }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
   ASSERT_TRUE(WIFSTOPPED(status));
