@@ -125,4 +125,15 @@ e2e_elapsed() {
 }
 
 # Process id of the program in the pane (the pane's shell runs it as a child).
+# The path of a built program: built_program BUILD_DIR RELATIVE_PATH...
+# (the first candidate that is executable), or the test fails.
+built_program() {
+  local build=$1 candidate
+  shift
+  for candidate in "$@"; do
+    [ -x "$build/$candidate" ] && { echo "$build/$candidate"; return 0; }
+  done
+  fail "$1 is not built under $build"
+}
+
 program_pid() { pgrep -P "$(tm display -p -t "$E2E_PANE" '#{pane_pid}')" | head -1; }

@@ -7,11 +7,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=$(realpath "${1:?usage: screendemo_test.sh BUILD_DIR}")
-demo=""
-for candidate in "$build/tools/screendemo/screendemo" "$build/screendemo/screendemo"; do
-  [ -x "$candidate" ] && demo=$candidate && break
-done
-[ -n "$demo" ] || fail "screendemo is not built under $build"
+demo=$(built_program "$build" tools/screendemo/screendemo screendemo/screendemo) || exit 1
 
 # Without a terminal it says so and fails, leaving nothing behind.
 errors=$(mktemp)

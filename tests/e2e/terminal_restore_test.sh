@@ -6,11 +6,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=$(realpath "${1:?usage: terminal_restore_test.sh BUILD_DIR}")
-demo=""
-for candidate in "$build/tools/screendemo/screendemo" "$build/screendemo/screendemo"; do
-  [ -x "$candidate" ] && demo=$candidate && break
-done
-[ -n "$demo" ] || fail "screendemo is not built under $build"
+demo=$(built_program "$build" tools/screendemo/screendemo screendemo/screendemo) || exit 1
 
 for signal in TERM HUP SEGV; do
   e2e_start "" "$demo"

@@ -68,12 +68,7 @@ void writeMsgArea(const fs::path& dir, uint32_t count, Rng& rng) {
   for (uint32_t i = 1; i <= count; ++i) {
     GeneratedPost p = randomPost(rng, i);
     PostContext ctx = benchContext(rng, i, !p.quoteInitials.empty());
-    StoredMessageHeader h;
-    h.from = p.from;
-    h.to = p.to;
-    h.subject = p.subject;
-    h.written = p.written;
-    h.orig = ctx.author;
+    StoredMessageHeader h = storedHeaderFor(p.view(), ctx);
     h.dest = kUplink;
     h.attributes = 0x0004;  // received
     writeWholeFile(dir / (std::to_string(i) + ".MSG"),

@@ -62,12 +62,7 @@ void writeMsgArea(const fs::path& host, const DemoArea& area, bool echomail, uin
   int number = 1;
   for (const DemoPost& post : area.posts) {
     PostContext ctx = contextFor(area, post, ++serial, echomail);
-    StoredMessageHeader h;
-    h.from = post.from;
-    h.to = post.to;
-    h.subject = post.subject;
-    h.written = post.written;
-    h.orig = ctx.author;
+    StoredMessageHeader h = storedHeaderFor(post, ctx);
     h.dest = echomail ? area.address : authorAddress(area, post.to);
     h.attributes = echomail ? 0x0104 : 0x0101;  // local + received, or local + private
     writeWholeFile(dir / (std::to_string(number++) + ".MSG"),

@@ -45,6 +45,16 @@ std::string postText(const DemoPost& post, const PostContext& ctx, Storage stora
   return t.text();
 }
 
+StoredMessageHeader storedHeaderFor(const DemoPost& post, const PostContext& ctx) {
+  StoredMessageHeader h;
+  h.from = post.from;
+  h.to = post.to;
+  h.subject = post.subject;
+  h.written = post.written;
+  h.orig = ctx.author;
+  return h;
+}
+
 JamMessage jamMessageFor(const DemoPost& post, const PostContext& ctx) {
   JamMessage m;
   m.from = post.from;

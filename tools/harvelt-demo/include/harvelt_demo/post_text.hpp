@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "harvelt_demo/demo_posts.hpp"
+#include "harvelt_demo/fido_msg.hpp"
 #include "harvelt_demo/jam_base.hpp"
 
 namespace harvelt_demo {
@@ -25,6 +26,10 @@ inline constexpr std::string_view kPid = "Quorvel 3.1";
 inline constexpr std::string_view kTearProgram = "Quorvel 3.1";
 
 std::string postText(const DemoPost& post, const PostContext& ctx, Storage storage);
+
+// The stored-message header of a post: names, subject, date and the sender's
+// address. Destination and attributes are the caller's.
+StoredMessageHeader storedHeaderFor(const DemoPost& post, const PostContext& ctx);
 
 // The JAM message of a post: names, subject, addresses, ids, date and the
 // text as a JAM base stores it. SEEN-BY, PATH and attributes are the caller's.
