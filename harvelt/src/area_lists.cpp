@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harvelt/tag_key.hpp"
+#include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
@@ -154,7 +155,7 @@ void readHostAreaList(RunState& state) {
   while (!tableFull(state)) {
     auto raw = reader->next();
     if (!raw) break;
-    std::string line = upperAscii(*raw);
+    std::string line = platform::upperAscii(*raw);
     line.erase(line.find_last_not_of(' ') + 1);
     if (line.empty() || line[0] == '%' || line[0] == '@') continue;
     state.areas.push_back(parseAreaLine(state, line));

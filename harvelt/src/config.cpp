@@ -2,9 +2,9 @@
 #include "harvelt/config.hpp"
 #include "harvelt/regular_file.hpp"
 
-#include <algorithm>
 #include <array>
 
+#include "platform/ascii.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
 
@@ -13,21 +13,6 @@ namespace harvelt {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool startsWithUpperCased(std::string_view line, std::string_view word) {
-  if (line.size() < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (upper(line[i]) != word[i]) return false;
-  return true;
-}
-
-std::string upperCased(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), upper);
-  return out;
-}
 
 void gechoMode(RunState& state, std::string_view) { state.gechoMode = true; }
 
@@ -56,7 +41,7 @@ void scan(RunState& state, std::string_view rest) {
   if (path.empty() || state.areas.size() >= RunState::kMaxAreas) return;
 
   AreaEntry entry;
-  entry.type = upperCased(type) == "JAM" ? AreaEntry::Type::Jam : AreaEntry::Type::Msg;
+  entry.type = platform::equalNoCase(type, "JAM") ? AreaEntry::Type::Jam : AreaEntry::Type::Msg;
   entry.name = std::string(name);
   entry.path = std::string(path);
   if (entry.type == AreaEntry::Type::Msg) addTrailingSeparator(entry.path);
@@ -85,7 +70,7 @@ std::string_view nextWord(std::string_view text, size_t& pos) {
 
 void applyConfigLine(RunState& state, std::string_view line) {
   for (const auto& keyword : kKeywords) {
-    if (startsWithUpperCased(line, keyword.word)) {
+    if (platform::startsWithNoCase(line, keyword.word)) {
       keyword.apply(state, line.substr(keyword.word.size()));
       return;
     }

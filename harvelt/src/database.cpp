@@ -8,6 +8,7 @@
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
+#include "platform/ascii.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
@@ -102,7 +103,7 @@ void loadDatabase(RunState& state) {
 void addToDatabase(RunState& state, const std::string& tagFile) {
   auto reader = openRegularText(tagFile, kTagLineLength);
   if (!reader) {
-    showLine(state, "# Unable to open " + upperAscii(tagFile) + "!");
+    showLine(state, "# Unable to open " + platform::upperAscii(tagFile) + "!");
     return;
   }
   if (platform::fileExists(databasePath(state)) == 0) {

@@ -7,6 +7,7 @@
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
+#include "platform/ascii.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
@@ -42,7 +43,7 @@ void openForAppend(RunState& state) {
 
 void readExistingLines(RunState& state, std::string_view intro) {
   state.console.write(intro);
-  state.console.write(upperAscii(state.outputName));
+  state.console.write(platform::upperAscii(state.outputName));
   state.console.write(".  ");
   if (!readTagFileIntoSeen(state, state.outputName)) cannotOpen(state);
   state.console.write(" ");
@@ -83,7 +84,7 @@ bool confirmOverwrite(RunState& state) {
 
 bool askAboutExisting(RunState& state) {
   state.console.write("\xFE The file ");
-  state.console.write(upperAscii(state.outputName));
+  state.console.write(platform::upperAscii(state.outputName));
   state.console.write(" already exists!");
   state.console.endLine();
   state.console.write("\xFE Overwrite or append file? [o/A/Esc] : ");

@@ -4,18 +4,16 @@
 
 #include <algorithm>
 
-namespace harvelt {
+#include "platform/ascii.hpp"
 
-namespace {
-char upperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
+namespace harvelt {
 
 std::string normalizeTag(std::string_view text) {
   text = text.substr(0, kTagLineLength);
   std::string key;
   key.reserve(text.size());
   for (char c : text)
-    if (c != ' ' && c != '.') key.push_back(upperByte(c));
+    if (c != ' ' && c != '.') key.push_back(platform::upperAscii(c));
   return key;
 }
 
@@ -40,12 +38,6 @@ std::string_view trimBlanks(std::string_view text) {
   if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
-}
-
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upperByte(c);
-  return out;
 }
 
 std::string_view tagFileLine(std::string_view line) { return trimBlanks(line.substr(0, kTagLineLength)); }

@@ -8,6 +8,7 @@
 #include "harvelt/database.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
+#include "platform/ascii.hpp"
 
 namespace harvelt {
 namespace {
@@ -148,7 +149,7 @@ TEST(AddToDatabase, TagFileThatCannotBeOpenedIsNamedInUpperCase) {
     const std::string name = row.directory ? h.dir / row.name : row.name;
     if (row.directory) std::filesystem::create_directory(name);
     addToDatabase(h.state, name);
-    EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"# Unable to open " + upperAscii(name) + "!"}));
+    EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"# Unable to open " + platform::upperAscii(name) + "!"}));
     EXPECT_FALSE(std::filesystem::exists(h.dir / "HARVELT.DAT"));
   }
 }

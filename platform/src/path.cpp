@@ -9,20 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/ascii.hpp"
 #include "platform/process.hpp"
 
 namespace platform {
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// ASCII letters only: bytes above 127 are CP437 or UTF-8 and compare exactly.
-bool equalNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> out;
@@ -165,7 +156,7 @@ bool glob(std::string_view p, std::string_view n) {
     if (pi < p.size() && p[pi] == '*') {
       starP = pi++;
       starN = ni;
-    } else if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
+    } else if (pi < p.size() && (p[pi] == '?' || lowerAscii(p[pi]) == lowerAscii(n[ni]))) {
       ++pi;
       ++ni;
     } else if (starP != std::string_view::npos) {

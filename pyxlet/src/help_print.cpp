@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/ascii.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
@@ -36,7 +37,7 @@ constexpr std::array<std::string_view, 5> kNavigationLinks = {"<MENU1>", "<MENU2
                                                                "<MORE...>", "<BACK...>"};
 
 std::string blankNavigation(std::string line) {
-  const std::string upper = helpfmt::upperCase(line);
+  const std::string upper = platform::upperAscii(line);
   for (std::string_view link : kNavigationLinks) {
     const std::size_t at = upper.find(link);
     if (at != std::string::npos) line.replace(at, link.size(), link.size(), ' ');
@@ -158,7 +159,7 @@ PrintResult toSerial(const std::string& device, std::string_view printed, int st
 
 PrintTarget printTarget(std::string_view printerSetting) {
   PrintTarget t;
-  t.name = helpfmt::upperCase(printerSetting);
+  t.name = platform::upperAscii(printerSetting);
   if (t.name.empty()) t.name = "PRN";
   if (t.name == "PRN" || startsWith(t.name, "LPT1") || startsWith(t.name, "LPT2") ||
       startsWith(t.name, "LPT3")) {

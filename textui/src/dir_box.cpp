@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.hpp"
 #include "platform/path.hpp"
 #include "textui/boxes.hpp"
 #include "textui/cp437.hpp"
@@ -26,14 +27,6 @@ constexpr size_t kNameColumn = 12;
 constexpr size_t kPathColumn = 30;
 constexpr size_t kSearchMax = 12;
 constexpr int kPointerUp = 30, kPointerDown = 31, kPointerArrow = 16;
-
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string upperCased(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = upperAscii(c);
-  return out;
-}
 
 // A file system name (UTF-8 on this system) as screen bytes: characters code
 // page 437 has stay themselves, others and broken bytes show as "?".
@@ -223,7 +216,7 @@ void sortDirEntries(std::vector<std::string>& names) {
   // Each name is upper-cased once, not at every comparison.
   std::vector<std::pair<std::string, std::string>> keyed;
   keyed.reserve(names.size());
-  for (std::string& n : names) keyed.emplace_back(upperCased(n), std::move(n));
+  for (std::string& n : names) keyed.emplace_back(platform::upperAscii(n), std::move(n));
   std::sort(keyed.begin(), keyed.end());
   for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
@@ -261,7 +254,7 @@ DirListing readDirectory(const std::string& path, std::string_view pattern) {
 bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, int typed) {
   // A "." is taken as typed, not padded to eight characters first: the lists
   // hold names as the file system gives them, so "TAGS.T" finds TAGS.TXT.
-  search += upperAscii(static_cast<char>(typed));
+  search += platform::upperAscii(static_cast<char>(typed));
   if (search.size() >= kSearchMax) {
     search.clear();
     return true;
@@ -271,7 +264,7 @@ bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, 
     return false;
   }
   const auto notBelow = std::find_if(list.begin(), list.end(), [&](const std::string& e) {
-    return upperCased(e) >= search;
+    return platform::compareNoCase(e, search) >= 0;
   });
   if (notBelow == list.end()) {
     bar = static_cast<int>(list.size()) - 1;
@@ -279,7 +272,7 @@ bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, 
     return false;
   }
   bar = static_cast<int>(notBelow - list.begin());
-  if (upperCased(*notBelow).compare(0, search.size(), search) != 0) {
+  if (!platform::startsWithNoCase(*notBelow, search)) {
     if (bar > 0) --bar;
     search.clear();
     return false;

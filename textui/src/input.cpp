@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ascii.hpp"
 #include "textui/cp437.hpp"
 #include "textui/input.hpp"
 
@@ -21,7 +22,7 @@ bool isFinal(uint8_t b) { return b >= 0x40 && b <= 0x7e; }
 bool isParameter(uint8_t b) { return b >= 0x20 && b <= 0x3f; }
 
 std::optional<int> altScan(uint8_t b) {
-  if (b >= 'A' && b <= 'Z') b = static_cast<uint8_t>(b - 'A' + 'a');
+  b = static_cast<uint8_t>(platform::lowerAscii(static_cast<char>(b)));
   for (const AltKey& k : altKeys())
     if (static_cast<uint8_t>(k.ch) == b) return k.scan;
   return std::nullopt;

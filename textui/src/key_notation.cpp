@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/ascii.hpp"
 #include "textui/cp437.hpp"
 #include "textui/keys.hpp"
 
@@ -51,8 +52,7 @@ constexpr NamedKey kNamedKeys[] = {
 // "A-X" and "C-X" are written with a small letter; accept either case.
 std::string canonicalName(std::string_view name) {
   std::string s(name);
-  if (s.size() == 3 && (s[0] == 'A' || s[0] == 'C') && s[1] == '-' && s[2] >= 'A' && s[2] <= 'Z')
-    s[2] = static_cast<char>(s[2] - 'A' + 'a');
+  if (s.size() == 3 && (s[0] == 'A' || s[0] == 'C') && s[1] == '-') s[2] = platform::lowerAscii(s[2]);
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/ascii.hpp"
 #include "textui/boxes.hpp"
 #include "textui/dir_box.hpp"
 #include "textui/keys.hpp"
@@ -58,9 +59,6 @@ std::string trimmed(std::string_view s, bool keepLeading) {
   size_t first = keepLeading ? 0 : s.find_first_not_of(' ');
   return std::string(s.substr(first, last - first + 1));
 }
-
-uint8_t upperAscii(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
-uint8_t lowerAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
 bool accepts(int options, uint8_t ch) {
   const bool digit = ch >= '0' && ch <= '9';
@@ -117,10 +115,8 @@ class FieldEditor {
 
   void applyCase() {
     for (char& c : editable_) {
-      auto b = static_cast<uint8_t>(c);
-      if (f_.options & kUpperCase) b = upperAscii(b);
-      if (f_.options & kLowerCase) b = lowerAscii(b);
-      c = static_cast<char>(b);
+      if (f_.options & kUpperCase) c = platform::upperAscii(c);
+      if (f_.options & kLowerCase) c = platform::lowerAscii(c);
     }
   }
 
@@ -279,7 +275,7 @@ bool lineSegmentsFit(std::string_view text) {
   size_t start = 0;
   for (;;) {
     size_t mark = start;
-    while (mark + 1 < text.size() && !(text[mark] == '/' && upperAscii(static_cast<uint8_t>(text[mark + 1])) == 'N'))
+    while (mark + 1 < text.size() && !(text[mark] == '/' && platform::upperAscii(text[mark + 1]) == 'N'))
       ++mark;
     if (mark + 1 >= text.size()) return text.size() - start <= kLongestSegment;
     if (mark - start > kLongestSegment) return false;
@@ -298,7 +294,7 @@ std::string messageColumn(std::string_view text, int cursor) {
   size_t segment = 0;  // where the current message line starts
   bool marked = false;
   for (size_t i = 0; i + 1 < upTo; ++i) {
-    if (text[i] == '/' && upperAscii(static_cast<uint8_t>(text[i + 1])) == 'N') {
+    if (text[i] == '/' && platform::upperAscii(text[i + 1]) == 'N') {
       segment = i + 2;
       marked = true;
       ++i;

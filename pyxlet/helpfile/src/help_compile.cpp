@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ascii.hpp"
+
 namespace pyxlet::helpfmt {
 namespace {
 
@@ -105,7 +107,7 @@ std::vector<Topic> splitManual(std::string_view text, std::vector<std::string>& 
       finish();
       std::string_view rest = raw.substr(kTopicHeader.size());
       while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-      name = upperCase(std::string(rest));
+      name = platform::upperAscii(rest);
       started = true;
       continue;
     }
@@ -128,8 +130,8 @@ std::vector<Topic> readManual(const std::string& path, std::vector<std::string>&
   if (fs::is_directory(path, ec)) {
     for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
       const fs::path& file = entry.path();
-      if (upperCase(file.extension().string()) != ".TXT" || !entry.is_regular_file(ec)) continue;
-      const std::string name = upperCase(file.stem().string());
+      if (!platform::equalNoCase(file.extension().string(), ".TXT") || !entry.is_regular_file(ec)) continue;
+      const std::string name = platform::upperAscii(file.stem().string());
       std::string text;
       if (!readFile(file, text)) {
         errors.push_back(file.string() + ": cannot be read");

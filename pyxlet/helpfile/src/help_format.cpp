@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/ascii.hpp"
+
 namespace pyxlet::helpfmt {
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void putLittleEndian(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
-
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), upper);
-  return out;
-}
 
 std::vector<std::string_view> splitLines(std::string_view text, bool keepTail) {
   std::vector<std::string_view> lines;
@@ -33,7 +27,7 @@ std::vector<std::string_view> splitLines(std::string_view text, bool keepTail) {
 }
 
 std::string topicKey(std::string_view name) {
-  std::string key = upperCase(name.substr(0, kNameSize));
+  std::string key = platform::upperAscii(name.substr(0, kNameSize));
   key.resize(kNameSize, ' ');
   return key;
 }
@@ -90,8 +84,8 @@ std::vector<std::string> splitTopic(std::string_view text) {
   return lines;
 }
 
-bool Link::isMore() const { return upperCase(text) == kMoreLink; }
-bool Link::isBack() const { return upperCase(text) == kBackLink; }
+bool Link::isMore() const { return platform::equalNoCase(text, kMoreLink); }
+bool Link::isBack() const { return platform::equalNoCase(text, kBackLink); }
 
 std::vector<Link> findLinks(std::string_view line) {
   std::vector<Link> links;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "harvelt_demo/le_bytes.hpp"
+#include "platform/ascii.hpp"
 
 namespace harvelt_demo {
 
@@ -35,9 +36,9 @@ std::filesystem::path withExtension(const std::filesystem::path& base, const cha
 uint32_t jamCrc(std::string_view bytes) {
   static const std::array<uint32_t, 256> table = makeCrcTable();
   uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : bytes) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    crc = table[(crc ^ c) & 0xFF] ^ (crc >> 8);
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(platform::lowerAscii(c));
+    crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
   }
   return crc;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ascii.hpp"
+
 namespace harvelt_demo {
 
 namespace {
@@ -90,7 +92,7 @@ std::string sentence(Rng& rng) {
     if (i > 0) s += (rng.chance(6) ? ", " : " ");
     s += kWords[rng.below(kWords.size())];
   }
-  if (s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  s[0] = platform::upperAscii(s[0]);
   // Now and then a trailing "..." that is not a tag line mark.
   s += rng.chance(5) ? "..." : (rng.chance(10) ? "?" : ".");
   return s;

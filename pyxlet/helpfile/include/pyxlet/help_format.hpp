@@ -34,9 +34,6 @@ struct IndexRecord {
   uint16_t length = 0;     // bytes of topic text
 };
 
-// ASCII letters upper-cased, every other byte kept.
-std::string upperCase(std::string_view text);
-
 // The lines of a text; a line ends at CR LF, a lone LF or a lone CR. With
 // keepTail, text after the last line end is a line too; without, it is dropped.
 std::vector<std::string_view> splitLines(std::string_view text, bool keepTail);

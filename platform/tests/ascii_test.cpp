@@ -1,0 +1,73 @@
+#include "platform/ascii.hpp"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+// Every byte: only a-z and A-Z move, by exactly the distance between the two alphabets.
+TEST(Ascii, OneByteFoldsLettersOnly) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool small = b >= 0x61 && b <= 0x7A;
+    const bool capital = b >= 0x41 && b <= 0x5A;
+    EXPECT_EQ(static_cast<unsigned char>(upperAscii(c)), small ? b - 0x20 : b) << "byte " << b;
+    EXPECT_EQ(static_cast<unsigned char>(lowerAscii(c)), capital ? b + 0x20 : b) << "byte " << b;
+  }
+}
+
+TEST(Ascii, Strings) {
+  struct Row {
+    std::string_view in, upper, lower;
+  };
+  const Row rows[] = {
+      {"", "", ""},
+      {"pyxlet.ini", "PYXLET.INI", "pyxlet.ini"},
+      {"Mixed_Case-09 @[`{", "MIXED_CASE-09 @[`{", "mixed_case-09 @[`{"},
+      // CP437 letters (e with acute 0x82, E with acute 0x90, u umlaut 0x81) stay as they are.
+      {"caf\x82 \x90t\x81", "CAF\x82 \x90T\x81", "caf\x82 \x90t\x81"},
+      {std::string_view("a\0b", 3), std::string_view("A\0B", 3), std::string_view("a\0b", 3)},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(upperAscii(r.in), r.upper) << "input \"" << r.in << "\"";
+    EXPECT_EQ(lowerAscii(r.in), r.lower) << "input \"" << r.in << "\"";
+  }
+}
+
+TEST(Ascii, Comparisons) {
+  struct Row {
+    std::string_view a, b;
+    bool equal;
+    int order;  // sign of compareNoCase(a, b)
+    bool prefix;  // startsWithNoCase(a, b)
+  };
+  const Row rows[] = {
+      {"", "", true, 0, true},
+      {"Tags.TAG", "TAGS.tag", true, 0, true},
+      {"abc", "abd", false, -1, false},
+      {"ABD", "abc", false, 1, false},
+      {"abc", "ab", false, 1, true},
+      {"ab", "ABC", false, -1, false},
+      // "_" (0x5F) lies between "Z" and "a": compared upper-cased it follows every letter.
+      {"a_", "az", false, 1, false},
+      {"A_", "aZ", false, 1, false},
+      // CP437 bytes compare unsigned and are not folded: 0x82 (e acute) is not 0x90 (E acute).
+      {"\x82", "\x90", false, -1, false},
+      {"\x82", "z", false, 1, false},
+      {"\x82X", "\x82x", true, 0, true},
+      // Only letters fold: "@" (0x40) and "`" (0x60) are not a case pair, nor "[" and "{".
+      {"@", "`", false, -1, false},
+      {"[", "{", false, -1, false},
+  };
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const Row& r : rows) {
+    EXPECT_EQ(equalNoCase(r.a, r.b), r.equal) << "\"" << r.a << "\" vs \"" << r.b << "\"";
+    EXPECT_EQ(equalNoCase(r.b, r.a), r.equal) << "\"" << r.b << "\" vs \"" << r.a << "\"";
+    EXPECT_EQ(sign(compareNoCase(r.a, r.b)), r.order) << "\"" << r.a << "\" vs \"" << r.b << "\"";
+    EXPECT_EQ(sign(compareNoCase(r.b, r.a)), -r.order) << "\"" << r.b << "\" vs \"" << r.a << "\"";
+    EXPECT_EQ(startsWithNoCase(r.a, r.b), r.prefix) << "\"" << r.a << "\" starts with \"" << r.b << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace platform
