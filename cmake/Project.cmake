@@ -1,7 +1,7 @@
 # Shared build settings and the helpers every folder uses to declare its
 # library, its unit tests and its fuzz targets.
 
-set(PYX_WARNINGS -Wall -Wextra -Wpedantic)
+set(PYX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
 if(PYX_WERROR)
   list(APPEND PYX_WARNINGS -Werror)
 endif()

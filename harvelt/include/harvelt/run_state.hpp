@@ -21,7 +21,7 @@ struct AreaEntry {
 };
 
 struct RunState {
-  RunState(Console& console, platform::Clock& clock) : console(console), clock(clock) {}
+  RunState(Console& runConsole, platform::Clock& runClock) : console(runConsole), clock(runClock) {}
 
   Console& console;
   platform::Clock& clock;
