@@ -5,7 +5,7 @@ namespace pyxlet {
 namespace {
 
 void colourKeyBarPart(textui::Ui& ui, int from, int to, int fg, int bg) {
-  textui::fillRect(ui, kHelpKeyBarRow, from, kHelpKeyBarRow, to, -1, fg, bg);
+  textui::fillRect(ui, {kHelpKeyBarRow, from, kHelpKeyBarRow, to}, -1, {fg, bg});
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ std::string fittedName(const std::string& name) {
 
 void notice(textui::Ui& ui, const std::string& text) {
   textui::beep(ui);
-  int mode = 0;
-  textui::message(ui, text, mode, true);
+  textui::message(ui, text, textui::MessageMode::pressAnyKey(), true);
 }
 
 // 1 MENU1, 2 MENU2, 3 MAIN; any other number opens MAIN.
@@ -42,10 +41,13 @@ std::string startTopicName(int startTopic) {
 class ScreenGuard {
  public:
   explicit ScreenGuard(textui::Ui& ui)
-      : ui_(ui), saved_(textui::saveScreen(ui)), idle_(ui.idle[3]), mouse_(ui.mouse) {}
+      : ui_(ui),
+        saved_(textui::saveScreen(ui)),
+        idle_(ui.idle[textui::WaitContext::HelpViewer]),
+        mouse_(ui.mouse) {}
   ~ScreenGuard() {
-    ui_.idle[3] = idle_;
-    textui::mouseLimits(ui_, mouse_.top, mouse_.left, mouse_.bottom, mouse_.right);
+    ui_.idle[textui::WaitContext::HelpViewer] = idle_;
+    textui::mouseLimits(ui_, mouse_.limits);
     if (mouse_.visible) textui::mouseShow(ui_);
     else textui::mouseHide(ui_);
     textui::restoreScreen(ui_, saved_);
@@ -122,7 +124,7 @@ int Viewer::waitForKey() {
     view_.mouseLit = view_.selected;
   }
   textui::mouseShow(ui_);
-  const int code = textui::waitKey(ui_, 3);
+  const int code = textui::waitKey(ui_, textui::WaitContext::HelpViewer);
   textui::mouseHide(ui_);
   if (hasLinks)
     colourLink(ui_, view_.links[static_cast<std::size_t>(view_.selected)], kHelpLinkFg,
@@ -206,12 +208,10 @@ void Viewer::print() {
   const PrintTarget target = printTarget(options_.printer);
   if (printToTarget(target, printedTopic(view_.lines)) == PrintResult::NotReady) {
     textui::beep(ui_);
-    int mode = -3;
-    textui::message(ui_, "Printer not ready... ", mode, true);
+    textui::message(ui_, "Printer not ready... ", textui::MessageMode::seconds(3), true);
     return;
   }
-  int mode = -1;
-  textui::message(ui_, "Topic printed to " + target.name, mode, true);
+  textui::message(ui_, "Topic printed to " + target.name, textui::MessageMode::seconds(1), true);
 }
 
 Viewer::Step Viewer::handle(int code) {
@@ -282,10 +282,10 @@ void Viewer::run(int startTopic) {
     case HelpSource::OpenResult::Ok:
       break;
   }
-  textui::mouseLimits(ui_, 3, 6, 23, 75);
+  textui::mouseLimits(ui_, {3, 6, 23, 75});
   if (!load(startTopicName(startTopic))) return;
   drawHelpWindow(ui_, view_, options_.colourSetting);
-  ui_.idle[3] = [this](textui::Ui& ui) { helpMouse(ui, view_); };
+  ui_.idle[textui::WaitContext::HelpViewer] = [this](textui::Ui& ui) { helpMouse(ui, view_); };
   Step step = Step::Draw;
   while (step != Step::Leave) {
     if (step == Step::Draw || step == Step::Redraw) show(step == Step::Draw);

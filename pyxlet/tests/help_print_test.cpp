@@ -202,7 +202,7 @@ TEST_F(HelpPrintTest, NoSpoolerMeansPrinterNotReady) {
 TEST_F(HelpPrintTest, ATargetThatCannotBeOpenedIsARunTimeError) {
   options.printer = dir.file("no such folder/out.txt");
   HelpSession s("p");
-  textui::printAt(s.ui, "CALLER", 1, 1, 7, 0);
+  textui::printAt(s.ui, 1, 1, "CALLER", {7, 0});
   EXPECT_THROW(s.run(options), RuntimeError);
   EXPECT_EQ(s.ui.screen.rowText(1).substr(0, 6), "CALLER");
 }

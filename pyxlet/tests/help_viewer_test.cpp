@@ -39,20 +39,20 @@ class HelpViewerTest : public ::testing::Test {
 
 TEST_F(HelpViewerTest, DrawsTheWindowAndTheFirstPage) {
   HelpSession s("<Esc>");
-  textui::printAt(s.ui, "CALLER", 1, 1, 7, 0);
+  textui::printAt(s.ui, 1, 1, "CALLER", {7, 0});
   s.run(options);
   const textui::Frame& shown = s.backend.lastFrame();
   EXPECT_EQ(shown.textAt(3, 7, 20), "Welcome to the help.");
   EXPECT_EQ(shown.textAt(4, 7, 30), "See <Installation> and <Tags>.");
   EXPECT_EQ(shown.textAt(22, 5, 2), "╟─");
   EXPECT_EQ(shown.textAt(22, 76, 1), "╢");
-  EXPECT_EQ(shown.attrAt(22, 76), textui::attributeOf(15, 7));
-  EXPECT_EQ(shown.attrAt(22, 75), textui::attributeOf(0, 7));
+  EXPECT_EQ(shown.attrAt(22, 76), textui::attributeOf({15, 7}));
+  EXPECT_EQ(shown.attrAt(22, 75), textui::attributeOf({0, 7}));
   EXPECT_EQ(shown.textAt(23, 7, 15), "[P]-Print Topic");
   // The selected link (the first) and a plain link.
-  EXPECT_EQ(shown.attrAt(4, 11), textui::attributeOf(0, 11));
-  EXPECT_EQ(shown.attrAt(4, 30), textui::attributeOf(15, 7));
-  EXPECT_EQ(shown.attrAt(4, 7), textui::attributeOf(0, 7));
+  EXPECT_EQ(shown.attrAt(4, 11), textui::attributeOf({0, 11}));
+  EXPECT_EQ(shown.attrAt(4, 30), textui::attributeOf({15, 7}));
+  EXPECT_EQ(shown.attrAt(4, 7), textui::attributeOf({0, 7}));
   // Leaving puts the caller's screen back.
   EXPECT_EQ(s.ui.screen.rowText(1).substr(0, 6), "CALLER");
   EXPECT_TRUE(s.backend.scriptDone());
@@ -71,7 +71,7 @@ TEST_F(HelpViewerTest, SelectedLinkColoursFollowTheDisplay) {
     options.colourSetting = row.colourSetting;
     s.run(options);
     const textui::Frame& shown = s.backend.lastFrame();
-    EXPECT_EQ(shown.attrAt(4, 11), textui::attributeOf(row.fg, row.bg));
+    EXPECT_EQ(shown.attrAt(4, 11), textui::attributeOf({row.fg, row.bg}));
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(HelpViewerTest, KeysMoveTheSelectionRoundThePage) {
 
 TEST_F(HelpViewerTest, LinkToAMissingTopicReportsAndLeaves) {
   HelpSession s("<Tab><Tab><Enter><Enter>");
-  textui::printAt(s.ui, "CALLER", 1, 1, 7, 0);
+  textui::printAt(s.ui, 1, 1, "CALLER", {7, 0});
   s.run(options);
   EXPECT_TRUE(s.shown("Can't find item MISSING "));
   EXPECT_EQ(s.backend.bells(), 1);
@@ -172,7 +172,7 @@ TEST_F(HelpViewerTest, MouseSelectsTheLinkUnderThePointerAndClicksFollow) {
   EXPECT_EQ(bar.end.history, (std::vector<HistoryEntry>{{"MAIN    ", 1}}));
   bool lit = false;
   for (const textui::Frame& f : bar.backend.frames())
-    lit = lit || f.attrAt(23, 45) == textui::attributeOf(0, 11);
+    lit = lit || f.attrAt(23, 45) == textui::attributeOf({0, 11});
   EXPECT_TRUE(lit);
 
   HelpSession right("<rclick:10,10>");
@@ -195,14 +195,14 @@ TEST_F(HelpViewerTest, TheCallersMousePointerComesBack) {
     HelpOptions where = options;
     if (!row.fileThere) where.fileName = dir.file("NONE.HLP");
     HelpSession s(row.keys);
-    textui::mouseLimits(s.ui, 5, 7, 24, 76);  // the reformat prompt's area
+    textui::mouseLimits(s.ui, {5, 7, 24, 76});  // the reformat prompt's area
     textui::mouseShow(s.ui);
     s.run(where);
     EXPECT_TRUE(s.ui.mouse.visible);
-    EXPECT_EQ(s.ui.mouse.top, 5);
-    EXPECT_EQ(s.ui.mouse.left, 7);
-    EXPECT_EQ(s.ui.mouse.bottom, 24);
-    EXPECT_EQ(s.ui.mouse.right, 76);
+    EXPECT_EQ(s.ui.mouse.limits.top, 5);
+    EXPECT_EQ(s.ui.mouse.limits.left, 7);
+    EXPECT_EQ(s.ui.mouse.limits.bottom, 24);
+    EXPECT_EQ(s.ui.mouse.limits.right, 76);
     EXPECT_TRUE(s.backend.scriptDone());
   }
 }
@@ -219,8 +219,8 @@ TEST_F(HelpViewerTest, TwentySeventhLinkIsNotTakenAndNothingBreaks) {
   // Line 13 holds links 25 and 26: only the 25th is a link; line 14 is not drawn.
   const textui::Frame& page = s.backend.lastFrame();
   EXPECT_EQ(page.textAt(15, 7, 13), "<MAIN> <MAIN>");
-  EXPECT_EQ(page.attrAt(15, 7), textui::attributeOf(15, 7));
-  EXPECT_EQ(page.attrAt(15, 14), textui::attributeOf(0, 7));
+  EXPECT_EQ(page.attrAt(15, 7), textui::attributeOf({15, 7}));
+  EXPECT_EQ(page.attrAt(15, 14), textui::attributeOf({0, 7}));
   EXPECT_EQ(page.textAt(16, 7, 13), std::string(13, ' '));
 }
 

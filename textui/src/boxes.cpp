@@ -65,50 +65,51 @@ void drawBackground(Ui& ui) {
   if (ui.blindSupport) return;
   // Every row, not only the first 25: on a taller screen the rows below would
   // keep whatever stood there before.
-  fillRect(ui, 1, 1, ui.screen.rows(), Screen::kCols, static_cast<uint8_t>(kCross), 7,
-           ui.colourDisplay ? 1 : 0);
+  fillRect(ui, {1, 1, ui.screen.rows(), Screen::kCols}, static_cast<uint8_t>(kCross),
+           {7, ui.colourDisplay ? 1 : 0});
 }
 
-void bigBox(Ui& ui, int top, int left, int bottom, int right, int bg) {
+void bigBox(Ui& ui, Rect rect, int bg) {
+  const auto [top, left, bottom, right] = rect;
   const int inner = right - left;
-  printAt(ui, kFull + repeat(kUpper, inner), top, left, 15, bg);
+  printAt(ui, top, left, kFull + repeat(kUpper, inner), {15, bg});
   for (int row = top + 1; row <= bottom - 1; ++row)
-    printAt(ui, kFull + repeat(' ', inner), row, left, 15, bg);
-  printAt(ui, std::string(1, kUpper), top, right, 8, 0);
+    printAt(ui, row, left, kFull + repeat(' ', inner), {15, bg});
+  printAt(ui, top, right, std::string(1, kUpper), {8, 0});
   for (int row = top + 1; row <= bottom; ++row)
-    printAt(ui, std::string(1, kFull), row, right, 0, 0);
-  printAt(ui, std::string(1, kUpper), bottom, left, 15, 8);
-  printAt(ui, repeat(kLower, inner - 1), bottom, left + 1, 0, bg);
+    printAt(ui, row, right, std::string(1, kFull), {0, 0});
+  printAt(ui, bottom, left, std::string(1, kUpper), {15, 8});
+  printAt(ui, bottom, left + 1, repeat(kLower, inner - 1), {0, bg});
 }
 
-void frame(Ui& ui, int top, int left, int bottom, int right, int /*fg*/, int bg,
-           std::string_view title, std::string_view footer) {
+void frame(Ui& ui, Rect rect, int bg, std::string_view title, std::string_view footer) {
+  const auto [top, left, bottom, right] = rect;
   const int width = right - left;
-  printAt(ui, repeat(kLower, width), top, left, 15, bg);
+  printAt(ui, top, left, repeat(kLower, width), {15, bg});
   for (int row = top + 1; row <= bottom - 1; ++row)
-    printAt(ui, std::string(1, kFull), row, left, 15, bg);
-  printAt(ui, " \xC9" + repeat('\xCD', width - 4), top + 1, left + 1, 0, 7);
+    printAt(ui, row, left, std::string(1, kFull), {15, bg});
+  printAt(ui, top + 1, left + 1, " \xC9" + repeat('\xCD', width - 4), {0, 7});
   for (int row = top + 2; row <= bottom - 2; ++row)
-    printAt(ui, " \xBA" + repeat(' ', width - 4), row, left + 1, 0, 7);
-  printAt(ui, " \xC8", bottom - 1, left + 1, 0, 7);
-  printAt(ui, "\xBB ", top + 1, right - 2, 15, 7);
-  for (int row = top + 2; row <= bottom - 2; ++row) printAt(ui, "\xBA ", row, right - 2, 15, 7);
-  printAt(ui, repeat('\xCD', width - 5) + "\xBC ", bottom - 1, left + 3, 15, 7);
-  printAt(ui, std::string(1, kLower), top, right, 7, bg);
+    printAt(ui, row, left + 1, " \xBA" + repeat(' ', width - 4), {0, 7});
+  printAt(ui, bottom - 1, left + 1, " \xC8", {0, 7});
+  printAt(ui, top + 1, right - 2, "\xBB ", {15, 7});
+  for (int row = top + 2; row <= bottom - 2; ++row) printAt(ui, row, right - 2, "\xBA ", {15, 7});
+  printAt(ui, bottom - 1, left + 3, repeat('\xCD', width - 5) + "\xBC ", {15, 7});
+  printAt(ui, top, right, std::string(1, kLower), {7, bg});
   for (int row = top + 1; row <= bottom - 1; ++row)
-    printAt(ui, std::string(1, kFull), row, right, 8, 7);
-  printAt(ui, std::string(1, kUpper), bottom, right, 0, 8);
-  printAt(ui, std::string(1, kUpper), bottom, left, 7, bg);
-  printAt(ui, repeat(kUpper, width), bottom, left + 1, 8, bg);
+    printAt(ui, row, right, std::string(1, kFull), {8, 7});
+  printAt(ui, bottom, right, std::string(1, kUpper), {0, 8});
+  printAt(ui, bottom, left, std::string(1, kUpper), {7, bg});
+  printAt(ui, bottom, left + 1, repeat(kUpper, width), {8, bg});
   const int centre = (left + right) / 2;
   if (!title.empty() && static_cast<int>(title.size()) < width)
-    printAt(ui, title, top + 1, centre - static_cast<int>(title.size()) / 2, 0, 7);
+    printAt(ui, top + 1, centre - static_cast<int>(title.size()) / 2, title, {0, 7});
   if (!footer.empty())
-    printAt(ui, footer, bottom - 1, centre - static_cast<int>(footer.size()) / 2, 0, 7);
+    printAt(ui, bottom - 1, centre - static_cast<int>(footer.size()) / 2, footer, {0, 7});
 }
 
-void box(Ui& ui, int top, int left, int bottom, int right, int fg, int bg, int style,
-         std::string_view title, bool shadow) {
+void box(Ui& ui, Rect rect, Colours colours, int style, std::string_view title, bool shadow) {
+  const auto [top, left, bottom, right] = rect;
   const auto chars = styleRows(style);
   const int width = right - left + 1;
   std::string topRow = rowText(chars[0], width);
@@ -119,20 +120,20 @@ void box(Ui& ui, int top, int left, int bottom, int right, int fg, int bg, int s
     const int at = (static_cast<int>(topRow.size()) + 1) / 2 - (titleLength + 2) / 2;  // 1-based
     topRow.replace(static_cast<size_t>(at - 1), title.size() + 2, " " + std::string(title) + " ");
   }
-  printAt(ui, topRow, top, left, fg, bg);
-  for (int row = top + 1; row <= bottom - 1; ++row) printAt(ui, sideRow, row, left, fg, bg);
-  printAt(ui, bottomRow, bottom, left, fg, bg);
+  printAt(ui, top, left, topRow, colours);
+  for (int row = top + 1; row <= bottom - 1; ++row) printAt(ui, row, left, sideRow, colours);
+  printAt(ui, bottom, left, bottomRow, colours);
   if (shadow && ui.colourDisplay && right < Screen::kCols && bottom < ui.screen.rows()) {
-    fillRect(ui, bottom + 1, left + 1, bottom + 1, right + 1, -1, 8, 0);
-    fillRect(ui, top + 1, right + 1, bottom, right + 1, -1, 8, 0);
+    fillRect(ui, {bottom + 1, left + 1, bottom + 1, right + 1}, kKeep, {8, 0});
+    fillRect(ui, {top + 1, right + 1, bottom, right + 1}, kKeep, {8, 0});
   }
 }
 
-void entryBox(Ui& ui, int top, int left, int bottom, int right, int fg, int bg,
-              std::string_view title) {
-  box(ui, top, left, bottom, right, fg, bg, 5, title, false);
-  fillRect(ui, top, right, bottom, right, -1, 15, -1);
-  fillRect(ui, bottom, left, bottom, right, -1, 15, -1);
+void entryBox(Ui& ui, Rect rect, Colours colours, std::string_view title) {
+  box(ui, rect, colours, 5, title, false);
+  // The right column and the bottom row lit: the box looks sunken.
+  fillRect(ui, {rect.top, rect.right, rect.bottom, rect.right}, kKeep, {15, kKeep});
+  fillRect(ui, {rect.bottom, rect.left, rect.bottom, rect.right}, kKeep, {15, kKeep});
 }
 
 }  // namespace textui

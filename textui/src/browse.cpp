@@ -16,10 +16,7 @@ constexpr size_t kTitleWidth = 48;
 // Keeps the sideways offset far from overflow however long the key is held.
 constexpr int64_t kMaxOffset = int64_t{1} << 40;
 
-struct Area {
-  int top, left, bottom, right;
-  int width() const { return right - left + 1; }
-};
+using Area = Rect;
 
 struct BrowseState {
   uint64_t firstLine = 0;  // byte position of the first line shown
@@ -28,8 +25,8 @@ struct BrowseState {
 };
 
 Area clipToScreen(const Ui& ui, const BrowseView& v) {
-  return Area{std::max(v.top, 1), std::max(v.left, 1), std::min(v.bottom, ui.screen.rows()),
-              std::min(v.right, Screen::kCols)};
+  return Area{std::max(v.area.top, 1), std::max(v.area.left, 1),
+              std::min(v.area.bottom, ui.screen.rows()), std::min(v.area.right, Screen::kCols)};
 }
 
 void drawTitle(Ui& ui, const Area& area, int row, const std::string& title, int64_t offset,
@@ -118,12 +115,12 @@ int browse(Ui& ui, std::string_view fileName, const BrowseView& view) {
 
   const Area area = clipToScreen(ui, view);
   if (area.bottom < area.top || area.right < area.left) return 0;
-  const auto [oldFg, oldBg] = getColour(ui);
+  const Colours oldColours = getColour(ui);
   const Cursor oldCursor = ui.screen.cursor;
   showCursor(ui, false);
 
-  const uint8_t textAttr = view.textAttr ? static_cast<uint8_t>(view.textAttr)
-                                         : attributeOf(ui.fg, ui.bg);
+  const uint8_t textAttr =
+      view.textAttr ? static_cast<uint8_t>(view.textAttr) : attributeOf(ui.colours);
   const uint8_t titleAttr =
       view.titleAttr ? static_cast<uint8_t>(view.titleAttr)
                      : inverseTitleAttribute(textAttr, isColourDisplay(ui), blinkEnabled(ui));
@@ -134,7 +131,7 @@ int browse(Ui& ui, std::string_view fileName, const BrowseView& view) {
   const int textRows = area.bottom - area.top + 1 - (hasTitle ? 1 : 0);
   const std::string title = browseTitle(fileName);
 
-  fillRect(ui, area.top, area.left, area.bottom, area.right, ' ', -1, -1);
+  fillRect(ui, area, ' ', {kKeep, kKeep});
   BrowseState s;
   for (;;) {
     if (hasTitle) drawTitle(ui, area, titleRow, title, s.titleOffset, titleAttr);
@@ -168,7 +165,7 @@ int browse(Ui& ui, std::string_view fileName, const BrowseView& view) {
   }
 
   text.close();
-  setColour(ui, oldFg, oldBg);
+  setColour(ui, oldColours);
   showCursor(ui, oldCursor.visible, oldCursor.startLine, oldCursor.endLine);
   return 0;
 }

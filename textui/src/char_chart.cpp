@@ -23,13 +23,13 @@ void keepBarInView(State& s) {
 }
 
 void drawChart(Ui& ui, const State& s, bool colourChart) {
-  const uint8_t plain = attributeOf(0, 15);
-  const uint8_t bar = colourChart ? attributeOf(15, 4) : attributeOf(15, 0);
+  const uint8_t plain = attributeOf({0, 15});
+  const uint8_t bar = colourChart ? attributeOf({15, 4}) : attributeOf({15, 0});
   for (int i = 0; i < State::kShown; ++i) {
     const int ch = s.firstShown + i;
     ui.screen.set(kCharRow, kCharCol + i, Cell{static_cast<uint8_t>(ch), ch == s.bar ? bar : plain});
   }
-  printAt(ui, "[" + std::to_string(s.bar) + "]", kCodeRow, kCodeCol, 0, 15);
+  printAt(ui, kCodeRow, kCodeCol, "[" + std::to_string(s.bar) + "]", {0, 15});
   const int barCol = kCharCol + s.bar - s.firstShown;
   if (ui.blindSupport) {
     setCursor(ui, kCharRow, barCol);
@@ -68,7 +68,7 @@ bool moveBar(Ui& ui, State& s, int k) {
 std::optional<uint8_t> charChart(Ui& ui, CharChartState& state, bool colourChart) {
   showCursor(ui, false);
   const SavedScreen saved = saveScreen(ui);
-  frame(ui, kTop, kLeft, kBottom, kRight, 7, colourChart ? 1 : 0, "", "");
+  frame(ui, {kTop, kLeft, kBottom, kRight}, colourChart ? 1 : 0, "", "");
   // The chart's first two rows are repeated below it while it is open.
   for (int r = 0; r < 2; ++r)
     for (int c = 1; c <= Screen::kCols; ++c) ui.screen.set(kBottom + 1 + r, c, ui.screen.at(kTop + r, c));
@@ -77,7 +77,7 @@ std::optional<uint8_t> charChart(Ui& ui, CharChartState& state, bool colourChart
   std::optional<uint8_t> chosen;
   for (;;) {
     drawChart(ui, state, colourChart);
-    const int k = waitKey(ui, 0);
+    const int k = waitKey(ui);
     if (k == key::Esc) break;
     if (k == key::Enter) {
       chosen = static_cast<uint8_t>(state.bar);

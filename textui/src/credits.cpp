@@ -49,7 +49,7 @@ void step(Plate& p, int rows) {
 }
 
 void blank(Ui& ui, int bg) {
-  setColour(ui, 15, bg);
+  setColour(ui, {15, bg});
   clearScreen(ui);
   showCursor(ui, false);
 }
@@ -85,21 +85,22 @@ void creditsScreen(Ui& ui) {
       const int skip = first - col;
       const int shown = std::min(len - skip, Screen::kCols - first + 1);
       if (shown > 0)
-        printAt(ui, kBanners[b].substr(static_cast<size_t>(skip), static_cast<size_t>(shown)),
-                1 + static_cast<int>(b), first, 14, screenBg);
+        printAt(ui, 1 + static_cast<int>(b), first,
+                kBanners[b].substr(static_cast<size_t>(skip), static_cast<size_t>(shown)),
+                {14, screenBg});
     }
-    for (const Plate& p : plates) printAt(ui, p.text, p.row, p.col, p.fg, p.bg);
+    for (const Plate& p : plates) printAt(ui, p.row, p.col, p.text, {p.fg, p.bg});
     if (waitKeyTimed(ui, kStepSeconds) != 0) break;
     for (Plate& p : plates) step(p, ui.screen.rows());
     ++banner;
   }
   blank(ui, screenBg);
   for (size_t b = 0; b < kBanners.size(); ++b)
-    printAt(ui, kBanners[b], 3 + static_cast<int>(b), 41 - static_cast<int>(kBanners[b].size()) / 2,
-            14, screenBg);
+    printAt(ui, 3 + static_cast<int>(b), 41 - static_cast<int>(kBanners[b].size()) / 2, kBanners[b],
+            {14, screenBg});
   for (size_t i = 0; i < plates.size(); ++i) {
     const int n = static_cast<int>(i);
-    printAt(ui, plates[i].text, 8 + (n / 3) * 4, 5 + (n % 3) * 27, plates[i].fg, plates[i].bg);
+    printAt(ui, 8 + (n / 3) * 4, 5 + (n % 3) * 27, plates[i].text, {plates[i].fg, plates[i].bg});
   }
   getKey(ui);
   restoreScreen(ui, saved);

@@ -110,11 +110,12 @@ void keepBarVisible(ListView& v, int visible) {
 void drawFrames(Ui& ui, const Layout& l) {
   const ColourScheme& s = ui.scheme;
   const int right = l.left + kBoxWidth - 1;
-  bigBox(ui, l.top, l.left, l.bottom, right, s.panelBack);
-  entryBox(ui, l.top + 1, l.left + 2, l.top + 4, l.left + 36, s.panelText, s.panelBack, "Selected");
-  entryBox(ui, l.top + 5, l.left + 2, l.bottom - 4, l.left + 36, s.panelText, s.panelBack,
+  bigBox(ui, {l.top, l.left, l.bottom, right}, s.panelBack);
+  entryBox(ui, {l.top + 1, l.left + 2, l.top + 4, l.left + 36}, {s.panelText, s.panelBack},
+           "Selected");
+  entryBox(ui, {l.top + 5, l.left + 2, l.bottom - 4, l.left + 36}, {s.panelText, s.panelBack},
            "Files \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Directories");
-  entryBox(ui, l.bottom - 3, l.left + 2, l.bottom - 1, l.left + 36, s.panelText, s.panelBack,
+  entryBox(ui, {l.bottom - 3, l.left + 2, l.bottom - 1, l.left + 36}, {s.panelText, s.panelBack},
            "Quick search");
 }
 
@@ -128,21 +129,22 @@ void drawList(Ui& ui, const Layout& l, const ListView& v, bool active) {
     std::string cells = " " + fitted(name.substr(0, std::min(name.size(), kNameColumn)),
                                      static_cast<size_t>(v.barRight - v.barLeft));
     const bool onBar = active && idx == v.bar && idx < v.count();
-    printAt(ui, cells, row, v.barLeft, onBar ? s.barText : fg, onBar ? s.barBack : s.panelBack);
+    printAt(ui, row, v.barLeft, cells, {onBar ? s.barText : fg, onBar ? s.barBack : s.panelBack});
   }
 }
 
 void drawState(Ui& ui, const Layout& l, const std::string& path, const ListView& files,
                const ListView& dirs, const ListView& active, const std::string& search) {
   const ColourScheme& s = ui.scheme;
-  printAt(ui, pathShown(path), l.top + 2, l.left + 6, s.panelText, s.panelBack);
+  printAt(ui, l.top + 2, l.left + 6, pathShown(path), {s.panelText, s.panelBack});
   std::string selected =
       active.count() ? displayName((*active.entries)[static_cast<size_t>(active.bar)]) : "";
-  printAt(ui, fitted(selected.substr(0, std::min(selected.size(), kPathColumn)), kPathColumn),
-          l.top + 3, l.left + 6, s.panelText, s.panelBack);
+  printAt(ui, l.top + 3, l.left + 6,
+          fitted(selected.substr(0, std::min(selected.size(), kPathColumn)), kPathColumn),
+          {s.panelText, s.panelBack});
   drawList(ui, l, files, &active == &files);
   drawList(ui, l, dirs, &active == &dirs);
-  printAt(ui, fitted(search, kSearchMax), l.bottom - 2, l.left + 16, 0, 7);
+  printAt(ui, l.bottom - 2, l.left + 16, fitted(search, kSearchMax), {0, 7});
 }
 
 void shapePointer(Ui& ui, const Layout& l) {
@@ -194,9 +196,8 @@ DirChoice choose(const std::string& path, const ListView& v, bool inFiles) {
 // An unreadable directory still shows what could be read (at least ".."),
 // after this notice.
 void tellUnreadable(Ui& ui, const std::string& path, int error) {
-  int mode = 0;
-  message(ui, "This directory cannot be read:|" + pathShown(path) + "|" + std::strerror(error), mode,
-          true);
+  message(ui, "This directory cannot be read:|" + pathShown(path) + "|" + std::strerror(error),
+          MessageMode::pressAnyKey(), true);
 }
 
 bool isSwitchKey(int k) {
@@ -345,7 +346,7 @@ std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bot
   }
   if (left >= 43 || left < 1) left = 1;
 
-  const SavedScreen saved = saveScreenPart(ui, top, left, bottom, left + kBoxWidth - 1);
+  const SavedScreen saved = saveScreenPart(ui, {top, left, bottom, left + kBoxWidth - 1});
   std::string path = normalisedStart(start);
   DirListing listing = readDirectory(path, pattern);
   if (listing.error) tellUnreadable(ui, path, listing.error);

@@ -95,8 +95,7 @@ void toggleSound(Ui& ui) {
     explicit NoticeShowing(Ui& u) : ui(u) { ui.inSoundNotice = true; }
     ~NoticeShowing() { ui.inSoundNotice = false; }
   } showing(ui);
-  int mode = -2;
-  message(ui, ui.soundOff ? "Sound is now OFF" : "Sound is now ON", mode, true);
+  message(ui, ui.soundOff ? "Sound is now OFF" : "Sound is now ON", MessageMode::seconds(2), true);
   present(ui);
 }
 
@@ -108,12 +107,6 @@ void runIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
   if (!idleWork) return;
   idleWork(ui);
   present(ui);
-}
-
-const std::function<void(Ui&)>& contextIdle(const Ui& ui, int context) {
-  static const std::function<void(Ui&)> none;
-  if (context < 1 || context >= static_cast<int>(ui.idle.size())) return none;
-  return ui.idle[static_cast<size_t>(context)];
 }
 
 }  // namespace
@@ -151,7 +144,11 @@ int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
   }
 }
 
-int waitKey(Ui& ui, int context) { return waitKeyIdle(ui, contextIdle(ui, context)); }
+int waitKey(Ui& ui, WaitContext context) {
+  // Context None has no work of its own: whatever was stored there never runs.
+  static const IdleWork::Work none;
+  return waitKeyIdle(ui, context == WaitContext::None ? none : ui.idle[context]);
+}
 
 void waitButtonsReleased(Ui& ui) {
   present(ui);

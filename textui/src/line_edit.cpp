@@ -92,7 +92,7 @@ class FieldEditor {
       scrollToCursor();
       draw();
       flushKeys(ui_);
-      if (std::optional<int> end = handle(waitKey(ui_, 0))) return *end;
+      if (std::optional<int> end = handle(waitKey(ui_))) return *end;
     }
   }
 
@@ -148,7 +148,7 @@ class FieldEditor {
   }
 
   void draw() {
-    printAt(ui_, editable_.substr(first_, width_), f_.row, f_.col, f_.fg, f_.bg);
+    printAt(ui_, f_.row, f_.col, editable_.substr(first_, width_), {f_.fg, f_.bg});
     if (f_.columnDisplay) drawColumn();
     setCursor(ui_, f_.row, f_.col + cursor_ - 1 - first_);
     if (insert_) {
@@ -266,7 +266,7 @@ class FieldEditor {
 void redrawFinished(Ui& ui, const LineEditField& f, Cell before, std::string_view text) {
   std::string shown(text.substr(0, static_cast<size_t>(std::max(f.width, 1))));
   shown.resize(static_cast<size_t>(std::max(f.width, 1)), ' ');
-  printAt(ui, shown, f.row, f.col, before.attr & 0x0F, before.attr >> 4);
+  printAt(ui, f.row, f.col, shown, {before.attr & 0x0F, before.attr >> 4});
 }
 
 }  // namespace
@@ -305,9 +305,9 @@ std::string messageColumn(std::string_view text, int cursor) {
 }
 
 int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& text) {
-  if (field.options == kReadOneKey) return waitKey(ui, 0);
+  if (field.options == kReadOneKey) return waitKey(ui);
   const Cell before = ui.screen.at(field.row, field.col);
-  setColour(ui, field.fg, field.bg);
+  setColour(ui, {field.fg, field.bg});
   const bool keepLeading = field.options & kKeepLeading;
   FieldEditor editor(ui, run, kLineEditRules, field, trimmed(text, keepLeading));
   for (;;) {
@@ -315,8 +315,7 @@ int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& 
     std::string result = trimmed(editor.text(), keepLeading);
     if (k == key::Enter && static_cast<long>(result.size()) > run.rightMargin - 4L &&
         !lineSegmentsFit(result)) {
-      int mode = 0;
-      message(ui, lineTooLongMessage(run.rightMargin), mode, true);
+      message(ui, lineTooLongMessage(run.rightMargin), MessageMode::pressAnyKey(), true);
       editor.goOn();
       continue;
     }
@@ -330,7 +329,7 @@ int editField(Ui& ui, LineEditRun& run, int row, int col, std::string& text, int
               int bg, int options) {
   const LineEditField field{row, col, width, width, fg, bg, options, false};
   const Cell before = ui.screen.at(row, col);
-  setColour(ui, fg, bg);
+  setColour(ui, {fg, bg});
   FieldEditor editor(ui, run, kEditFieldRules, field, text);
   const int k = editor.edit();
   run.insertMode = editor.insertMode();

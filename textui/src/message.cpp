@@ -38,92 +38,98 @@ int widthOf(const std::vector<std::string>& lines) {
 
 struct MessageLayout {
   std::vector<std::string> lines;
-  int width, top, left, bottom, right, textCol;
-  int fg, bg;
+  int width;
+  Rect box;
+  int textCol;
+  Colours colours;
 };
 
 // The box of the reply processor stands at row 10; the configurator's, three
 // rows lower.
-MessageLayout layout(std::string_view text, int mode, int fg, int bg, int shift) {
+MessageLayout layout(std::string_view text, bool pressAnyKey, Colours colours, int shift) {
   MessageLayout m;
   m.lines = splitLines(text);
   const int n = static_cast<int>(m.lines.size());
   m.width = widthOf(m.lines);
-  m.top = 10 + shift;
-  m.left = 37 - m.width / 2;
-  m.right = m.width / 2 + 42;
-  m.bottom = n + 13 + shift + (mode == 0 ? 2 : 0);
+  m.box =
+      Rect{10 + shift, 37 - m.width / 2, n + 13 + shift + (pressAnyKey ? 2 : 0), m.width / 2 + 42};
   m.textCol = 40 - m.width / 2;
-  m.fg = fg;
-  m.bg = fg == 0 && bg == 0 ? 7 : bg;
+  m.colours = colours;
+  if (colours.fg == 0 && colours.bg == 0) m.colours.bg = 7;
   return m;
 }
 
-void drawText(Ui& ui, const MessageLayout& m, int mode, int shift) {
+void drawText(Ui& ui, const MessageLayout& m, bool pressAnyKey, int shift) {
   const int n = static_cast<int>(m.lines.size());
   for (int i = 1; i <= n; ++i)
-    printAt(ui, m.lines[static_cast<size_t>(i - 1)], 11 + shift + i, m.textCol, m.fg, m.bg);
-  if (mode == 0) printAt(ui, kPressAnyKey, n + 13 + shift, 32, m.fg, m.bg);
+    printAt(ui, 11 + shift + i, m.textCol, m.lines[static_cast<size_t>(i - 1)], m.colours);
+  if (pressAnyKey) printAt(ui, n + 13 + shift, 32, kPressAnyKey, m.colours);
 }
-
-// The seconds of a negative mode; as a double, since minus the lowest int is
-// no int.
-double secondsOf(int mode) { return -static_cast<double>(mode); }
 
 }  // namespace
 
-void message(Ui& ui, std::string_view text, int& mode, bool save) {
-  const MessageLayout m = layout(text, mode, ui.scheme.messageText, ui.scheme.messageBack, 0);
+int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
+  using Kind = MessageMode::Kind;
+  const bool pressAnyKey = mode.kind() == Kind::PressAnyKey;
+  const MessageLayout m =
+      layout(text, pressAnyKey, Colours{ui.scheme.messageText, ui.scheme.messageBack}, 0);
   SavedScreen saved;
   if (save) saved = saveScreen(ui);
   if (ui.blindSupport) {
     clearScreen(ui);
   } else {
     drawBackground(ui);
-    bigBox(ui, m.top, m.left, m.bottom, m.right, m.bg);
+    bigBox(ui, m.box, m.colours.bg);
   }
-  drawText(ui, m, mode, 0);
-  if (ui.blindSupport && mode != -98) {
+  drawText(ui, m, pressAnyKey, 0);
+  int key = 0;
+  if (ui.blindSupport && mode.kind() != Kind::ShowNoWait) {
     // A screen reader looks at the cursor: put it on the first line.
     setCursor(ui, 12, m.textCol);
     showCursor(ui, true);
     beep(ui);
-    mode = waitKey(ui, 0);
+    key = waitKey(ui);
   } else {
     showCursor(ui, false);
-    if (mode == -99 || mode == -98) {
+    if (mode.kind() == Kind::Show || mode.kind() == Kind::ShowNoWait) {
       present(ui);
-      return;
+      return 0;
     }
-    if (mode < 0) {
-      waitKeyTimed(ui, secondsOf(mode));
+    if (mode.kind() == Kind::Seconds) {
+      waitKeyTimed(ui, mode.secondsShown());
     } else {
-      mode = waitKey(ui, 0);
+      key = waitKey(ui);
     }
   }
   showCursor(ui, false);
   if (save) restoreScreen(ui, saved);
+  return key;
 }
 
-void messageConf(Ui& ui, std::string_view text, int& mode, int fg, int bg) {
+int messageConf(Ui& ui, std::string_view text, MessageMode mode, Colours colours) {
   constexpr int kShift = 3;
-  const MessageLayout m = layout(text, mode, fg, bg, kShift);
+  // Every negative number is a time here, -98 and -99 included.
+  const bool timed = mode.number() < 0;
+  const bool pressAnyKey = mode.kind() == MessageMode::Kind::PressAnyKey;
+  const MessageLayout m = layout(text, pressAnyKey, colours, kShift);
   const SavedScreen saved = saveScreen(ui);
   if (ui.blindSupport) {
     clearScreen(ui);
   } else {
-    bigBox(ui, m.top, m.left, m.bottom, m.right, m.bg);
+    bigBox(ui, m.box, m.colours.bg);
   }
-  drawText(ui, m, mode, kShift);
+  drawText(ui, m, pressAnyKey, kShift);
   showCursor(ui, false);
-  if (mode >= 0) {
-    mode = waitKey(ui, 0);
+  int key = 0;
+  if (!timed) {
+    key = waitKey(ui);
   } else if (ui.blindSupport) {
-    waitKey(ui, 0);  // a timed notice would vanish before it is read out
+    waitKey(ui);  // a timed notice would vanish before it is read out
   } else {
-    waitKeyTimed(ui, secondsOf(mode));
+    waitKeyTimed(ui, mode.secondsShown());
   }
   restoreScreen(ui, saved);
+  return key;
 }
 
 }  // namespace textui

@@ -12,8 +12,8 @@ namespace textui {
 namespace {
 
 void keepInsideLimits(MouseState& m) {
-  m.row = std::clamp(m.row, m.top, m.bottom);
-  m.col = std::clamp(m.col, m.left, m.right);
+  m.row = std::clamp(m.row, m.limits.top, m.limits.bottom);
+  m.col = std::clamp(m.col, m.limits.left, m.limits.right);
 }
 
 // What a driver call that tells a cell answers: the buttons and that cell,
@@ -30,7 +30,7 @@ bool mouseReset(Ui& ui, int& buttonCount) {
   MouseState fresh;
   fresh.present = ui.term.mouseAvailable();
   fresh.buttonCount = fresh.present ? 2 : 0;
-  fresh.bottom = ui.screen.rows();
+  fresh.limits.bottom = ui.screen.rows();
   // A reset driver puts the hidden pointer in the middle of the screen.
   fresh.row = ui.screen.rows() / 2 + 1;
   fresh.col = Screen::kCols / 2 + 1;
@@ -62,14 +62,15 @@ int mousePress(Ui& ui, int& row, int& col) {
   return reportCell(ui.mouse, ui.mouse.pressRow, ui.mouse.pressCol, row, col);
 }
 
-void mouseLimits(Ui& ui, int top, int left, int bottom, int right) {
+void mouseLimits(Ui& ui, Rect rect) {
   if (!ui.mouse.present) return;
   MouseState& m = ui.mouse;
+  const auto [top, left, bottom, right] = rect;
   // The driver accepts the corners in either order and keeps them on screen.
-  m.top = std::clamp(std::min(top, bottom), 1, Screen::kMaxRows);
-  m.bottom = std::clamp(std::max(top, bottom), 1, Screen::kMaxRows);
-  m.left = std::clamp(std::min(left, right), 1, Screen::kCols);
-  m.right = std::clamp(std::max(left, right), 1, Screen::kCols);
+  m.limits.top = std::clamp(std::min(top, bottom), 1, Screen::kMaxRows);
+  m.limits.bottom = std::clamp(std::max(top, bottom), 1, Screen::kMaxRows);
+  m.limits.left = std::clamp(std::min(left, right), 1, Screen::kCols);
+  m.limits.right = std::clamp(std::max(left, right), 1, Screen::kCols);
   keepInsideLimits(m);
 }
 
@@ -80,9 +81,9 @@ void mouseCursor(Ui& ui, int character) {
 void mouseScreenResized(Ui& ui, int oldRows) {
   MouseState& m = ui.mouse;
   const int rows = ui.screen.rows();
-  if (m.bottom >= oldRows) m.bottom = rows;
-  m.bottom = std::min(m.bottom, rows);
-  m.top = std::min(m.top, m.bottom);
+  if (m.limits.bottom >= oldRows) m.limits.bottom = rows;
+  m.limits.bottom = std::min(m.limits.bottom, rows);
+  m.limits.top = std::min(m.limits.top, m.limits.bottom);
   keepInsideLimits(m);
 }
 

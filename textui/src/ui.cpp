@@ -24,18 +24,12 @@ bool isColourDisplay(const Ui& ui) { return ui.colourDisplay; }
 bool blinkEnabled(const Ui& ui) { return ui.screen.blink; }
 void setBlink(Ui& ui, bool on) { ui.screen.blink = on; }
 
-uint8_t attributeOf(int fg, int bg) {
-  // A background of 8..15 is (bg - 8) * 16 + 128, which equals bg * 16: bit 7
-  // is the bright (or blinking) half of the background.
-  return static_cast<uint8_t>(((bg & 15) << 4) | (fg & 15));
+void setColour(Ui& ui, Colours colours) {
+  if (colours.fg >= 0) ui.colours.fg = colours.fg & 15;
+  if (colours.bg >= 0) ui.colours.bg = colours.bg & 15;
 }
 
-void setColour(Ui& ui, int fg, int bg) {
-  if (fg >= 0) ui.fg = fg & 15;
-  if (bg >= 0) ui.bg = bg & 15;
-}
-
-std::pair<int, int> getColour(const Ui& ui) { return {ui.fg, ui.bg}; }
+Colours getColour(const Ui& ui) { return ui.colours; }
 
 void colour(Ui& ui, bool colourSetting) {
   ui.scheme = colourSetting && ui.colourDisplay ? colourScheme() : monochromeScheme();
@@ -43,12 +37,13 @@ void colour(Ui& ui, bool colourSetting) {
 
 // --- Drawing ---------------------------------------------------------------
 
-void fillRect(Ui& ui, int top, int left, int bottom, int right, int ch, int fg, int bg) {
+void fillRect(Ui& ui, Rect rect, int ch, Colours colours) {
+  const int fg = colours.fg, bg = colours.bg;
   if (ch < 0 && fg < 0 && bg < 0) return;
-  top = std::max(top, 1);
-  left = std::max(left, 1);
-  bottom = std::min(bottom, ui.screen.rows());
-  right = std::min(right, ui.screen.cols());
+  const int top = std::max(rect.top, 1);
+  const int left = std::max(rect.left, 1);
+  const int bottom = std::min(rect.bottom, ui.screen.rows());
+  const int right = std::min(rect.right, ui.screen.cols());
   for (int row = top; row <= bottom; ++row) {
     for (int col = left; col <= right; ++col) {
       Cell cell = ui.screen.at(row, col);
@@ -60,10 +55,10 @@ void fillRect(Ui& ui, int top, int left, int bottom, int right, int ch, int fg, 
   }
 }
 
-void printAt(Ui& ui, std::string_view text, int row, int col, int fg, int bg) {
-  setColour(ui, fg, bg);
+void printAt(Ui& ui, int row, int col, std::string_view text, Colours colours) {
+  setColour(ui, colours);
   setCursor(ui, row, col);
-  const uint8_t attr = attributeOf(ui.fg, ui.bg);
+  const Attr attr = attributeOf(ui.colours);
   // Like a print to the console the text runs on past column 80 into the next
   // row; whatever would fall below the last row is dropped.
   int r = row, c = col;
@@ -83,7 +78,7 @@ void printAt(Ui& ui, std::string_view text, int row, int col, int fg, int bg) {
 }
 
 void clearScreen(Ui& ui) {
-  fillRect(ui, 1, 1, ui.screen.rows(), Screen::kCols, ' ', ui.fg, ui.bg);
+  fillRect(ui, Rect{1, 1, ui.screen.rows(), Screen::kCols}, ' ', ui.colours);
   setCursor(ui, 1, 1);
 }
 
@@ -93,20 +88,20 @@ namespace {
 constexpr size_t kSavedHeader = 11;
 }
 
-SavedScreen saveScreenPart(const Ui& ui, int top, int left, int bottom, int right) {
+SavedScreen saveScreenPart(const Ui& ui, Rect rect) {
   const Cursor& cur = ui.screen.cursor;
-  top = std::max(top, 1);
-  left = std::max(left, 1);
-  bottom = std::min(bottom, ui.screen.rows());
-  right = std::min(right, ui.screen.cols());
+  const int top = std::max(rect.top, 1);
+  const int left = std::max(rect.left, 1);
+  const int bottom = std::min(rect.bottom, ui.screen.rows());
+  const int right = std::min(rect.right, ui.screen.cols());
   auto word = [](int v) { return static_cast<uint16_t>(v); };
   SavedScreen saved = {word(cur.visible ? 1 : 0),
                        word(cur.row),
                        word(cur.col),
                        word(cur.startLine),
                        word(cur.endLine),
-                       word(ui.fg),
-                       word(ui.bg),
+                       word(ui.colours.fg),
+                       word(ui.colours.bg),
                        word(top),
                        word(left),
                        word(bottom),
@@ -123,7 +118,7 @@ SavedScreen saveScreenPart(const Ui& ui, int top, int left, int bottom, int righ
 }
 
 SavedScreen saveScreen(const Ui& ui) {
-  return saveScreenPart(ui, 1, 1, ui.screen.rows(), ui.screen.cols());
+  return saveScreenPart(ui, Rect{1, 1, ui.screen.rows(), ui.screen.cols()});
 }
 
 void restoreScreen(Ui& ui, const SavedScreen& saved) {
@@ -144,7 +139,7 @@ void restoreScreen(Ui& ui, const SavedScreen& saved) {
   setCursor(ui, saved[1], saved[2]);
   cur.startLine = saved[3];
   cur.endLine = saved[4];
-  setColour(ui, saved[5], saved[6]);
+  setColour(ui, Colours{saved[5], saved[6]});
 }
 
 // --- Cursor ----------------------------------------------------------------

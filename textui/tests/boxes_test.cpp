@@ -43,8 +43,8 @@ TEST(Box, StylesAndCharacterBoxes) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.style);
     UiHarness h;
-    fillRect(h.ui, 1, 1, 25, 80, '.', 7, 0);
-    box(h.ui, 4, 10, 7, 14, 14, 1, r.style, "", false);
+    fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 0});
+    box(h.ui, {4, 10, 7, 14}, {14, 1}, r.style, "", false);
     EXPECT_EQ(h.text(4, 10, 5), r.top);
     EXPECT_EQ(h.text(5, 10, 5), r.side);
     EXPECT_EQ(h.text(6, 10, 5), r.side);
@@ -70,7 +70,7 @@ TEST(Box, TitleIsCentredOnlyWhenItFits) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.title);
     UiHarness h;
-    box(h.ui, 2, r.left, 4, r.right, 0, 7, 1, r.title, false);
+    box(h.ui, {2, r.left, 4, r.right}, {0, 7}, 1, r.title, false);
     EXPECT_EQ(h.text(2, r.left, r.right - r.left + 1), r.top);
   }
 }
@@ -90,8 +90,8 @@ TEST(Box, ShadowOnlyOnColourAndInsideTheScreen) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     UiHarness h({}, HeadlessConfig{25, r.colour, false});
-    fillRect(h.ui, 1, 1, 25, 80, 'x', 7, 1);
-    box(h.ui, 5, 20, r.bottom, r.right, 0, 7, 2, "", true);
+    fillRect(h.ui, {1, 1, 25, 80}, 'x', {7, 1});
+    box(h.ui, {5, 20, r.bottom, r.right}, {0, 7}, 2, "", true);
     const uint8_t below = h.attr(r.bottom + 1, 30), beside = h.attr(7, r.right + 1);
     if (r.shadow) {
       EXPECT_EQ(below, attr(8, 0));
@@ -114,7 +114,7 @@ TEST(Box, ShadowOnlyOnColourAndInsideTheScreen) {
 
 TEST(EntryBox, RightAndBottomSidesAreLit) {
   UiHarness h;
-  entryBox(h.ui, 3, 5, 5, 20, 0, 7, "");
+  entryBox(h.ui, {3, 5, 5, 20}, {0, 7}, "");
   EXPECT_EQ(h.text(3, 5, 16), "┌──────────────╖");
   EXPECT_EQ(h.text(5, 5, 16), "╘══════════════╝");
   EXPECT_EQ(h.attr(3, 5), attr(0, 7));
@@ -128,7 +128,7 @@ TEST(EntryBox, RightAndBottomSidesAreLit) {
 
 TEST(BigBox, RaisedPanelEdges) {
   UiHarness h;
-  bigBox(h.ui, 10, 27, 16, 52, 7);
+  bigBox(h.ui, {10, 27, 16, 52}, 7);
   EXPECT_EQ(h.text(10, 27, 26), "█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀");
   EXPECT_EQ(h.text(12, 27, 26), "█                        █");
   EXPECT_EQ(h.text(16, 27, 26), "▀▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█");
@@ -139,7 +139,7 @@ TEST(BigBox, RaisedPanelEdges) {
 
 TEST(Frame, WindowWithTitleAndFooter) {
   UiHarness h;
-  frame(h.ui, 2, 2, 25, 79, 0, 1, "Title", "Footer");
+  frame(h.ui, {2, 2, 25, 79}, 1, "Title", "Footer");
   EXPECT_EQ(h.text(2, 2, 3), "▄▄▄");
   EXPECT_EQ(h.text(2, 79, 1), "▄");
   EXPECT_EQ(h.text(3, 2, 4), "█ ╔═");
@@ -159,7 +159,7 @@ TEST(Frame, WindowWithTitleAndFooter) {
 
 TEST(Frame, TitleAsWideAsTheWindowIsLeftOut) {
   UiHarness h;
-  frame(h.ui, 2, 10, 8, 20, 0, 1, "0123456789", "");
+  frame(h.ui, {2, 10, 8, 20}, 1, "0123456789", "");
   EXPECT_EQ(h.text(3, 10, 11), "█ ╔═════╗ █");
 }
 

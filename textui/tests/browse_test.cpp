@@ -64,7 +64,7 @@ std::vector<std::string> numberedLines(size_t totalBytes, size_t eolBytes) {
   return lines;
 }
 
-BrowseView fullScreen() { return BrowseView{1, 1, 25, 80, 0x07, 0, 0, 0, false}; }
+BrowseView fullScreen() { return BrowseView{{1, 1, 25, 80}, 0x07, 0, 0, 0, false}; }
 
 TEST_F(BrowseTest, PagesTo100000BytesEndAndBackWithLinesWholeAcrossPieces) {
   for (const char* eol : {"\n", "\r\n"}) {
@@ -140,7 +140,7 @@ TEST_F(BrowseTest, LineRules) {
     const std::string file = write("t.txt", c.content);
     UiHarness h(c.keys + "<Enter>");
     // A four-row area in the middle of the screen, its own colours.
-    EXPECT_EQ(browse(h.ui, file, BrowseView{5, 11, 8, 30, 0x1E, 0, 0, 0, c.sevenBit}), 0);
+    EXPECT_EQ(browse(h.ui, file, BrowseView{{5, 11, 8, 30}, 0x1E, 0, 0, 0, c.sevenBit}), 0);
     for (size_t r = 0; r < c.rows.size(); ++r) {
       std::string want = c.rows[r].substr(0, 20);
       EXPECT_EQ(h.term.lastFrame().bytes[4 + r].substr(10, 20), padded(want, 20)) << "row " << r;
@@ -154,7 +154,7 @@ TEST_F(BrowseTest, LineRules) {
 TEST_F(BrowseTest, OneLineLogOnAFullScreen) {
   const std::string file = write("PYXLET.LOG", "22 Dec 2026 Joe Smith: reply written\r\n");
   UiHarness h("<Esc>");
-  fillRect(h.ui, 1, 1, 25, 80, 'x', 7, 0);
+  fillRect(h.ui, {1, 1, 25, 80}, 'x', {7, 0});
   EXPECT_EQ(browse(h.ui, file, fullScreen()), 0);
   EXPECT_EQ(h.term.rowText(1), padded("22 Dec 2026 Joe Smith: reply written", 80));
   for (int r = 2; r <= 25; ++r) EXPECT_EQ(h.term.rowText(r), std::string(80, ' ')) << r;
@@ -177,7 +177,7 @@ TEST_F(BrowseTest, TitleLine) {
     SCOPED_TRACE(r.titlePos);
     SCOPED_TRACE(r.keys);
     UiHarness h(r.keys + "<Esc>");
-    const BrowseView view{3, 1, 6, 80, 0x17, r.titlePos, 0, 0, false};
+    const BrowseView view{{3, 1, 6, 80}, 0x17, r.titlePos, 0, 0, false};
     browse(h.ui, file, view);
     const Frame& f = h.term.lastFrame();
     EXPECT_EQ(f.textAt(r.titleRow, 1, 48), padded(r.title, 48));
@@ -223,15 +223,15 @@ TEST_F(BrowseTest, DefaultAttributesComeFromTheCurrentColours) {
   const std::string file = write("a.txt", "text\n");
   UiHarness h("<Esc>");
   setBlink(h.ui, false);
-  setColour(h.ui, 14, 1);
+  setColour(h.ui, {14, 1});
   showCursor(h.ui, true);
-  browse(h.ui, file, BrowseView{1, 1, 3, 80, 0, 1, 0, 0, false});
+  browse(h.ui, file, BrowseView{{1, 1, 3, 80}, 0, 1, 0, 0, false});
   const Frame& f = h.term.lastFrame();
   EXPECT_EQ(f.attrAt(2, 1), attr(14, 1));
-  EXPECT_EQ(f.attrAt(1, 1), attributeOf(1, 14));  // bright backgrounds: a plain swap
+  EXPECT_EQ(f.attrAt(1, 1), attributeOf({1, 14}));  // bright backgrounds: a plain swap
   EXPECT_FALSE(f.cursor.visible);
   EXPECT_TRUE(h.ui.screen.cursor.visible);  // put back on the way out
-  EXPECT_EQ(getColour(h.ui), std::make_pair(14, 1));
+  EXPECT_EQ(getColour(h.ui), (Colours{14, 1}));
 }
 
 TEST_F(BrowseTest, UnopenableFilesDrawNothing) {
@@ -247,7 +247,7 @@ TEST_F(BrowseTest, UnopenableFilesDrawNothing) {
     SCOPED_TRACE(r.name);
     if (r.name == locked && ::access(locked.c_str(), R_OK) == 0) continue;  // root reads anything
     UiHarness h;  // no keys: a browser that opened would run out of script
-    fillRect(h.ui, 1, 1, 25, 80, '.', 7, 0);
+    fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 0});
     const int got = browse(h.ui, r.name, fullScreen());
     if (r.error > 0) {
       EXPECT_EQ(got, r.error);

@@ -66,9 +66,9 @@ TEST(CharChart, DrawsTheRowTheBarAndTheCode) {
     EXPECT_EQ(h.ui.screen.at(8, 74).ch, 255);
     EXPECT_EQ(h.ui.screen.at(8, 72).ch, 253);
     EXPECT_EQ(h.attr(8, 72), r.barAttr);
-    EXPECT_EQ(h.attr(8, 73), attributeOf(0, 15));
+    EXPECT_EQ(h.attr(8, 73), attributeOf({0, 15}));
     EXPECT_EQ(h.text(10, 38, 5), "[253]");
-    EXPECT_EQ(h.attr(10, 39), attributeOf(0, 15));
+    EXPECT_EQ(h.attr(10, 39), attributeOf({0, 15}));
     EXPECT_EQ(h.attr(6, 3) >> 4, r.frameBack);  // the frame's outer edge
     for (int c = 1; c <= 80; ++c) {
       EXPECT_EQ(h.ui.screen.at(11, c), h.ui.screen.at(6, c));
@@ -80,7 +80,7 @@ TEST(CharChart, DrawsTheRowTheBarAndTheCode) {
 
 TEST(CharChart, KeepsItsPlaceAndRestoresTheScreen) {
   UiHarness h("<Right><Right><Enter><Enter>");
-  fillRect(h.ui, 1, 1, 25, 80, '.', 2, 0);
+  fillRect(h.ui, {1, 1, 25, 80}, '.', {2, 0});
   setCursor(h.ui, 20, 30);
   const SavedScreen before = saveScreen(h.ui);
   CharChartState state;

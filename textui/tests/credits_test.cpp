@@ -8,7 +8,7 @@ namespace {
 
 TEST(Credits, FirstKeyGathersThePlatesSecondEnds) {
   testing::UiHarness h("<wait:2000>a<wait:500>b");
-  printAt(h.ui, "tag manager", 1, 1, 0, 7);
+  printAt(h.ui, 1, 1, "tag manager", {0, 7});
   const SavedScreen before = saveScreen(h.ui);
   creditsScreen(h.ui);
   EXPECT_TRUE(h.term.scriptDone());

@@ -191,7 +191,7 @@ TEST_F(DirBoxTest, LayoutColoursAndRestoredScreen) {
   dirs({"alpha"});
   UiHarness h("<Down><Esc>");
   setBlink(h.ui, false);
-  fillRect(h.ui, 1, 1, 25, 80, '.', 7, 1);
+  fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 1});
   const SavedScreen before = saveScreen(h.ui);
   std::string pattern = "*.*";
   dir(h.ui, pattern, path());
@@ -204,10 +204,11 @@ TEST_F(DirBoxTest, LayoutColoursAndRestoredScreen) {
   EXPECT_EQ(f.textAt(kListTop, kDirCol, 12), "..          ");
   EXPECT_EQ(f.textAt(kListTop + 1, kDirCol, 12), "alpha       ");
   const ColourScheme s = colourScheme();
-  EXPECT_EQ(f.attrAt(kListTop + 1, 26), attributeOf(s.barText, s.barBack));  // the bar: columns 26 to 40
-  EXPECT_EQ(f.attrAt(kListTop + 1, 40), attributeOf(s.barText, s.barBack));
-  EXPECT_EQ(f.attrAt(kListTop, kFileCol), attributeOf(s.panelText, s.panelBack));
-  EXPECT_EQ(f.attrAt(kListTop, kDirCol), attributeOf(s.dimmedText, s.panelBack));
+  EXPECT_EQ(f.attrAt(kListTop + 1, 26),
+            attributeOf({s.barText, s.barBack}));  // the bar: columns 26 to 40
+  EXPECT_EQ(f.attrAt(kListTop + 1, 40), attributeOf({s.barText, s.barBack}));
+  EXPECT_EQ(f.attrAt(kListTop, kFileCol), attributeOf({s.panelText, s.panelBack}));
+  EXPECT_EQ(f.attrAt(kListTop, kDirCol), attributeOf({s.dimmedText, s.panelBack}));
   EXPECT_EQ(f.textAt(kSelectedRow, kInnerCol, 8), "two.txt ");
   EXPECT_EQ(saveScreen(h.ui), before);
 }

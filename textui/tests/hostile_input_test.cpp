@@ -28,15 +28,14 @@ TEST(HostileInput, DrawingWithAnyTextAndCoordinates) {
     const std::string text = randomBytes(rng, 300);
     const int style = static_cast<int>(rng.below(700)) - 200;
     ASSERT_NO_THROW({
-      box(h.ui, t, l, b, r, 15, 1, style, text, true);
-      frame(h.ui, t, l, b, r, 0, 7, text, text);
-      bigBox(h.ui, t, l, b, r, 3);
-      entryBox(h.ui, t, l, b, r, 0, 7, text);
-      printAt(h.ui, text, t, l, 14, 9);
-      fillRect(h.ui, t, l, b, r, static_cast<int>(rng.below(300)) - 20, 15, -1);
-      int mode = -98;
-      message(h.ui, text, mode, true);
-      restoreScreen(h.ui, saveScreenPart(h.ui, t, l, b, r));
+      box(h.ui, {t, l, b, r}, {15, 1}, style, text, true);
+      frame(h.ui, {t, l, b, r}, 7, text, text);
+      bigBox(h.ui, {t, l, b, r}, 3);
+      entryBox(h.ui, {t, l, b, r}, {0, 7}, text);
+      printAt(h.ui, t, l, text, {14, 9});
+      fillRect(h.ui, {t, l, b, r}, static_cast<int>(rng.below(300)) - 20, {15, -1});
+      message(h.ui, text, MessageMode::showNoWait(), true);
+      restoreScreen(h.ui, saveScreenPart(h.ui, {t, l, b, r}));
     });
     EXPECT_EQ(h.ui.screen.rows(), 25);
     EXPECT_TRUE(h.ui.screen.inside(h.ui.screen.cursor.row, h.ui.screen.cursor.col));
@@ -52,8 +51,8 @@ TEST(HostileInput, RestoringAnyWords) {
     for (uint16_t& w : words) w = static_cast<uint16_t>(rng.next());
     restoreScreen(h.ui, words);
     EXPECT_TRUE(h.ui.screen.inside(h.ui.screen.cursor.row, h.ui.screen.cursor.col));
-    EXPECT_LE(h.ui.fg, 15);
-    EXPECT_LE(h.ui.bg, 15);
+    EXPECT_LE(h.ui.colours.fg, 15);
+    EXPECT_LE(h.ui.colours.bg, 15);
   }
 }
 

@@ -66,7 +66,7 @@ bool anyFrameShows(const HeadlessBackend& term, int row, int col, const std::str
 
 TEST(WaitKey, AltOneTogglesSoundShowsTheNoticeAndWaitsOnForItsKey) {
   UiHarness h("<A-1><wait:3000>x");
-  printAt(h.ui, "my prompt", 1, 1, 7, 0);
+  printAt(h.ui, 1, 1, "my prompt", {7, 0});
   const SavedScreen before = saveScreen(h.ui);
   EXPECT_EQ(waitKey(h.ui), 'x');
   EXPECT_TRUE(h.ui.soundOff);
@@ -125,13 +125,14 @@ TEST(WaitKey, WithoutMouseClicksAreIgnored) {
 TEST(WaitKey, RunsTheIdleWorkOfItsContextWhileWaiting) {
   UiHarness h("<wait:1000>z");
   int calls[4] = {};
-  for (int c = 1; c <= 3; ++c) h.ui.idle[c] = [&calls, c](Ui&) { ++calls[c]; };
-  EXPECT_EQ(waitKey(h.ui, 2), 'z');
+  for (int c = 1; c <= 3; ++c)
+    h.ui.idle[static_cast<WaitContext>(c)] = [&calls, c](Ui&) { ++calls[c]; };
+  EXPECT_EQ(waitKey(h.ui, WaitContext::TagLineManager), 'z');
   EXPECT_EQ(calls[1], 0);
   EXPECT_EQ(calls[3], 0);
   EXPECT_GE(calls[2], 10);
   h.term.addScript("<wait:1000>z");
-  EXPECT_EQ(waitKey(h.ui, 0), 'z');
+  EXPECT_EQ(waitKey(h.ui, WaitContext::None), 'z');
   EXPECT_EQ(calls[1] + calls[3], 0);
 }
 
@@ -150,12 +151,12 @@ TEST(WaitKey, ClicksReachTheRowsOfAGrownScreen) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     UiHarness h(r.script);
-    if (r.limitTop) mouseLimits(h.ui, r.limitTop, 1, r.limitBottom, 80);
+    if (r.limitTop) mouseLimits(h.ui, {r.limitTop, 1, r.limitBottom, 80});
     EXPECT_EQ(waitKey(h.ui), 257);
     int row = 0, col = 0;
     mousePress(h.ui, row, col);
     EXPECT_EQ(row, r.pressRow);
-    EXPECT_LE(h.ui.mouse.bottom, h.ui.screen.rows());
+    EXPECT_LE(h.ui.mouse.limits.bottom, h.ui.screen.rows());
   }
 }
 
@@ -192,7 +193,7 @@ TEST(WaitKey, AGrownScreenShowsItsNewRowsBlank) {
   // shrank: growing again must not bring their old cells back.
   UiHarness h("<resize:40>a<resize:25>b<resize:40>c");
   EXPECT_EQ(waitKey(h.ui), 'a');
-  fillRect(h.ui, 1, 1, 40, 80, 'X', 14, 1);
+  fillRect(h.ui, {1, 1, 40, 80}, 'X', {14, 1});
   EXPECT_EQ(waitKey(h.ui), 'b');
   EXPECT_EQ(h.ui.screen.rows(), 25);
   EXPECT_EQ(waitKey(h.ui), 'c');

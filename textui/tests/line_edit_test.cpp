@@ -92,7 +92,7 @@ TEST(LineEdit, OptionThreeReadsOneKeyAndChangesNothing) {
   UiHarness h("q");
   LineEditRun run;
   std::string text = "keep";
-  fillRect(h.ui, 3, 5, 3, 10, '.', 7, 0);
+  fillRect(h.ui, {3, 5, 3, 10}, '.', {7, 0});
   EXPECT_EQ(lineEdit(h.ui, run, {3, 5, 6, 6, 15, 1, opt::kReadOneKey, false}, text), 'q');
   EXPECT_EQ(text, "keep");
   EXPECT_EQ(h.text(3, 5, 6), "......");
@@ -119,8 +119,8 @@ TEST(LineEdit, CursorShapeFollowsTheMode) {
 
 TEST(LineEdit, WindowScrollsToTheCursorAndFieldIsRedrawnInTheOldColours) {
   UiHarness h;
-  fillRect(h.ui, 3, 1, 3, 80, ' ', 14, 2);
-  setColour(h.ui, 3, 0);
+  fillRect(h.ui, {3, 1, 3, 80}, ' ', {14, 2});
+  setColour(h.ui, {3, 0});
   typeSlowly(h, "abcdefgh");
   LineEditRun run;
   std::string text;
@@ -130,14 +130,14 @@ TEST(LineEdit, WindowScrollsToTheCursorAndFieldIsRedrawnInTheOldColours) {
   EXPECT_EQ(h.ui.screen.cursor.col, 9);
 
   UiHarness done;
-  fillRect(done.ui, 3, 1, 3, 80, ' ', 14, 2);
+  fillRect(done.ui, {3, 1, 3, 80}, ' ', {14, 2});
   typeSlowly(done, "abcdefgh<Enter>");
   text.clear();
   lineEdit(done.ui, run, {3, 5, 5, 20, 15, 1, 0, false}, text);
   EXPECT_EQ(text, "abcdefgh");
   EXPECT_EQ(done.text(3, 5, 6), "abcde ");
   EXPECT_EQ(done.attr(3, 5), attr(14, 2));
-  EXPECT_EQ(getColour(done.ui), std::make_pair(14, 2));
+  EXPECT_EQ(getColour(done.ui), (Colours{14, 2}));
 }
 
 TEST(LineEdit, MessageColumn) {

@@ -20,11 +20,39 @@ const Frame& frameWith(const HeadlessBackend& term, int row, int col, const std:
   return none;
 }
 
+TEST(MessageMode, NumbersNameTheModes) {
+  using K = MessageMode::Kind;
+  struct Row {
+    int number;
+    K kind;
+    double seconds;
+  } rows[] = {{0, K::PressAnyKey, 0},
+              {1, K::AnyKey, -1},
+              {7, K::AnyKey, -7},
+              {-1, K::Seconds, 1},
+              {-97, K::Seconds, 97},
+              {-98, K::ShowNoWait, 98},
+              {-99, K::Show, 99},
+              {-100, K::Seconds, 100},
+              {std::numeric_limits<int>::min(), K::Seconds, 2147483648.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.number);
+    const MessageMode m = MessageMode::fromNumber(r.number);
+    EXPECT_EQ(m.kind(), r.kind);
+    EXPECT_EQ(m.number(), r.number);
+    if (r.kind == K::Seconds) {
+      EXPECT_EQ(m.secondsShown(), r.seconds);
+    }
+  }
+  EXPECT_EQ(MessageMode::seconds(3), MessageMode::fromNumber(-3));
+  EXPECT_EQ(MessageMode::show().number(), -99);
+  EXPECT_EQ(MessageMode::showNoWait().number(), -98);
+  EXPECT_EQ(MessageMode::pressAnyKey().number(), 0);
+}
+
 TEST(Message, HelloInModeZero) {
   UiHarness h("<F3>");
-  int mode = 0;
-  message(h.ui, "Hello", mode, false);
-  EXPECT_EQ(mode, 15616);  // the key, wait coding
+  EXPECT_EQ(message(h.ui, "Hello", MessageMode::pressAnyKey(), false), 15616);  // wait coding
   const Frame& f = frameWith(h.term, 12, 30, "Hello");
   EXPECT_EQ(f.textAt(14, 32, 16), "Press any key...");
   EXPECT_EQ(f.textAt(10, 26, 28), "┼█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀┼");
@@ -47,11 +75,10 @@ TEST(Message, ThreeLinesForThreeSecondsRestoresTheScreen) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     UiHarness h(r.script);
-    printAt(h.ui, "before", 11, 20, 14, 1);
+    printAt(h.ui, 11, 20, "before", {14, 1});
     const SavedScreen before = saveScreen(h.ui);
-    int mode = -3;
-    message(h.ui, "one|" + longest + "|three", mode, true);
-    EXPECT_EQ(mode, -3);
+    // The key that ends a timed box is dropped.
+    EXPECT_EQ(message(h.ui, "one|" + longest + "|three", MessageMode::seconds(3), true), 0);
     EXPECT_EQ(h.clock.monotonicMs(), r.shownMs);
     const Frame& f = frameWith(h.term, 13, 20, longest);
     EXPECT_EQ(f.textAt(10, 17, 1), "█");
@@ -70,9 +97,7 @@ TEST(Message, ThreeLinesForThreeSecondsRestoresTheScreen) {
 
 TEST(Message, TwoBarsInARowGiveAnEmptyLine) {
   UiHarness h("x");
-  int mode = 1;
-  message(h.ui, "first||third", mode, false);
-  EXPECT_EQ(mode, 'x');
+  EXPECT_EQ(message(h.ui, "first||third", MessageMode::anyKey(), false), 'x');
   EXPECT_EQ(h.text(12, 30, 5), "first");
   EXPECT_EQ(h.text(13, 30, 5), "     ");
   EXPECT_EQ(h.text(14, 30, 5), "third");
@@ -83,9 +108,7 @@ TEST(Message, ReturnAtOnceModesLeaveTheBox) {
   for (int m : {-98, -99}) {
     SCOPED_TRACE(m);
     UiHarness h;
-    int mode = m;
-    message(h.ui, "Working", mode, true);
-    EXPECT_EQ(mode, m);
+    EXPECT_EQ(message(h.ui, "Working", MessageMode::fromNumber(m), true), 0);
     EXPECT_EQ(h.clock.monotonicMs(), 0);
     EXPECT_EQ(h.term.textAt(12, 30, 7), "Working");  // already on the terminal
   }
@@ -100,13 +123,12 @@ TEST(Message, BlindSupportWaitsForAKeyAndBeeps) {
     SCOPED_TRACE(r.mode);
     UiHarness h("<wait:5000>q");
     h.ui.blindSupport = true;
-    printAt(h.ui, "under", 1, 1, 7, 0);
-    int mode = r.mode;
-    message(h.ui, "Read me", mode, false);
+    printAt(h.ui, 1, 1, "under", {7, 0});
+    const int key = message(h.ui, "Read me", MessageMode::fromNumber(r.mode), false);
     EXPECT_EQ(h.text(1, 1, 5), "     ");  // cleared, no background pattern
     EXPECT_EQ(h.text(12, 30, 7), "Read me");
     if (r.waits) {
-      EXPECT_EQ(mode, 'q');
+      EXPECT_EQ(key, 'q');
       EXPECT_EQ(h.clock.monotonicMs(), 5000);
       EXPECT_EQ(h.term.bells(), 1);
       const Frame& f = frameWith(h.term, 12, 30, "Read me");
@@ -114,7 +136,7 @@ TEST(Message, BlindSupportWaitsForAKeyAndBeeps) {
       EXPECT_EQ(f.cursor.row, 12);
       EXPECT_EQ(f.cursor.col, 30);
     } else {
-      EXPECT_EQ(mode, -98);
+      EXPECT_EQ(key, 0);
       EXPECT_EQ(h.term.bells(), 0);
       EXPECT_FALSE(h.term.scriptDone());
     }
@@ -125,13 +147,12 @@ TEST(Message, BothColoursZeroBecomeBlackOnGrey) {
   UiHarness h("x");
   h.ui.scheme.messageText = 0;
   h.ui.scheme.messageBack = 0;
-  int mode = 1;
-  message(h.ui, "Text", mode, false);
+  message(h.ui, "Text", MessageMode::anyKey(), false);
   EXPECT_EQ(h.attr(12, 30), attr(0, 7));
   h.ui.scheme.messageText = 15;
   h.ui.scheme.messageBack = 4;
   h.term.addScript("x");
-  message(h.ui, "Text", mode, false);
+  message(h.ui, "Text", MessageMode::anyKey(), false);
   EXPECT_EQ(h.attr(12, 30), attr(15, 4));
   EXPECT_EQ(h.attr(11, 30), attr(15, 4));  // the panel in the message background
 }
@@ -142,8 +163,7 @@ TEST(Message, HostileTextStaysOnTheScreen) {
   std::string text = "line0|" + std::string(200, 'W');
   for (int i = 2; i < 12; ++i) text += "|line" + std::to_string(i);
   UiHarness h("x");
-  int mode = 0;
-  message(h.ui, text, mode, false);
+  message(h.ui, text, MessageMode::pressAnyKey(), false);
   EXPECT_EQ(h.text(12, 4, 5), "line0");  // w = 73: column 40 - 36
   EXPECT_EQ(h.text(13, 4, 74), std::string(73, 'W') + " ");
   EXPECT_EQ(h.text(21, 4, 6), "line9 ");
@@ -154,11 +174,9 @@ TEST(Message, HostileTextStaysOnTheScreen) {
 
 TEST(MessageConf, StandsLowerAndAlwaysRestores) {
   UiHarness h("<Enter>");
-  printAt(h.ui, "page", 2, 2, 0, 7);
+  printAt(h.ui, 2, 2, "page", {0, 7});
   const SavedScreen before = saveScreen(h.ui);
-  int mode = 0;
-  messageConf(h.ui, "Hello", mode, 15, 4);
-  EXPECT_EQ(mode, 13);
+  EXPECT_EQ(messageConf(h.ui, "Hello", MessageMode::pressAnyKey(), {15, 4}), 13);
   EXPECT_EQ(saveScreen(h.ui), before);
   const Frame& f = frameWith(h.term, 15, 30, "Hello");
   EXPECT_EQ(f.textAt(17, 32, 16), "Press any key...");
@@ -179,9 +197,7 @@ TEST(MessageConf, NegativeModesAreSeconds) {
     SCOPED_TRACE(::testing::Message() << r.mode << (r.blind ? " blind" : ""));
     UiHarness h(r.script);
     h.ui.blindSupport = r.blind;
-    int mode = r.mode;
-    messageConf(h.ui, "Saved", mode, 0, 0);
-    EXPECT_EQ(mode, r.mode);
+    EXPECT_EQ(messageConf(h.ui, "Saved", MessageMode::fromNumber(r.mode), {0, 0}), 0);
     EXPECT_EQ(h.clock.monotonicMs(), r.ms);
     EXPECT_EQ(h.term.bells(), 0);
     EXPECT_TRUE(h.term.scriptDone());
@@ -193,13 +209,10 @@ TEST(Message, TheLowestModeStillWaitsForItsKey) {
   for (const bool conf : {false, true}) {
     SCOPED_TRACE(conf ? "configurator" : "reply processor");
     UiHarness h("<wait:5000>k");
-    int mode = std::numeric_limits<int>::min();
-    if (conf) {
-      messageConf(h.ui, "Long", mode, 0, 7);
-    } else {
-      message(h.ui, "Long", mode, true);
-    }
-    EXPECT_EQ(mode, std::numeric_limits<int>::min());
+    const MessageMode mode = MessageMode::fromNumber(std::numeric_limits<int>::min());
+    const int key =
+        conf ? messageConf(h.ui, "Long", mode, {0, 7}) : message(h.ui, "Long", mode, true);
+    EXPECT_EQ(key, 0);
     EXPECT_EQ(h.clock.monotonicMs(), 5000);
     EXPECT_TRUE(h.term.scriptDone());
   }

@@ -24,7 +24,7 @@ TEST(Mouse, WithoutADriverEveryOperationDoesNothing) {
   EXPECT_EQ(buttons, 0);
   mouseShow(h.ui);
   mouseMove(h.ui, 5, 5);
-  mouseLimits(h.ui, 3, 6, 23, 75);
+  mouseLimits(h.ui, {3, 6, 23, 75});
   mouseApplyEvent(h.ui, std::get<InputEvent>(parseKeyScript("<press:4,4>")[0]));
   int row = -1, col = -1;
   EXPECT_EQ(mouseStatus(h.ui, row, col), 0);
@@ -39,7 +39,7 @@ TEST(Mouse, EventsMoveThePointerWithinTheLimits) {
   int buttons = 0;
   ASSERT_TRUE(mouseReset(h.ui, buttons));
   EXPECT_EQ(buttons, 2);
-  mouseLimits(h.ui, 23, 75, 3, 6);  // corners in either order
+  mouseLimits(h.ui, {23, 75, 3, 6});  // corners in either order
   struct Row {
     const char* script;
     int buttons, row, col, pressRow, pressCol;
@@ -66,7 +66,7 @@ TEST(Mouse, EventsMoveThePointerWithinTheLimits) {
 
 TEST(Mouse, MoveShowHideAndPointerShape) {
   UiHarness h;
-  mouseLimits(h.ui, 3, 6, 23, 75);
+  mouseLimits(h.ui, {3, 6, 23, 75});
   mouseMove(h.ui, 30, 2);
   int row = 0, col = 0;
   mouseStatus(h.ui, row, col);

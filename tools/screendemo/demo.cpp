@@ -43,24 +43,28 @@ std::string padded(std::string text, size_t width) {
 
 void drawShowcase(Ui& ui) {
   drawBackground(ui);
-  printAt(ui, padded(" Screen demo: background, box styles 0-11, a character style, an invisible box", 80),
-          1, 1, 0, 7);
+  printAt(
+      ui, 1, 1,
+      padded(" Screen demo: background, box styles 0-11, a character style, an invisible box", 80),
+      {0, 7});
   int i = 0;
   for (const DemoBox& b : kBoxes) {
     const int top = 3 + (i / kBoxesPerRow) * 5;
     const int left = 3 + (i % kBoxesPerRow) * (kBoxWidth + kBoxGap);
-    box(ui, top, left, top + 3, left + kBoxWidth - 1, b.fg, b.bg, b.style, "", b.style != 0 || b.bg != 1);
+    box(ui, {top, left, top + 3, left + kBoxWidth - 1}, {b.fg, b.bg}, b.style, "",
+        b.style != 0 || b.bg != 1);
     const std::string label(b.label);
-    printAt(ui, label, top + 1, left + (kBoxWidth - static_cast<int>(label.size())) / 2, b.fg, b.bg);
+    printAt(ui, top + 1, left + (kBoxWidth - static_cast<int>(label.size())) / 2, label,
+            {b.fg, b.bg});
     ++i;
   }
-  frame(ui, 14, 3, 23, 56, 0, 1, "Frame", "");
-  printAt(ui, "A frame as the configurator draws it.", 16, 7, 0, 7);
-  printAt(ui, "Bright backgrounds need blinking off,", 17, 7, 0, 7);
-  printAt(ui, "which the background switches.", 18, 7, 0, 7);
-  bigBox(ui, 14, 60, 22, 77, 3);
-  printAt(ui, "A raised panel", 17, 62, 15, 3);
-  printAt(ui, padded(" Press any key for the message box", 80), 25, 1, 0, 7);
+  frame(ui, {14, 3, 23, 56}, 1, "Frame", "");
+  printAt(ui, 16, 7, "A frame as the configurator draws it.", {0, 7});
+  printAt(ui, 17, 7, "Bright backgrounds need blinking off,", {0, 7});
+  printAt(ui, 18, 7, "which the background switches.", {0, 7});
+  bigBox(ui, {14, 60, 22, 77}, 3);
+  printAt(ui, 17, 62, "A raised panel", {15, 3});
+  printAt(ui, 25, 1, padded(" Press any key for the message box", 80), {0, 7});
   showCursor(ui, false);
 }
 
@@ -83,11 +87,11 @@ constexpr size_t kLogWidth = 66;
 
 void drawEchoScreen(Ui& ui, const std::deque<std::string>& log) {
   drawBackground(ui);
-  frame(ui, 2, 3, 23, 76, 0, 1, "Key echo", "Esc ends");
-  printAt(ui, "Every key and click in the wait and the sign coding.", 4, kLogLeft, 0, 7);
-  printAt(ui, "Alt+1 toggles the sound; Esc ends the demo.", 5, kLogLeft, 0, 7);
+  frame(ui, {2, 3, 23, 76}, 1, "Key echo", "Esc ends");
+  printAt(ui, 4, kLogLeft, "Every key and click in the wait and the sign coding.", {0, 7});
+  printAt(ui, 5, kLogLeft, "Alt+1 toggles the sound; Esc ends the demo.", {0, 7});
   int row = kLogTop;
-  for (const std::string& line : log) printAt(ui, padded(line, kLogWidth), row++, kLogLeft, 1, 7);
+  for (const std::string& line : log) printAt(ui, row++, kLogLeft, padded(line, kLogWidth), {1, 7});
   showCursor(ui, false);
 }
 
@@ -106,8 +110,8 @@ int run(Backend& backend) {
   Ui ui(backend);
   drawShowcase(ui);
   waitKey(ui);
-  int mode = 0;
-  message(ui, "This is a message box in mode 0.|Any key goes on to the key echo.", mode, true);
+  message(ui, "This is a message box in mode 0.|Any key goes on to the key echo.",
+          MessageMode::pressAnyKey(), true);
 
   std::deque<std::string> log;
   for (;;) {

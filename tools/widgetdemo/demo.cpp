@@ -26,10 +26,10 @@ struct Demo {
 };
 
 void screenFor(Ui& ui, std::string_view title, std::string_view help) {
-  setColour(ui, 7, 0);
+  setColour(ui, {7, 0});
   clearScreen(ui);
-  printAt(ui, title, 1, 2, 15, 0);
-  printAt(ui, help, 2, 2, 7, 0);
+  printAt(ui, 1, 2, title, {15, 0});
+  printAt(ui, 2, 2, help, {7, 0});
 }
 
 std::string keyName(int k) {
@@ -39,24 +39,24 @@ std::string keyName(int k) {
 
 // Shows what the widget gave back and waits for a key.
 void showResult(Ui& ui, const std::string& what) {
-  fillRect(ui, kResultRow, 1, kResultRow + 1, 80, ' ', 7, 0);
-  printAt(ui, what.substr(0, 79), kResultRow, 2, 14, 0);
-  printAt(ui, "Press any key", kResultRow + 1, 2, 7, 0);
+  fillRect(ui, {kResultRow, 1, kResultRow + 1, 80}, ' ', {7, 0});
+  printAt(ui, kResultRow, 2, what.substr(0, 79), {14, 0});
+  printAt(ui, kResultRow + 1, 2, "Press any key", {7, 0});
   showCursor(ui, false);
-  waitKey(ui, 0);
+  waitKey(ui);
 }
 
 void lineDemo(Demo& d, std::string text) {
   screenFor(d.ui, "Line editor",
             "Ins: insert/overwrite   Ctrl+A: character chart   Enter, Esc, Up, Down, F1-F10 end");
-  printAt(d.ui, "Text:", 3, 1, 7, 0);
+  printAt(d.ui, 3, 1, "Text:", {7, 0});
   const int k = lineEdit(d.ui, d.edits, {3, 7, 69, 1024, 15, 1, 0, true}, text);
   showResult(d.ui, "key " + keyName(k) + "  text [" + text + "]");
 }
 
 void fieldDemo(Demo& d, std::string text) {
   screenFor(d.ui, "Configurator field", "Upper case; F1 picks a file; Enter, Esc, Up, Down, F10 end");
-  printAt(d.ui, "Name:", 13, 25, 7, 0);
+  printAt(d.ui, 13, 25, "Name:", {7, 0});
   const int k = editField(d.ui, d.edits, 13, 32, text, 16, 0, 7, 4);
   showResult(d.ui, "key " + keyName(k) + "  text [" + text + "]");
 }
@@ -80,11 +80,13 @@ void dirDemo(Demo& d, std::string pattern, const std::string& directory) {
 
 void browseDemo(Demo& d, const std::string& file) {
   screenFor(d.ui, "", "");
-  const int error = browse(d.ui, file, BrowseView{1, 1, d.ui.screen.rows(), 80, attributeOf(7, 1), 1, 0, 0, false});
+  const int error = browse(
+      d.ui, file, BrowseView{{1, 1, d.ui.screen.rows(), 80}, attributeOf({7, 1}), 1, 0, 0, false});
   if (error) {
-    int mode = 0;
-    message(d.ui, "The file cannot be opened:|" + utf8ToCp437(file).substr(0, 60) + "|error " + std::to_string(error), mode,
-            true);
+    message(d.ui,
+            "The file cannot be opened:|" + utf8ToCp437(file).substr(0, 60) + "|error " +
+                std::to_string(error),
+            MessageMode::pressAnyKey(), true);
   }
   showResult(d.ui, error ? "browse ended with error " + std::to_string(error) : std::string("browse ended"));
 }
@@ -92,14 +94,14 @@ void browseDemo(Demo& d, const std::string& file) {
 void menu(Demo& d) {
   for (;;) {
     screenFor(d.ui, "Widget demo", "");
-    printAt(d.ui, "1  Line editor", 4, 4, 7, 0);
-    printAt(d.ui, "2  Configurator field", 5, 4, 7, 0);
-    printAt(d.ui, "3  Character chart", 6, 4, 7, 0);
-    printAt(d.ui, "4  Directory box", 7, 4, 7, 0);
-    printAt(d.ui, "5  Browse the file chosen in the directory box", 8, 4, 7, 0);
-    printAt(d.ui, "Esc ends", 10, 4, 7, 0);
+    printAt(d.ui, 4, 4, "1  Line editor", {7, 0});
+    printAt(d.ui, 5, 4, "2  Configurator field", {7, 0});
+    printAt(d.ui, 6, 4, "3  Character chart", {7, 0});
+    printAt(d.ui, 7, 4, "4  Directory box", {7, 0});
+    printAt(d.ui, 8, 4, "5  Browse the file chosen in the directory box", {7, 0});
+    printAt(d.ui, 10, 4, "Esc ends", {7, 0});
     showCursor(d.ui, false);
-    const int k = waitKey(d.ui, 0);
+    const int k = waitKey(d.ui);
     if (k == key::Esc) return;
     if (k == '1') lineDemo(d, "Hello");
     if (k == '2') fieldDemo(d, "QV.CFG");
@@ -143,7 +145,7 @@ int run(Backend& backend, const std::vector<std::string>& args) {
   if (what == "chart") chartDemo(d);
   if (what == "dir") dirDemo(d, args.size() > 1 ? arg1 : "*.*", args.size() > 2 ? args[2] : "");
   if (what == "browse") browseDemo(d, arg1);
-  setColour(ui, 7, 0);
+  setColour(ui, {7, 0});
   clearScreen(ui);
   present(ui);
   return 0;

@@ -8,21 +8,59 @@
 namespace textui {
 
 void drawBackground(Ui& ui);
-void bigBox(Ui& ui, int top, int left, int bottom, int right, int bg);
-void frame(Ui& ui, int top, int left, int bottom, int right, int fg, int bg,
-           std::string_view title, std::string_view footer);
-void box(Ui& ui, int top, int left, int bottom, int right, int fg, int bg, int style,
-         std::string_view title, bool shadow);
-void entryBox(Ui& ui, int top, int left, int bottom, int right, int fg, int bg,
-              std::string_view title);
+void bigBox(Ui& ui, Rect rect, int bg);
+// The framed window; its colours are fixed but for the panel background.
+void frame(Ui& ui, Rect rect, int bg, std::string_view title, std::string_view footer);
+void box(Ui& ui, Rect rect, Colours colours, int style, std::string_view title, bool shadow);
+void entryBox(Ui& ui, Rect rect, Colours colours, std::string_view title);
 
-// The message box: text lines separated by "|"; mode as documented (0 adds
-// "Press any key...", >= 1 waits, -98/-99 return at once, other negatives wait
-// that many seconds); the key is returned in mode.
-void message(Ui& ui, std::string_view text, int& mode, bool save);
+// How long a message box stays and what it waits for. The numbers are the
+// mode numbers of the message box as documented: 0 "Press any key...", 1 and
+// above a key, -98 and -99 show and return, other negatives minus that many
+// seconds.
+class MessageMode {
+ public:
+  enum class Kind {
+    PressAnyKey,  // adds "Press any key..." and waits for a key
+    AnyKey,       // waits for a key, no extra line
+    Seconds,      // shows the box for some seconds or until a key, which is dropped
+    Show,         // shows the box and returns, the box stays; with blind support it waits
+    ShowNoWait,   // the same, and never waits even with blind support
+  };
+
+  static constexpr MessageMode pressAnyKey() { return MessageMode(Kind::PressAnyKey, 0); }
+  static constexpr MessageMode anyKey() { return MessageMode(Kind::AnyKey, 1); }
+  static constexpr MessageMode seconds(int s) { return fromNumber(-s); }
+  static constexpr MessageMode show() { return MessageMode(Kind::Show, -99); }
+  static constexpr MessageMode showNoWait() { return MessageMode(Kind::ShowNoWait, -98); }
+  // A mode given by its number.
+  static constexpr MessageMode fromNumber(int number) {
+    if (number == 0) return pressAnyKey();
+    if (number > 0) return MessageMode(Kind::AnyKey, number);
+    if (number == -99) return show();
+    if (number == -98) return showNoWait();
+    return MessageMode(Kind::Seconds, number);
+  }
+
+  constexpr Kind kind() const { return kind_; }
+  constexpr int number() const { return number_; }
+  // Minus the number, as a double: minus the lowest int is no int.
+  constexpr double secondsShown() const { return -static_cast<double>(number_); }
+  bool operator==(const MessageMode&) const = default;
+
+ private:
+  constexpr MessageMode(Kind kind, int number) : kind_(kind), number_(number) {}
+  Kind kind_;
+  int number_;
+};
+
+// The message box: text lines separated by "|". save: put back the screen
+// that was there (not in the Show modes, whose box stays). Returns the key
+// that ended the wait (wait coding), 0 when none was taken.
+int message(Ui& ui, std::string_view text, MessageMode mode, bool save);
 // The configurator's variant: three rows lower, always saves and restores,
-// no background, its own colours.
-void messageConf(Ui& ui, std::string_view text, int& mode, int fg, int bg);
+// no background, its own colours; every negative number is seconds.
+int messageConf(Ui& ui, std::string_view text, MessageMode mode, Colours colours);
 
 void creditsScreen(Ui& ui);
 

@@ -11,7 +11,7 @@
 namespace textui {
 
 struct BrowseView {
-  int top = 1, left = 1, bottom = 25, right = 80;
+  Rect area{1, 1, 25, 80};
   int textAttr = 0;    // 0: the attribute of the current colours
   int titlePos = 0;    // > 0 title on the first row, < 0 on the last, 0 none
   int titleAttr = 0;   // 0: the inverse of the text attribute

@@ -2,6 +2,8 @@
 // The mouse over xterm mouse reporting. The backend's mouse events update
 // this state; the operations read it. Without a mouse every operation does
 // nothing and returns 0.
+#include "textui/types.hpp"
+
 namespace textui {
 
 struct Ui;
@@ -14,7 +16,7 @@ struct MouseState {
   int buttons = 0;        // bit 0 left, bit 1 right
   int row = 1, col = 1;   // pointer cell
   int pressRow = 0, pressCol = 0;  // last left-button press
-  int top = 1, left = 1, bottom = 60, right = 80;  // limits
+  Rect limits{1, 1, 60, 80};       // the pointer stays inside
   int pointerChar = 0;    // 0: inverted cell; otherwise that character
 };
 
@@ -24,7 +26,7 @@ void mouseHide(Ui& ui);
 int mouseStatus(Ui& ui, int& row, int& col);
 void mouseMove(Ui& ui, int row, int col);
 int mousePress(Ui& ui, int& row, int& col);
-void mouseLimits(Ui& ui, int top, int left, int bottom, int right);
+void mouseLimits(Ui& ui, Rect rect);
 void mouseCursor(Ui& ui, int character);
 
 // Takes a mouse event from the backend into the state: pointer cell (kept

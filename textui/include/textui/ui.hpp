@@ -12,6 +12,7 @@
 #include "textui/backend.hpp"
 #include "textui/mouse.hpp"
 #include "textui/screen.hpp"
+#include "textui/types.hpp"
 
 namespace textui {
 
@@ -23,19 +24,34 @@ struct ColourScheme {
 ColourScheme colourScheme();      // for COLOR=YES on a colour display
 ColourScheme monochromeScheme();
 
+// The idle work of each key wait context, registered by the screen that owns
+// it (None has none).
+class IdleWork {
+ public:
+  using Work = std::function<void(Ui&)>;
+  Work& operator[](WaitContext c) { return work_[index(c)]; }
+  const Work& operator[](WaitContext c) const { return work_[index(c)]; }
+
+ private:
+  static size_t index(WaitContext c) {
+    const int i = static_cast<int>(c);
+    return i > 0 && i < kWaitContexts ? static_cast<size_t>(i) : 0;
+  }
+  std::array<Work, kWaitContexts> work_;
+};
+
 struct Ui {
   explicit Ui(Backend& backend);
 
   Backend& term;
   Screen screen;
   bool colourDisplay = true;
-  int fg = 7, bg = 0;          // current colours
+  Colours colours{7, 0};  // current colours
   ColourScheme scheme;
   bool soundOff = false;       // toggled by Alt+1
   bool blindSupport = false;   // BLINDSUPPORT=YES
   MouseState mouse;
-  // Idle work of WaitKey contexts 1..3, registered by the screens that own them.
-  std::array<std::function<void(Ui&)>, 4> idle;
+  IdleWork idle;
   std::deque<int> typeAhead;   // decoded keys (wait coding) not yet taken
   // Set while the sound toggle's own notice is showing: a second Alt+1 then
   // ends that notice like any key instead of opening another one.
@@ -46,17 +62,19 @@ struct Ui {
 bool isColourDisplay(const Ui& ui);
 bool blinkEnabled(const Ui& ui);
 void setBlink(Ui& ui, bool on);
-// Negative values keep the current colour; backgrounds 8..15 use bit 7.
-void setColour(Ui& ui, int fg, int bg);
-std::pair<int, int> getColour(const Ui& ui);
-// Attribute byte of a colour pair (values taken modulo 16).
-uint8_t attributeOf(int fg, int bg);
+// kKeep keeps the current colour; backgrounds 8..15 use bit 7.
+void setColour(Ui& ui, Colours colours);
+Colours getColour(const Ui& ui);
 // Fills the scheme from the settings' COLOR= and the display.
 void colour(Ui& ui, bool colourSetting);
 
 // Drawing.
-void fillRect(Ui& ui, int top, int left, int bottom, int right, int ch, int fg, int bg);
-void printAt(Ui& ui, std::string_view text, int row, int col, int fg, int bg);
+// Writes the character and the colours into every cell of the rectangle; each
+// of ch, fg and bg may be kKeep to leave that part of the cells alone.
+void fillRect(Ui& ui, Rect rect, int ch, Colours colours);
+// Makes the colours current, places the cursor and writes the text (line
+// ends shown as blanks), running on past column 80 like a console print.
+void printAt(Ui& ui, int row, int col, std::string_view text, Colours colours);
 // Blanks the whole screen in the current colours and homes the cursor.
 void clearScreen(Ui& ui);
 
@@ -64,7 +82,7 @@ void clearScreen(Ui& ui);
 // colours, 7-10 rectangle, then one word per cell (low byte character).
 using SavedScreen = std::vector<uint16_t>;
 SavedScreen saveScreen(const Ui& ui);
-SavedScreen saveScreenPart(const Ui& ui, int top, int left, int bottom, int right);
+SavedScreen saveScreenPart(const Ui& ui, Rect rect);
 void restoreScreen(Ui& ui, const SavedScreen& saved);
 
 // Cursor.
@@ -74,7 +92,7 @@ void showCursor(Ui& ui, bool on, int startLine = 6, int endLine = 7);
 // Keyboard.
 // Waits for a key (wait coding), doing the idle work of the context between
 // polls; a held mouse button returns 256 + buttons; Alt+1 toggles the sound.
-int waitKey(Ui& ui, int context = 0);
+int waitKey(Ui& ui, WaitContext context = WaitContext::None);
 // The same wait with idle work of the caller's own (a screen that is not one
 // of the contexts, such as the directory box shaping the pointer). The work
 // runs between polls and after every event that does not end the wait.
