@@ -178,7 +178,7 @@ void PickList::draw(Ui& ui, bool active) const {
     }
     std::string cells = row.index >= 0 && entryText ? entryText(row.index) : std::string();
     cells.resize(static_cast<size_t>(row.width), ' ');
-    printAt(ui, cells, row.row, row.col, row.fg, row.bg);
+    printAt(ui, row.row, row.col, cells, {row.fg, row.bg});
   }
 }
 

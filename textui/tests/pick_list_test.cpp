@@ -206,7 +206,7 @@ TEST(PickList, DrawsEntriesBarAndDimmedList) {
   const PickColours colours{0, 7, 15, 4, 8};
   const std::vector<std::string> names = {"alpha", "beta", "a name longer than the row", "delta"};
   UiHarness h;
-  fillRect(h.ui, 1, 1, 25, 80, '.', 7, 1);
+  fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 1});
   PickList list({kTop, kLeft, 5, kWidth}, colours, static_cast<int>(names.size()));
   list.entryText = [&](int i) { return names[static_cast<size_t>(i)]; };
   list.place(1);
