@@ -43,7 +43,7 @@ bool hasSignature(platform::File& file) {
 
 [[noreturn]] void writeFailed(const platform::File& file, const char* where) {
   int err = file.lastError() != 0 ? file.lastError() : EIO;
-  throw RuntimeError{platform::dosSystemErrorFromErrno(err), where};
+  throw platform::RuntimeError{platform::dosSystemErrorFromErrno(err), where};
 }
 
 void loadChecksums(RunState& state, platform::File& file) {
@@ -74,7 +74,7 @@ void createDatabase(RunState& state) {
   auto file = platform::File::create(databasePath(state), 1);
   if (!file) {
     if (errno == EEXIST) return;
-    throw RuntimeError{platform::dosSystemErrorFromErrno(errno), "AddToDatabase"};
+    throw platform::RuntimeError{platform::dosSystemErrorFromErrno(errno), "AddToDatabase"};
   }
   if (!file->write(kSignature, sizeof kSignature) || !file->close()) writeFailed(*file, "AddToDatabase");
 }
@@ -122,7 +122,7 @@ void addToDatabase(RunState& state, const std::string& tagFile) {
   check.reset();
   // Append only: whatever happens, the checksums already there stay as they are.
   auto database = platform::File::open(databasePath(state), platform::Access::Append);
-  if (!database) throw RuntimeError{platform::dosSystemErrorFromErrno(errno), "AddToDatabase"};
+  if (!database) throw platform::RuntimeError{platform::dosSystemErrorFromErrno(errno), "AddToDatabase"};
 
   state.console.write("\xFE Adding taglines to DATFile... ");
   resetSpinner(state);
@@ -133,10 +133,10 @@ void addToDatabase(RunState& state, const std::string& tagFile) {
     const unsigned char bytes[4] = {static_cast<unsigned char>(crc), static_cast<unsigned char>(crc >> 8),
                                     static_cast<unsigned char>(crc >> 16), static_cast<unsigned char>(crc >> 24)};
     if (int err = appendWhole(*database, bytes, sizeof bytes); err != 0)
-      throw RuntimeError{platform::dosSystemErrorFromErrno(err), "AddToDatabase"};
+      throw platform::RuntimeError{platform::dosSystemErrorFromErrno(err), "AddToDatabase"};
   }
   // A tag file that cannot be read to its end must not pass for a complete one.
-  if (reader->failed()) throw RuntimeError{kDiskReadError, "AddToDatabase"};
+  if (reader->failed()) throw platform::RuntimeError{kDiskReadError, "AddToDatabase"};
   if (!database->close()) writeFailed(*database, "AddToDatabase");
   state.console.write(" ");
   state.console.endLine();

@@ -46,7 +46,7 @@ void closeOutput(RunState& state) {
   if (!state.output) return;
   platform::File file = std::move(*state.output);
   state.output.reset();
-  if (!file.close()) throw RuntimeError{platform::dosSystemErrorFromErrno(file.lastError()), "CloseOutputFile"};
+  if (!file.close()) throw platform::RuntimeError{platform::dosSystemErrorFromErrno(file.lastError()), "CloseOutputFile"};
 }
 
 void scanMode(RunState& state, const std::vector<std::string>& args) {
@@ -177,12 +177,12 @@ int runWithFaultReport(Console& console, platform::Clock& clock, const std::vect
                        const RunOptions& options) {
   try {
     return run(console, clock, args, options);
-  } catch (const RuntimeError& error) {
+  } catch (const platform::RuntimeError& error) {
     return reportFault(console, error, options.faultDir);
   } catch (const std::exception& e) {
     return reportFault(console, runtimeErrorFrom(e), options.faultDir);
   } catch (...) {
-    return reportFault(console, RuntimeError{kUnknownFailure, "unknown exception"}, options.faultDir);
+    return reportFault(console, platform::RuntimeError{kUnknownFailure, "unknown exception"}, options.faultDir);
   }
 }
 

@@ -89,7 +89,7 @@ FaultLocation faultLocation(std::string_view where) {
   return FaultLocation{static_cast<uint16_t>(crc >> 16), static_cast<uint16_t>(crc & 0xFFFF)};
 }
 
-RuntimeError runtimeErrorFrom(const std::exception& e) {
+platform::RuntimeError runtimeErrorFrom(const std::exception& e) {
   std::string where = e.what();
   if (auto* se = dynamic_cast<const std::system_error*>(&e))
     return {platform::dosSystemErrorFromErrno(se->code().value()), where};
@@ -102,7 +102,7 @@ RuntimeError runtimeErrorFrom(const std::exception& e) {
   return {kUnknownFailure, where};
 }
 
-std::vector<std::string> faultReportLines(const textui::Screen& capture, const RuntimeError& error) {
+std::vector<std::string> faultReportLines(const textui::Screen& capture, const platform::RuntimeError& error) {
   std::vector<std::string> lines = {
       "It seems that you have found a runtime error!",
       "This is not supposed to happen...",
@@ -129,7 +129,7 @@ std::vector<std::string> faultReportLines(const textui::Screen& capture, const R
   return lines;
 }
 
-int reportFault(Console& console, const RuntimeError& error, std::string_view directory) {
+int reportFault(Console& console, const platform::RuntimeError& error, std::string_view directory) {
   const textui::Screen capture = console.screen();
   if (console.interactive()) showBoxAndWait(console);
 

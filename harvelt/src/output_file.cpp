@@ -146,7 +146,7 @@ void writeOutputLine(RunState& state, std::string_view tagLine) {
   int err = state.output ? appendWhole(*state.output, line) : EBADF;
   if (err == 0) return;
   int number = platform::dosSystemErrorFromErrno(err);
-  throw RuntimeError{number, "HarvestMatch"};
+  throw platform::RuntimeError{number, "HarvestMatch"};
 }
 
 }  // namespace harvelt

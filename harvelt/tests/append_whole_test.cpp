@@ -82,7 +82,7 @@ TEST(AppendWhole, TagLinesStopAtTheLastOneThatFits) {
       try {
         writeOutputLine(h.state, "First new tag line");
         writeOutputLine(h.state, "Second new tag line");
-      } catch (const RuntimeError& e) {
+      } catch (const platform::RuntimeError& e) {
         number = e.number;
       }
     }
@@ -116,7 +116,7 @@ TEST(AppendWhole, ChecksumsStopAtTheLastWholeValue) {
       try {
         addToDatabase(h.state, h.dir / "NEW.TAG");
         ADD_FAILURE() << "three values went into " << row.room << " bytes";
-      } catch (const RuntimeError& e) {
+      } catch (const platform::RuntimeError& e) {
         number = e.number;
       }
     }

@@ -391,7 +391,7 @@ TEST(Run, RuntimeErrorWritesTheFaultReport) {
   Installation inst;
   inst.addHostAreas(1);
   inst.console.trigger = "\xFE Reading QV.BBS";
-  inst.console.action = [] { throw RuntimeError{2, "ReadHostAreaList"}; };
+  inst.console.action = [] { throw platform::RuntimeError{2, "ReadHostAreaList"}; };
   EXPECT_EQ(inst.run(), 0);
   std::string log = readFile(inst.dir / "ERR.LOG");
   const std::string tail = "\r\n Error: File not found\r\n";

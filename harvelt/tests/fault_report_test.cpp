@@ -65,7 +65,7 @@ TEST(FaultReport, LinesOfErrLog) {
   capture.set(3, 80, textui::Cell{'x', 7});
   capture.set(4, 1, textui::Cell{'\n', 7});  // a control byte must not split a line
 
-  auto lines = faultReportLines(capture, RuntimeError{2, "ReadConfig"});
+  auto lines = faultReportLines(capture, platform::RuntimeError{2, "ReadConfig"});
   ASSERT_EQ(lines.size(), 16u + 25u + 4u);
   EXPECT_EQ(lines[0], "It seems that you have found a runtime error!");
   EXPECT_EQ(lines[4], "occurred and how to reproduce the problem:");
@@ -96,7 +96,7 @@ TEST(FaultReport, WritesErrLogWithTheCaptureAndEndsWithZero) {
   console.write("\xFE Available memory : 1000 bytes");
   console.endLine();
   console.write("half a line");
-  EXPECT_EQ(reportFault(console, RuntimeError{2, "OpenOutputFile"}, dir.path()), 0);
+  EXPECT_EQ(reportFault(console, platform::RuntimeError{2, "OpenOutputFile"}, dir.path()), 0);
 
   auto lines = splitCrLf(testing::readFile(dir / "ERR.LOG"));
   ASSERT_EQ(lines.size(), 45u);
@@ -111,7 +111,7 @@ TEST(FaultReport, BoxOnATerminalWaitsAndPutsTheScreenBack) {
   testing::RecordingConsole console;
   console.isInteractive = true;
   console.keys = {' '};
-  EXPECT_EQ(reportFault(console, RuntimeError{101, "WriteOutputLine"}, dir.path()), 0);
+  EXPECT_EQ(reportFault(console, platform::RuntimeError{101, "WriteOutputLine"}, dir.path()), 0);
   EXPECT_TRUE(console.keys.empty());  // the key was read
   EXPECT_TRUE(console.shows("BENG! A Runtime Error occured. Please see ERR.LOG"));
   EXPECT_TRUE(console.shows("Press a key"));

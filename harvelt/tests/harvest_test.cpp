@@ -169,7 +169,7 @@ TEST(HarvestMatch, FailedWriteIsARunTimeError) {
   try {
     harvestText(h.state, "x\r... lost?\r", BaseKind::Msg, "1");
     FAIL() << "no error raised";
-  } catch (const RuntimeError& e) {
+  } catch (const platform::RuntimeError& e) {
     EXPECT_EQ(e.number, 101);
   }
   EXPECT_EQ(h.state.seen.count("LOST?"), 0u) << "a line that was not written is not known";

@@ -17,7 +17,7 @@
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "pyxlet/help_format.hpp"
-#include "pyxlet/runtime_error.hpp"
+#include "platform/runtime_error.hpp"
 
 extern char** environ;
 
@@ -45,7 +45,7 @@ std::string blankNavigation(std::string line) {
   return line;
 }
 
-[[noreturn]] void fail(int err) { throw RuntimeError{platform::dosErrorFromErrno(err), std::string(kWhere)}; }
+[[noreturn]] void fail(int err) { throw platform::RuntimeError{platform::dosErrorFromErrno(err), std::string(kWhere)}; }
 
 void writeTo(std::optional<platform::File> file, std::string_view printed) {
   if (!file) fail(errno);

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "help_test_support.hpp"
-#include "pyxlet/runtime_error.hpp"
+#include "platform/runtime_error.hpp"
 
 namespace pyxlet {
 namespace {
@@ -186,7 +186,7 @@ TEST(HelpPrintSerial, ALineThatTakesNothingIsNotReady) {
 TEST(HelpPrintSerial, AMissingPortIsARunTimeError) {
   testing::TempDir dir;
   const PrintTarget target{PrintTarget::Kind::Serial, "COM3", dir.file("ttyS2")};
-  EXPECT_THROW(printToTarget(target, "x"), RuntimeError);
+  EXPECT_THROW(printToTarget(target, "x"), platform::RuntimeError);
 }
 
 TEST_F(HelpPrintTest, NoSpoolerMeansPrinterNotReady) {
@@ -203,7 +203,7 @@ TEST_F(HelpPrintTest, ATargetThatCannotBeOpenedIsARunTimeError) {
   options.printer = dir.file("no such folder/out.txt");
   HelpSession s("p");
   textui::printAt(s.ui, 1, 1, "CALLER", {7, 0});
-  EXPECT_THROW(s.run(options), RuntimeError);
+  EXPECT_THROW(s.run(options), platform::RuntimeError);
   EXPECT_EQ(s.ui.screen.rowText(1).substr(0, 6), "CALLER");
 }
 

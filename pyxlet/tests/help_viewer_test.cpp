@@ -2,7 +2,7 @@
 
 #include "help_test_support.hpp"
 #include "pyxlet/help.hpp"
-#include "pyxlet/runtime_error.hpp"
+#include "platform/runtime_error.hpp"
 #include "textui/boxes.hpp"
 #include "textui/mouse.hpp"
 

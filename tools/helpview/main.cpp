@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "pyxlet/help.hpp"
-#include "pyxlet/runtime_error.hpp"
+#include "platform/runtime_error.hpp"
 #include "textui/ncurses_backend.hpp"
 #include "textui/ui.hpp"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     // Bright backgrounds (the selected link) need blinking switched off.
     if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);
     pyxlet::help(ui, options, pyxlet::kHelpMain);
-  } catch (const pyxlet::RuntimeError& e) {
+  } catch (const platform::RuntimeError& e) {
     std::fprintf(stderr, "helpview: run-time error %d in %s\n", e.number, e.where.c_str());
     return 1;
   } catch (const std::exception& e) {

@@ -15,7 +15,7 @@ void loadDatabase(RunState& state);
 // The add mode: appends the checksum of every line of the tag file that is not
 // yet in the database. The last line is taken even without a line end, so the
 // user's last tag line is never dropped. A tag file that is no regular file
-// (a directory, a FIFO) cannot be opened. A failed write throws RuntimeError
+// (a directory, a FIFO) cannot be opened. A failed write throws platform::RuntimeError
 // and leaves the database with whole checksums only.
 void addToDatabase(RunState& state, const std::string& tagFile);
 

@@ -37,11 +37,11 @@ std::string scanningTime(int64_t elapsedMs);
 uint64_t availableMemory();
 
 // The run; returns the exit code (0, or 251 / 255 from the GEcho area file).
-// An unexpected run-time error leaves as RuntimeError.
+// An unexpected run-time error leaves as platform::RuntimeError.
 int run(Console& console, platform::Clock& clock, const std::vector<std::string>& args,
         const RunOptions& options = {});
 
-// run() with the fault report behind it: a RuntimeError (or any other
+// run() with the fault report behind it: a platform::RuntimeError (or any other
 // exception) writes ERR.LOG and the exit code is 0.
 int runWithFaultReport(Console& console, platform::Clock& clock, const std::vector<std::string>& args,
                        const RunOptions& options = {});

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harvelt/console.hpp"
-#include "harvelt/run_state.hpp"
+#include "platform/runtime_error.hpp"
 #include "textui/screen.hpp"
 
 namespace harvelt {
@@ -19,7 +19,7 @@ namespace harvelt {
 std::span<const std::string_view> supportContact();
 
 // There are no segments here: the place of an error is the CRC-32 of the name
-// of the operation that failed (RuntimeError::where), shown as two 16-bit
+// of the operation that failed (platform::RuntimeError::where), shown as two 16-bit
 // halves, so the same failure always reports the same "$SSSS:OOOO".
 struct FaultLocation {
   uint16_t segment;
@@ -32,15 +32,15 @@ FaultLocation faultLocation(std::string_view where);
 // 206, bad_alloc 203, system_error its errno's number; anything else 217,
 // which the table does not know.
 inline constexpr int kUnknownFailure = 217;
-RuntimeError runtimeErrorFrom(const std::exception& e);
+platform::RuntimeError runtimeErrorFrom(const std::exception& e);
 
 // The lines of ERR.LOG, without line ends.
-std::vector<std::string> faultReportLines(const textui::Screen& capture, const RuntimeError& error);
+std::vector<std::string> faultReportLines(const textui::Screen& capture, const platform::RuntimeError& error);
 
 // Captures the screen, shows the box and waits for a key when a user is
 // there, writes ERR.LOG (CR LF lines) into `directory` (the current
 // directory when empty) and returns the exit code, 0. A failure to write
 // ERR.LOG is not reported further.
-int reportFault(Console& console, const RuntimeError& error, std::string_view directory = "");
+int reportFault(Console& console, const platform::RuntimeError& error, std::string_view directory = "");
 
 }  // namespace harvelt

@@ -19,7 +19,7 @@ enum class BaseKind { Msg, Jam };
 // One hit of a mark at 0-based position `pos` of `text`. Returns the position
 // at which the search goes on (it continues at the returned value + 1): the
 // end of the tag line, or `pos` when the mark does not begin a line. Writes a
-// new tag line to state.output; a failed write throws RuntimeError.
+// new tag line to state.output; a failed write throws platform::RuntimeError.
 size_t harvestMatch(RunState& state, std::string_view text, size_t pos, BaseKind kind,
                     std::string_view messageNumber);
 

@@ -15,7 +15,7 @@ namespace harvelt {
 bool openOutputFile(RunState& state);
 
 // Appends one tag line and CR LF to state.output; a failed write (or no open
-// output file) throws RuntimeError, so no harvested line is lost unnoticed.
+// output file) throws platform::RuntimeError, so no harvested line is lost unnoticed.
 // A line the disk cannot take whole is taken back: no cut line is left.
 void writeOutputLine(RunState& state, std::string_view tagLine);
 

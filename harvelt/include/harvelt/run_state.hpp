@@ -9,6 +9,7 @@
 #include "harvelt/console.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/runtime_error.hpp"
 
 namespace harvelt {
 
@@ -58,13 +59,6 @@ struct RunState {
 // Ends the run early with an exit code (0, 251, 255); caught by run().
 struct ExitRequest {
   int code;
-};
-
-// An unexpected run-time error: the error number of the fault report's table
-// and the place that raised it.
-struct RuntimeError {
-  int number;
-  std::string where;
 };
 
 }  // namespace harvelt

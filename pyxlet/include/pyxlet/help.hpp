@@ -19,7 +19,7 @@ enum HelpStart : int { kHelpMenu1 = 1, kHelpMenu2 = 2, kHelpMain = 3 };
 struct HelpView;
 
 // Saves the screen, runs the viewer until the user leaves it, restores the
-// screen. A printer that cannot be opened throws RuntimeError. endState, when
+// screen. A printer that cannot be opened throws platform::RuntimeError. endState, when
 // given, receives where the user left (topic, page, history).
 void help(textui::Ui& ui, const HelpOptions& options, int startTopic,
           HelpView* endState = nullptr);

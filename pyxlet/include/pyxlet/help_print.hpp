@@ -32,7 +32,7 @@ inline constexpr int kSerialStallMs = 10000;
 // directly (no shell) on a temporary copy; without it (or when it fails) the
 // printer is not ready. A serial port is written as a raw line and is not
 // ready when it takes nothing for stallMs. A device or file that cannot be
-// opened or written throws RuntimeError.
+// opened or written throws platform::RuntimeError.
 PrintResult printToTarget(const PrintTarget& target, std::string_view printed,
                           int stallMs = kSerialStallMs);
 
