@@ -9,8 +9,10 @@ namespace textui {
 
 PickList::PickList(const PickLayout& layout, const PickColours& colours, int count)
     : layout_(layout), colours_(colours) {
-  layout_.rows = std::max(layout_.rows, 1);
-  layout_.width = std::max(layout_.width, 0);
+  // A window of no rows still holds the bar; one of no columns shows nothing.
+  Rect& w = layout_.window;
+  w.bottom = std::max(w.bottom, w.top);
+  w.right = std::max(w.right, w.left - 1);
   setCount(count);
 }
 
@@ -26,7 +28,7 @@ void PickList::place(int bar, int top) {
 }
 
 void PickList::keepBarVisible() {
-  const int rows = layout_.rows;
+  const int rows = layout_.window.height();
   bar_ = std::clamp(bar_, 0, std::max(count_ - 1, 0));
   if (bar_ < top_) top_ = bar_;
   if (bar_ >= top_ + rows) top_ = bar_ - rows + 1;
@@ -62,7 +64,7 @@ PickOutcome PickList::up() {
 PickOutcome PickList::pageDown() {
   if (count_ == 0) return PickOutcome::Refused;
   const int last = count_ - 1;
-  const int rows = layout_.rows;
+  const int rows = layout_.window.height();
   if (paging == PickPaging::Ends) return end();
   if (bar_ == last) return PickOutcome::Refused;
   if (paging == PickPaging::Step) {
@@ -79,7 +81,7 @@ PickOutcome PickList::pageDown() {
 
 PickOutcome PickList::pageUp() {
   if (count_ == 0) return PickOutcome::Refused;
-  const int rows = layout_.rows;
+  const int rows = layout_.window.height();
   if (paging == PickPaging::Ends) return home();
   if (bar_ == 0) return PickOutcome::Refused;
   if (paging == PickPaging::Step) {
@@ -125,22 +127,24 @@ PickOutcome PickList::key(int k) {
 }
 
 bool PickList::inClickColumns(int col) const {
-  const int left = layout_.clickLeft ? layout_.clickLeft : layout_.left;
-  const int right = layout_.clickRight ? layout_.clickRight : layout_.left + layout_.width - 1;
+  const int left = layout_.clickLeft ? layout_.clickLeft : layout_.window.left;
+  const int right = layout_.clickRight ? layout_.clickRight : layout_.window.right;
   return col >= left && col <= right;
 }
 
 int PickList::entryAt(int row, int col) const {
-  if (!inClickColumns(col) || row < layout_.top || row >= layout_.top + layout_.rows) return -1;
-  const int index = top_ + row - layout_.top;
+  const Rect& w = layout_.window;
+  if (!inClickColumns(col) || row < w.top || row > w.bottom) return -1;
+  const int index = top_ + row - w.top;
   return index < count_ ? index : -1;
 }
 
 PickOutcome PickList::click(int row, int col) {
   if (!inClickColumns(col)) return PickOutcome::Ignored;
-  if (layout_.frameRowsPage && row == layout_.top - 1) return pageUp();
-  if (layout_.frameRowsPage && row == layout_.top + layout_.rows) return pageDown();
-  if (row < layout_.top || row >= layout_.top + layout_.rows) return PickOutcome::Ignored;
+  const Rect& w = layout_.window;
+  if (layout_.frameRowsPage && row == w.top - 1) return pageUp();
+  if (layout_.frameRowsPage && row == w.bottom + 1) return pageDown();
+  if (row < w.top || row > w.bottom) return PickOutcome::Ignored;
   const int index = entryAt(row, col);
   if (index < 0) return PickOutcome::Refused;
   if (index == bar_) return PickOutcome::Chosen;
@@ -163,22 +167,22 @@ PickOutcome PickList::handle(Ui& ui, int k) {
 }
 
 void PickList::draw(Ui& ui, bool active) const {
-  for (int r = 0; r < layout_.rows; ++r) {
+  const Rect& w = layout_.window;
+  for (int r = 0; r < w.height(); ++r) {
     PickRow row;
     row.index = top_ + r < count_ ? top_ + r : -1;
-    row.row = layout_.top + r;
-    row.col = layout_.left;
-    row.width = layout_.width;
+    row.row = w.top + r;
+    row.col = w.left;
+    row.width = w.width();
     row.onBar = active && row.index >= 0 && row.index == bar_;
-    row.fg = row.onBar ? colours_.barFg : active ? colours_.fg : colours_.dimmedFg;
-    row.bg = row.onBar ? colours_.barBg : colours_.bg;
+    row.colours = row.onBar ? colours_.bar : active ? colours_.entry : colours_.dimmed;
     if (drawEntry) {
       drawEntry(ui, row);
       continue;
     }
     std::string cells = row.index >= 0 && entryText ? entryText(row.index) : std::string();
     cells.resize(static_cast<size_t>(row.width), ' ');
-    printAt(ui, row.row, row.col, cells, {row.fg, row.bg});
+    printAt(ui, row.row, row.col, cells, row.colours);
   }
 }
 

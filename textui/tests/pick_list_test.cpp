@@ -18,6 +18,12 @@ using testing::UiHarness;
 // frame row above it and row 5 + rows the one below.
 constexpr int kTop = 5, kLeft = 10, kWidth = 12;
 
+PickLayout window(int rows, int left = kLeft, int width = kWidth) {
+  PickLayout l;
+  l.window = Rect{kTop, left, kTop + rows - 1, left + width - 1};
+  return l;
+}
+
 const char* outcomeName(PickOutcome o) {
   switch (o) {
     case PickOutcome::Ignored: return "Ignored";
@@ -43,10 +49,7 @@ void runMoveCases(const std::vector<MoveCase>& cases, PickLayout layout = {}) {
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
     UiHarness h(c.input);
-    layout.top = kTop;
-    layout.left = kLeft;
-    layout.width = kWidth;
-    layout.rows = c.rows;
+    layout.window = window(c.rows).window;
     PickList list(layout, PickColours{}, c.count);
     list.paging = c.paging;
     list.wrap = c.wrap;
@@ -143,7 +146,7 @@ TEST(PickList, ClickedRowsAndFrameRows) {
 }
 
 TEST(PickList, EntryAtACell) {
-  PickList list({kTop, kLeft, 4, kWidth}, PickColours{}, 6);
+  PickList list(window(4), PickColours{}, 6);
   list.place(5);  // the window shows entries 2 to 5
   struct Row {
     int row, col, entry;
@@ -190,7 +193,7 @@ TEST(PickList, QuickSearchHook) {
     SCOPED_TRACE(r.keys);
     typed.clear();
     UiHarness h(r.keys);
-    PickList list({kTop, kLeft, 12, kWidth}, PickColours{}, static_cast<int>(names.size()));
+    PickList list(window(12), PickColours{}, static_cast<int>(names.size()));
     list.quickSearch = byInitial;
     while (!h.term.scriptDone()) list.handle(h.ui, waitKey(h.ui));
     EXPECT_EQ(list.bar(), r.bar);
@@ -198,16 +201,16 @@ TEST(PickList, QuickSearchHook) {
     EXPECT_EQ(h.term.bells(), r.beeps);
     EXPECT_EQ(typed, r.typed);
   }
-  PickList plain({kTop, kLeft, 12, kWidth}, PickColours{}, 5);
+  PickList plain(window(12), PickColours{}, 5);
   EXPECT_EQ(plain.key('A'), PickOutcome::Ignored);  // a list without a search
 }
 
 TEST(PickList, DrawsEntriesBarAndDimmedList) {
-  const PickColours colours{0, 7, 15, 4, 8};
+  const PickColours colours{{0, 7}, {15, 4}, {8, 7}};
   const std::vector<std::string> names = {"alpha", "beta", "a name longer than the row", "delta"};
   UiHarness h;
   fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 1});
-  PickList list({kTop, kLeft, 5, kWidth}, colours, static_cast<int>(names.size()));
+  PickList list(window(5), colours, static_cast<int>(names.size()));
   list.entryText = [&](int i) { return names[static_cast<size_t>(i)]; };
   list.place(1);
 
@@ -238,8 +241,8 @@ TEST(PickList, DrawsEntriesBarAndDimmedList) {
   EXPECT_EQ(seen[0].index, 0);
   EXPECT_EQ(seen[3].index, 3);
   EXPECT_TRUE(seen[3].onBar);
-  EXPECT_EQ(seen[3].fg, 15);
-  EXPECT_EQ(seen[3].bg, 4);
+  EXPECT_EQ(seen[3].colours, (Colours{15, 4}));
+  EXPECT_EQ(seen[2].colours, (Colours{0, 7}));
   EXPECT_FALSE(seen[2].onBar);
   EXPECT_EQ(seen[4].index, -1);
   EXPECT_EQ(seen[4].row, 9);
@@ -250,10 +253,10 @@ TEST(PickList, DrawsEntriesBarAndDimmedList) {
 TEST(PickList, TwoListsOnOneScreen) {
   // As the directory box has them: side by side, the inactive one dimmed
   // and without its bar, each taking only the clicks in its own columns.
-  const PickColours colours{0, 7, 10, 8, 8};
+  const PickColours colours{{0, 7}, {10, 8}, {8, 7}};
   UiHarness h("<click:6,32><Down>");
-  PickList left({kTop, kLeft, 3, kWidth}, colours, 5);
-  PickList right({kTop, 30, 3, 8}, colours, 5);
+  PickList left(window(3), colours, 5);
+  PickList right(window(3, 30, 8), colours, 5);
   left.entryText = [](int i) { return "L" + std::to_string(i); };
   right.entryText = [](int i) { return "R" + std::to_string(i); };
   PickList* active = &left;

@@ -7,21 +7,20 @@
 #include <functional>
 #include <string>
 
+#include "textui/types.hpp"
 #include "textui/ui.hpp"
 
 namespace textui {
 
 struct PickColours {
-  int fg = 0, bg = 7;        // the entries
-  int barFg = 7, barBg = 0;  // the entry under the bar
-  int dimmedFg = 0;          // the entries while the list is not active
+  Colours entry{0, 7};   // the entries
+  Colours bar{7, 0};     // the entry under the bar
+  Colours dimmed{0, 7};  // the entries while the list is not active
 };
 
-// Where the window stands. A row holds width cells from column left.
+// Where the list stands.
 struct PickLayout {
-  int top = 1, left = 1;
-  int rows = 1;
-  int width = 1;
+  Rect window;  // one entry a row; the bar covers the row
   // The columns a click must fall in; 0 for the window's own. The directory
   // box takes the row of a click wherever it is, as it always did.
   int clickLeft = 0, clickRight = 0;
@@ -50,7 +49,7 @@ struct PickRow {
   int index = -1;
   int row = 1, col = 1, width = 1;
   bool onBar = false;
-  int fg = 0, bg = 0;  // the colours the row takes
+  Colours colours;  // the colours the row takes
 };
 
 class PickList {
