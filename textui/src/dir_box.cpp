@@ -16,6 +16,7 @@
 #include "textui/boxes.hpp"
 #include "textui/cp437.hpp"
 #include "textui/keys.hpp"
+#include "textui/pick_list.hpp"
 
 namespace textui {
 
@@ -87,24 +88,27 @@ struct Layout {
   int listTop() const { return top + 6; }
   int listFrameTop() const { return top + 5; }
   int listFrameBottom() const { return bottom - 4; }
-  int visible() const { return bottom - top - 10; }
+  int listBottom() const { return bottom - 5; }
+  Rect fileWindow() const { return {listTop(), left + 5, listBottom(), left + 19}; }
+  Rect dirWindow() const { return {listTop(), left + 21, listBottom(), left + 33}; }
 };
 
-// One of the two lists with its bar.
-struct ListView {
-  const std::vector<std::string>* entries;
-  int textCol;            // where the names stand
-  int barLeft, barRight;  // the bar's columns
-  int bar = 0;            // entry under the bar, from 0
-  int first = 0;          // first entry shown
-  int count() const { return static_cast<int>(entries->size()); }
-};
-
-void keepBarVisible(ListView& v, int visible) {
-  v.bar = std::clamp(v.bar, 0, std::max(v.count() - 1, 0));
-  if (v.bar < v.first) v.first = v.bar;
-  if (v.bar >= v.first + visible) v.first = v.bar - visible + 1;
-  v.first = std::clamp(v.first, 0, std::max(v.count() - visible, 0));
+// One of the two lists: each row a blank and the name, the bar across the
+// row. The box takes the row of a click wherever the pointer is.
+PickList nameList(const Ui& ui, Rect window, const std::vector<std::string>& names) {
+  const ColourScheme& s = ui.scheme;
+  PickLayout layout;
+  layout.window = window;
+  layout.clickLeft = 1;
+  layout.clickRight = Screen::kCols;
+  const PickColours colours{{s.panelText, s.panelBack}, {s.barText, s.barBack},
+                            {s.dimmedText, s.panelBack}};
+  PickList list(layout, colours, static_cast<int>(names.size()));
+  list.entryText = [&names](int i) {
+    const std::string name = displayName(names[static_cast<size_t>(i)]);
+    return " " + name.substr(0, std::min(name.size(), kNameColumn));
+  };
+  return list;
 }
 
 void drawFrames(Ui& ui, const Layout& l) {
@@ -119,31 +123,17 @@ void drawFrames(Ui& ui, const Layout& l) {
            "Quick search");
 }
 
-void drawList(Ui& ui, const Layout& l, const ListView& v, bool active) {
-  const ColourScheme& s = ui.scheme;
-  const int fg = active ? s.panelText : s.dimmedText;
-  for (int r = 0; r < l.visible(); ++r) {
-    const int idx = v.first + r;
-    const int row = l.listTop() + r;
-    std::string name = idx < v.count() ? displayName((*v.entries)[static_cast<size_t>(idx)]) : "";
-    std::string cells = " " + fitted(name.substr(0, std::min(name.size(), kNameColumn)),
-                                     static_cast<size_t>(v.barRight - v.barLeft));
-    const bool onBar = active && idx == v.bar && idx < v.count();
-    printAt(ui, row, v.barLeft, cells, {onBar ? s.barText : fg, onBar ? s.barBack : s.panelBack});
-  }
-}
-
-void drawState(Ui& ui, const Layout& l, const std::string& path, const ListView& files,
-               const ListView& dirs, const ListView& active, const std::string& search) {
+void drawState(Ui& ui, const Layout& l, const std::string& path, const PickList& files,
+               const PickList& dirs, const std::string& selected, bool inFiles,
+               const std::string& search) {
   const ColourScheme& s = ui.scheme;
   printAt(ui, l.top + 2, l.left + 6, pathShown(path), {s.panelText, s.panelBack});
-  std::string selected =
-      active.count() ? displayName((*active.entries)[static_cast<size_t>(active.bar)]) : "";
+  const std::string shown = displayName(selected);
   printAt(ui, l.top + 3, l.left + 6,
-          fitted(selected.substr(0, std::min(selected.size(), kPathColumn)), kPathColumn),
+          fitted(shown.substr(0, std::min(shown.size(), kPathColumn)), kPathColumn),
           {s.panelText, s.panelBack});
-  drawList(ui, l, files, &active == &files);
-  drawList(ui, l, dirs, &active == &dirs);
+  files.draw(ui, inFiles);
+  dirs.draw(ui, !inFiles);
   printAt(ui, l.bottom - 2, l.left + 16, fitted(search, kSearchMax), {0, 7});
 }
 
@@ -163,31 +153,7 @@ int dirBoxKey(Ui& ui, const Layout& l) {
   return waitKeyIdle(ui, [&l](Ui& u) { shapePointer(u, l); });
 }
 
-void pageDown(Ui& ui, ListView& v, int visible) {
-  const int lastFirst = std::max(v.count() - visible, 0);
-  if (v.bar == v.count() - 1) {
-    beep(ui);
-  } else if (v.first >= lastFirst) {
-    v.bar = v.count() - 1;
-  } else {
-    v.first = std::min(v.first + visible, lastFirst);
-    v.bar = std::min(v.bar + visible, v.count() - 1);
-  }
-}
-
-void pageUp(Ui& ui, ListView& v, int visible) {
-  if (v.bar == 0) {
-    beep(ui);
-  } else if (v.first == 0) {
-    v.bar = 0;
-  } else {
-    v.first = std::max(v.first - visible, 0);
-    v.bar = std::max(v.bar - visible, 0);
-  }
-}
-
-DirChoice choose(const std::string& path, const ListView& v, bool inFiles) {
-  const std::string& name = (*v.entries)[static_cast<size_t>(v.bar)];
+DirChoice choose(const std::string& path, const std::string& name, bool inFiles) {
   if (inFiles) return {DirChoice::Kind::File, platform::joinPath(path, name)};
   if (name == "..") return {DirChoice::Kind::Directory, parentOf(path)};
   return {DirChoice::Kind::Directory, platform::joinPath(path, name)};
@@ -284,53 +250,33 @@ bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, 
 DirChoice dirBox(Ui& ui, int top, int left, int bottom, const std::string& path,
                  const std::vector<std::string>& dirs, const std::vector<std::string>& files) {
   const Layout l{top, left, bottom};
-  ListView fileList{&files, left + 6, left + 5, left + 19};
-  ListView dirList{&dirs, left + 22, left + 21, left + 33};
-  ListView* active = files.empty() ? &dirList : &fileList;
-  std::string search;
+  PickList fileList = nameList(ui, l.fileWindow(), files);
+  PickList dirList = nameList(ui, l.dirWindow(), dirs);
+  bool inFiles = !files.empty();
+  std::string search;  // one text for both lists, cleared when the other becomes active
+  const auto searchIn = [&search](const std::vector<std::string>& names) {
+    return [&search, &names](int typed, int& bar) { return qSrch(names, search, bar, typed); };
+  };
+  fileList.quickSearch = searchIn(files);
+  dirList.quickSearch = searchIn(dirs);
   showCursor(ui, false);
   drawFrames(ui, l);
   for (;;) {
-    keepBarVisible(*active, l.visible());
-    drawState(ui, l, path, fileList, dirList, *active, search);
+    PickList& list = inFiles ? fileList : dirList;
+    const std::vector<std::string>& names = inFiles ? files : dirs;
+    const std::string selected = names.empty() ? "" : names[static_cast<size_t>(list.bar())];
+    drawState(ui, l, path, fileList, dirList, selected, inFiles, search);
     const int k = dirBoxKey(ui, l);
-    ListView& v = *active;
     if (k == key::Esc) return {};
-    if (k == key::Enter && v.count()) return choose(path, v, active == &fileList);
     if (isSwitchKey(k)) {
-      ListView* other = active == &fileList ? &dirList : &fileList;
-      if (other->count() == 0) {
+      if ((inFiles ? dirs : files).empty()) {
         beep(ui);
       } else {
-        active = other;
+        inFiles = !inFiles;
         search.clear();
       }
-    } else if (k >= 33 && k <= 127) {
-      if (!qSrch(*v.entries, search, v.bar, k)) beep(ui);
-    } else if (k == key::wait(key::Down)) {
-      if (v.bar >= v.count() - 1) beep(ui); else ++v.bar;
-    } else if (k == key::wait(key::Up)) {
-      if (v.bar == 0) beep(ui); else --v.bar;
-    } else if (k == key::wait(key::PgDn)) {
-      pageDown(ui, v, l.visible());
-    } else if (k == key::wait(key::PgUp)) {
-      pageUp(ui, v, l.visible());
-    } else if (k == key::wait(key::Home)) {
-      v.bar = 0;
-    } else if (k == key::wait(key::End)) {
-      v.bar = v.count() - 1;
-    } else if (k == key::kMouseBase + 1) {
-      int row = 0, col = 0;
-      mousePress(ui, row, col);
-      if (row == l.listFrameTop()) {
-        pageUp(ui, v, l.visible());
-      } else if (row == l.listFrameBottom()) {
-        pageDown(ui, v, l.visible());
-      } else if (row >= l.listTop() && row < l.listTop() + l.visible()) {
-        const int idx = v.first + row - l.listTop();
-        if (idx == v.bar && v.count()) return choose(path, v, active == &fileList);
-        if (idx >= v.count()) beep(ui); else v.bar = idx;
-      }
+    } else if (list.handle(ui, k) == PickOutcome::Chosen) {
+      return choose(path, names[static_cast<size_t>(list.bar())], inFiles);
     }
   }
 }
