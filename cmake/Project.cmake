@@ -38,9 +38,14 @@ function(pyx_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  # Tests find fixtures and built files through these two paths.
+  # Tests find fixtures and built files through these two paths; golden
+  # screens live in the folder's tests/golden/.
   target_compile_definitions(${name} PRIVATE
-    PYX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PYX_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    PYX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PYX_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    PYX_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden"
+    PYX_GOLDEN_ACTUAL_DIR="${CMAKE_CURRENT_BINARY_DIR}/golden-actual")
+  # A test that calls GTEST_SKIP shows as skipped in ctest (the discovery
+  # sets SKIP_REGULAR_EXPRESSION itself).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

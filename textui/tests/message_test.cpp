@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "textui/boxes.hpp"
+#include "textui/golden.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -92,6 +93,20 @@ TEST(Message, ThreeLinesForThreeSecondsRestoresTheScreen) {
     EXPECT_EQ(f.textAt(15, 20, 16), std::string(16, ' '));  // no "Press any key..."
     EXPECT_EQ(saveScreen(h.ui), before);
     EXPECT_TRUE(h.term.scriptDone());
+  }
+}
+
+// The whole screen while the box waits, cell by cell and colour by colour.
+TEST(Message, GoldenScreens) {
+  {
+    UiHarness h("<F3>");
+    message(h.ui, "Hello", MessageMode::pressAnyKey(), false);
+    expectGolden(frameWith(h.term, 12, 30, "Hello"), "message_hello");
+  }
+  {
+    UiHarness h;
+    message(h.ui, "one|" + std::string(40, 'L') + "|three", MessageMode::seconds(3), false);
+    expectGolden(frameWith(h.term, 12, 20, "one"), "message_three_lines");
   }
 }
 
