@@ -10,11 +10,8 @@ set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
 harvelt_bin=$build/harvelt/harvelt
 
-if ! command -v crashmail >/dev/null 2>&1 || ! command -v crashwrite >/dev/null 2>&1 ||
-   ! command -v crashmaint >/dev/null 2>&1; then
-  echo "skipped: crashmail not installed"
-  exit 0
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/require.sh"
+e2e_require crashmail crashwrite crashmaint
 [ -x "$harvelt_bin" ] || { echo "FAIL: $harvelt_bin not built" >&2; exit 1; }
 
 # Area paths in QV.BBS are limited to 50 characters: keep the root short.

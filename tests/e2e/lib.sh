@@ -17,10 +17,8 @@ export LC_ALL=C.UTF-8 LANG=C.UTF-8
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_STARTED=$(date +%s%N)
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/require.sh"
+e2e_require tmux
 
 tm() { tmux -L "$E2E_SOCKET" "$@"; }
 
