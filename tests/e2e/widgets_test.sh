@@ -1,8 +1,8 @@
 #!/bin/bash
 # The line editor and the text browser in a real terminal, through the widget
 # demo: the first-key rule, overwrite mode, the column display with "N/L",
-# the ending key; then paging, End, Home, sideways scrolling and tabs in a
-# file of CR LF lines larger than the read window.
+# the ending key, a paste kept whole; then paging, End, Home, sideways
+# scrolling and tabs in a file of CR LF lines larger than the read window.
 # Usage: widgets_test.sh BUILD_DIR
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -12,8 +12,7 @@ demo=$build/tools/widgetdemo/widgetdemo
 [ -x "$demo" ] || fail "widgetdemo is not built under $build"
 
 # --- line editor -----------------------------------------------------------
-# The editor empties the keyboard buffer before each key, so every key waits
-# for its effect before the next one goes.
+# Each key waits for its effect before the next one goes, to check every step.
 e2e_start "" "$demo" line Hello
 wait_for "Text: Hello"
 wait_for "[4]"
@@ -23,12 +22,10 @@ send_literal "N";    wait_for "[N/L]"
 send_literal "x";    wait_for "Text: Hello/Nx"
 wait_for "[5]"
 send Home;           wait_for "[4]"
-# Ins (overwrite from here on) changes only the cursor shape; a Right that
-# shows proves the editor has taken it. A Right that came before the editor
-# emptied its buffer is dropped, and is sent again.
+# Ins (overwrite from here on) changes only the cursor shape; the Right
+# typed right after it shows that both were taken.
 send IC
-send Right
-poll_until 1 pane_shows "[5]" || { send Right; wait_for "[5]"; }
+send Right;          wait_for "[5]"
 send Left;           wait_for "[4]"
 send_literal "J";    wait_for "Text: Jello/Nx"
 send Enter
@@ -49,6 +46,17 @@ wait_for "key <Esc> (27)"
 send_literal "q"
 status=$(wait_exit)
 [ "$status" = 0 ] || fail "widgetdemo line (Esc) exited with $status"
+
+# A paste arrives as fast as the terminal delivers it: all of it is kept.
+e2e_cleanup
+e2e_start "" "$demo" line Hello
+wait_for "Text: Hello"
+send_literal "A pasted tag line: every character of it arrives."
+send Enter
+wait_for "text [A pasted tag line: every character of it arrives.]"
+send_literal "q"
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "widgetdemo line (paste) exited with $status"
 
 # --- text browser ----------------------------------------------------------
 e2e_cleanup

@@ -91,7 +91,9 @@ class FieldEditor {
       keepCursorInField();
       scrollToCursor();
       draw();
-      flushKeys(ui_);
+      // Keys typed ahead stay: in a terminal a paste or fast typing arrives
+      // all at once, and emptying the buffer here would keep only its first
+      // character.
       if (std::optional<int> end = handle(waitKey(ui_))) return *end;
     }
   }

@@ -15,9 +15,7 @@ using testing::attr;
 using testing::UiHarness;
 namespace opt = edit_option;
 
-// The editor empties the keyboard buffer before every key, as typed-ahead
-// keys were dropped on the original system; a script therefore leaves a
-// moment between keys, as a person does.
+// Keys with a moment between them, as a person types them.
 void typeSlowly(UiHarness& h, std::string_view script) {
   for (const ScriptItem& item : parseKeyScript(script)) {
     h.term.addScript("<wait:1>");
@@ -86,6 +84,37 @@ TEST(LineEdit, KeysAndOptions) {
     EXPECT_EQ(k, c.expectedKey);
     EXPECT_EQ(h.term.bells(), c.expectedBeeps);
   }
+}
+
+TEST(LineEdit, KeysTypedAheadArriveWhole) {
+  // A paste, or typing faster than the screen follows: every key is already
+  // waiting when the field starts.
+  const std::string tagLine = "The quick brown fox jumps over the lazy dog, 0123456789 times!";
+  struct Row {
+    const char* name;
+    std::string preset, keys, expected;
+    int maxLength;
+  } rows[] = {
+      {"into an empty field", "", tagLine + "<Enter>", tagLine, 75},
+      {"over a text: the first key replaces it", "old text", tagLine + "<Enter>", tagLine, 75},
+      {"editing keys between the characters", "", "abc<Home>XY<End>z<BS>!<Enter>", "XYabc!", 20},
+      {"past the field's end the rest beeps", "", "abcdefgh<Enter>", "abcde", 5},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h(r.keys);
+    LineEditRun run;
+    std::string text = r.preset;
+    const int width = std::min(40, r.maxLength);
+    EXPECT_EQ(lineEdit(h.ui, run, {3, 5, width, r.maxLength, 15, 1, 0, false}, text), key::Enter);
+    EXPECT_EQ(text, r.expected);
+  }
+
+  UiHarness conf("C:\\PYXLET\\TAGS.TAG<Enter>");
+  LineEditRun run;
+  std::string answer;
+  EXPECT_EQ(editField(conf.ui, run, 13, 32, answer, 20, 15, 1, 0), key::Enter);
+  EXPECT_EQ(answer, "C:\\PYXLET\\TAGS.TAG  ");
 }
 
 TEST(LineEdit, OptionThreeReadsOneKeyAndChangesNothing) {
