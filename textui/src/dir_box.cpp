@@ -105,8 +105,7 @@ PickList nameList(const Ui& ui, Rect window, const std::vector<std::string>& nam
                             {s.dimmedText, s.panelBack}};
   PickList list(layout, colours, static_cast<int>(names.size()));
   list.entryText = [&names](int i) {
-    const std::string name = displayName(names[static_cast<size_t>(i)]);
-    return " " + name.substr(0, std::min(name.size(), kNameColumn));
+    return " " + shortenedName(displayName(names[static_cast<size_t>(i)]), kNameColumn);
   };
   return list;
 }
@@ -128,9 +127,8 @@ void drawState(Ui& ui, const Layout& l, const std::string& path, const PickList&
                const std::string& search) {
   const ColourScheme& s = ui.scheme;
   printAt(ui, l.top + 2, l.left + 6, pathShown(path), {s.panelText, s.panelBack});
-  const std::string shown = displayName(selected);
   printAt(ui, l.top + 3, l.left + 6,
-          fitted(shown.substr(0, std::min(shown.size(), kPathColumn)), kPathColumn),
+          fitted(shortenedName(displayName(selected), kPathColumn), kPathColumn),
           {s.panelText, s.panelBack});
   files.draw(ui, inFiles);
   dirs.draw(ui, !inFiles);
@@ -177,6 +175,17 @@ std::string dirPattern(std::string_view pattern) {
   const size_t dot = pattern.find('.');
   if (dot == std::string_view::npos) return "*.*";
   return "*." + std::string(pattern.substr(dot + 1));
+}
+
+std::string shortenedName(std::string_view name, size_t width) {
+  if (name.size() <= width) return std::string(name);
+  if (width < 3) return std::string(name.substr(0, width));  // no room for a mark between parts
+  const size_t room = width - 1;  // for the start and the end around the mark
+  size_t tail = (width + 2) / 3;
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && dot > 0 && name.size() - dot <= room / 2)
+    tail = name.size() - dot;
+  return std::string(name.substr(0, room - tail)) + '~' + std::string(name.substr(name.size() - tail));
 }
 
 void sortDirEntries(std::vector<std::string>& names) {

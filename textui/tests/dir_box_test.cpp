@@ -298,17 +298,52 @@ TEST_F(DirBoxTest, PointerShapeByRow) {
   }
 }
 
-TEST_F(DirBoxTest, LongAndForeignNamesAreCutToTheColumn) {
+TEST(ShortenedName, KeepsStartAndEndAroundTheMark) {
+  struct Row {
+    const char* name;
+    size_t width;
+    const char* shown;
+  } rows[] = {
+      {"twelve.chars", 12, "twelve.chars"},              // fits: whole
+      {"a-very-long-file-name.txt", 12, "a-very-~.txt"},  // the extension stays
+      {"thirteen.char", 12, "thirte~.char"},             // an extension of half the room
+      {"report.2024-final", 12, "report.~inal"},         // a longer one does not: the last characters
+      {"a-long-directory-name", 12, "a-long-~name"},      // no extension
+      {"archive.tar.gz", 12, "archive.~.gz"},             // the last extension
+      {".abcdefghijklmn", 12, ".abcdef~klmn"},            // a leading dot is no extension
+      {"a-very-long-file-name-for-the-selected-line.text", 30, "a-very-long-file-name-fo~.text"},
+      {"abcd", 3, "a~d"},
+      {"abc", 2, "ab"},                                   // no room for a mark
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string shown = shortenedName(r.name, r.width);
+    EXPECT_EQ(shown, r.shown);
+    EXPECT_LE(shown.size(), r.width);
+  }
+}
+
+TEST_F(DirBoxTest, LongAndForeignNamesShowWhereTheyAreCut) {
   files({"a-very-long-file-name.txt", "caf\xC3\xA9.txt", "\xE2\x82\xACuro.txt"});
   dirs({"a-long-directory-name"});
   UiHarness h("<Esc>");
   std::string pattern = "*.*";
   dir(h.ui, pattern, path());
   const Frame& f = h.term.lastFrame();
-  EXPECT_EQ(f.textAt(kListTop, kFileCol, 14), "a-very-long-  ");
+  EXPECT_EQ(f.textAt(kListTop, kFileCol, 14), "a-very-~.txt  ");
   EXPECT_EQ(f.textAt(kListTop + 1, kFileCol, 12), "café.txt    ");
   EXPECT_EQ(f.textAt(kListTop + 2, kFileCol, 12), "?uro.txt    ");
-  EXPECT_EQ(f.textAt(kListTop + 1, kDirCol, 13), "a-long-direc ");
+  EXPECT_EQ(f.textAt(kListTop + 1, kDirCol, 13), "a-long-~name ");
+  EXPECT_EQ(f.textAt(kSelectedRow, kInnerCol, 30), padded("a-very-long-file-name.txt", 30));
+
+  // The "Selected" line has room for 30 characters; a longer name is cut there too.
+  files({"deeper/a-very-long-file-name-for-the-selected-line.text", "deeper/x.txt"});
+  UiHarness deeper("<Esc>");
+  pattern = "*.*";
+  dir(deeper.ui, pattern, path("deeper"));
+  const Frame& g = deeper.term.lastFrame();
+  EXPECT_EQ(g.textAt(kListTop, kFileCol, 12), "a-very~.text");
+  EXPECT_EQ(g.textAt(kSelectedRow, kInnerCol, 31), "a-very-long-file-name-fo~.text║");  // the frame stays
 }
 
 TEST_F(DirBoxTest, UnreadableDirectoriesTellAndStay) {

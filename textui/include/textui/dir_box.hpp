@@ -28,6 +28,13 @@ DirListing readDirectory(const std::string& path, std::string_view pattern);
 // without regard to case), ties by their bytes.
 void sortDirEntries(std::vector<std::string>& names);
 
+// A name (screen bytes) cut to width cells so that the cut shows: the start
+// of the name, a "~" where characters were left out, and the end, which is
+// the extension when it takes at most half the room ("a-very-~.txt",
+// "a-long-~name"). The mark is the one short DOS names carry, so it reads
+// as "shortened" and shows on every terminal. A name that fits stays whole.
+std::string shortenedName(std::string_view name, size_t width);
+
 // The quick search: typed is added (upper-cased) to search, and bar (0-based)
 // goes to the first entry not below the text. False when the search failed:
 // the text is then cleared and the caller beeps.
