@@ -1,0 +1,68 @@
+// Arbitrary bytes as PYXLET.INI. Reading must take every path without
+// crashing or hanging, and reading the file directly must give the same
+// settings as reading the PYXLET.SYS built from it.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/change_marker.hpp"
+#include "platform/lines.hpp"
+#include "pyxlet/settings.hpp"
+#include "pyxlet/settings_cache.hpp"
+#include "pyxlet/settings_read.hpp"
+
+namespace {
+
+const std::string& scratchDirectory() {
+  static const std::string dir = [] {
+    std::string d = (std::filesystem::temp_directory_path() / "pyxsetfuzzXXXXXX").string();
+    if (!::mkdtemp(d.data())) std::abort();
+    return d + "/";
+  }();
+  return dir;
+}
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string dir = scratchDirectory();
+  const std::string ini = pyxlet::iniFileName(dir);
+  {
+    std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  pyxlet::ReadContext context;
+  context.commandText = "QV.MSG";
+  const pyxlet::Settings direct = pyxlet::parseSettings(bytes, context);
+
+  platform::ChangeMarker marker(dir + "STATE.CHG");
+  const pyxlet::CacheResult cache = pyxlet::rebuildCache(ini, marker, {});
+  if (cache.status == pyxlet::CacheStatus::Rebuilt) {
+    auto reader = platform::LineReader::open(pyxlet::cacheFileName(ini));
+    check(reader.has_value());
+    pyxlet::SettingsReader settings(context);
+    while (auto line = reader->next())
+      if (!settings.feed(*line)) break;
+    check(std::move(settings).finish() == direct);
+  } else {
+    check(cache.status == pyxlet::CacheStatus::NoEndLine);
+  }
+
+  // The whole read, with and without validation.
+  for (const char* command : {"QV.MSG", "/HELP"}) {
+    pyxlet::ReadIniResult r = pyxlet::readIni({dir, command, pyxlet::EditorCharset::Utf8}, marker);
+    check(r.error == 0);
+    if (!r.messages.empty() && r.messages.back().effect != pyxlet::MessageEffect::GoesOn) continue;
+    check(r.settings.sections.size() >= 1 && r.settings.sections[0].name == "Simple");
+  }
+  return 0;
+}
