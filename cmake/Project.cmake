@@ -88,3 +88,9 @@ function(pyx_fuzzers)
     pyx_fuzzer(${n} SOURCE ${src} CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${n} DEPS ${ARG_DEPS})
   endforeach()
 endfunction()
+
+# The suite's version (project VERSION) reaches the code through one
+# generated header, "pyx_version.hpp", of the pyx_version target.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.hpp.in ${PROJECT_BINARY_DIR}/generated/pyx_version.hpp @ONLY)
+add_library(pyx_version INTERFACE)
+target_include_directories(pyx_version INTERFACE ${PROJECT_BINARY_DIR}/generated)

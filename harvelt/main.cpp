@@ -14,11 +14,14 @@
 #include "harvelt/terminal_console.hpp"
 #include "platform/clock.hpp"
 #include "platform/path.hpp"
+#include "platform/program_info.hpp"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // --help takes the usual path: the banner and the usage text.
+  if (auto code = platform::answerInfoOption(args, "harvelt", {}, std::cout)) return *code;
 
   std::unique_ptr<harvelt::Console> console;
   if (isatty(STDOUT_FILENO))

@@ -1,6 +1,9 @@
 #include "harvelt/banner.hpp"
 
 #include <array>
+#include <string>
+
+#include "platform/program_info.hpp"
 
 namespace harvelt {
 
@@ -9,16 +12,19 @@ namespace {
 constexpr int kNormal = 7;
 constexpr int kHighlight = 11;
 
+// The suite's version, which a fault report's screen capture shows too.
+const std::string kVersionLine = "Version " + std::string(platform::suiteVersion()) + " for Linux";
+
 // Six lines in the banner's colours: a blue bar with the name, a yellow
 // version line and a light blue line of what it does.
-constexpr std::array<BannerLine, 6> kBanner = {{
+const std::array<BannerLine, 6> kBanner = {{
     {25, "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
          "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"},
     {27, "  HARVELT  -  the tag line harvester            "},
     {27, "  for Quorvel message bases (*.MSG and JAM)     "},
     {25, "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
          "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"},
-    {14, "Version 1.0 for Linux"},
+    {14, kVersionLine},
     {9, "Collects new tag lines into a tag file for PYXLET."},
 }};
 

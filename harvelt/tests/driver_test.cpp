@@ -3,6 +3,8 @@
 // loop, the totals and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include "platform/program_info.hpp"
+
 #include <functional>
 #include <new>
 #include <sstream>
@@ -400,6 +402,9 @@ TEST(Run, RuntimeErrorWritesTheFaultReport) {
   // The capture holds the screen as the error found it.
   EXPECT_NE(log.find("\r\n\xFE Reading QV.BBS\r\n"), std::string::npos);
   EXPECT_NE(log.find("\r\nA runtime error 2 occured at $"), std::string::npos);
+  // The banner's line with the suite's version is part of the capture.
+  EXPECT_NE(log.find("\r\nVersion " + std::string(platform::suiteVersion()) + " for Linux\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "pyxlet/help_compile.hpp"
+#include "platform/program_info.hpp"
 #include "pyxlet/help_format.hpp"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "usage: helpc IN_DIR_OR_FILE OUT.HLP\n"
+    "  compiles the manual (a folder of NAME.txt topics, or one file of \".TOPIC NAME\"\n"
+    "  sections) into the help file\n";
 
 int report(const std::vector<std::string>& errors) {
   for (const std::string& e : errors) std::cerr << "helpc: " << e << '\n';
@@ -47,8 +53,10 @@ bool writeFile(const std::string& target, const std::string& bytes, std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto code = platform::answerInfoOption({argv + 1, argv + argc}, "helpc", kUsage, std::cout))
+    return *code;
   if (argc != 3) {
-    std::cerr << "usage: helpc IN_DIR_OR_FILE OUT.HLP\n";
+    std::cerr << kUsage;
     return 2;
   }
   namespace fmt = pyxlet::helpfmt;

@@ -2,15 +2,27 @@
 // does, so the manual can be read and tried while it is being written.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
 #include "pyxlet/help.hpp"
+#include "platform/program_info.hpp"
 #include "platform/runtime_error.hpp"
 #include "textui/ncurses_backend.hpp"
 #include "textui/ui.hpp"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: helpview [HELP_FILE [PRINTER]]\n"
+    "  the help viewer on this terminal, on this build's PYXLET.HLP unless told otherwise\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (auto code = platform::answerInfoOption({argv + 1, argv + argc}, "helpview", kUsage, std::cout))
+    return *code;
   if (argc > 3) {
-    std::fprintf(stderr, "usage: helpview [HELP_FILE [PRINTER]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   pyxlet::HelpOptions options;

@@ -1,11 +1,18 @@
 // screendemo: the text interface on the real terminal.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
 #include "demo.hpp"
+#include "platform/program_info.hpp"
 #include "textui/ncurses_backend.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: screendemo\n"
+      "  the boxes, the message box and an echo of every key and click on this terminal\n";
+  if (auto code = platform::answerInfoOption({argv + 1, argv + argc}, "screendemo", kUsage, std::cout))
+    return *code;
   try {
     textui::NcursesBackend terminal;
     return screendemo::run(terminal);

@@ -1,14 +1,18 @@
 // widgetdemo: the interactive widgets of the text interface on the real terminal.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "demo.hpp"
+#include "platform/program_info.hpp"
 #include "textui/ncurses_backend.hpp"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto code = platform::answerInfoOption(args, "widgetdemo", widgetdemo::usage(), std::cout))
+    return *code;
   if (!widgetdemo::argumentsValid(args)) {
     std::fprintf(stderr, "%s", widgetdemo::usage().c_str());
     return 2;
