@@ -250,6 +250,29 @@ TEST(PickList, DrawsEntriesBarAndDimmedList) {
   EXPECT_EQ(seen[4].width, 12);
 }
 
+TEST(PickList, AGrowingListShowsItsLastEntries) {
+  // A list that only reports (templates as they are read): each new entry
+  // comes in at the bottom row and the older ones move up; no bar is shown.
+  const PickColours colours{{0, 7}, {15, 4}, {0, 7}};
+  UiHarness h;
+  PickList list(window(3), colours);
+  list.entryText = [](int i) { return "Template " + std::to_string(i + 1); };
+  struct Row {
+    int count;
+    const char *first, *last;
+  } rows[] = {{1, "Template 1  ", "            "}, {3, "Template 1  ", "Template 3  "},
+              {4, "Template 2  ", "Template 4  "}, {9, "Template 7  ", "Template 9  "}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.count);
+    list.setCount(r.count);
+    list.end();
+    list.draw(h.ui, false);
+    EXPECT_EQ(h.text(5, 10, 12), r.first);
+    EXPECT_EQ(h.text(7, 10, 12), r.last);
+    for (int row = 5; row <= 7; ++row) EXPECT_EQ(h.attr(row, 10), attr(0, 7)) << "row " << row;
+  }
+}
+
 TEST(PickList, TwoListsOnOneScreen) {
   // As the directory box has them: side by side, the inactive one dimmed
   // and without its bar, each taking only the clicks in its own columns.
