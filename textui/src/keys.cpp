@@ -49,6 +49,7 @@ void applyResize(Ui& ui) {
   const int oldRows = ui.screen.rows();
   ui.screen.setRows(ui.term.rows());
   mouseScreenResized(ui, oldRows);
+  ++ui.resizes;
 }
 
 // Takes one event from the backend into the state. Returns its wait code when
@@ -109,10 +110,11 @@ void runIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
   present(ui);
 }
 
-}  // namespace
-
-int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
+// The wait of waitKey. With stopOnResize a resize of the terminal ends it
+// with kResized as soon as the screen model has taken the new rows.
+int waitWithIdle(Ui& ui, const std::function<void(Ui&)>& idleWork, bool stopOnResize) {
   present(ui);
+  const uint64_t resizesBefore = ui.resizes;
   bool first = true;
   for (;;) {
     if (!ui.typeAhead.empty()) {
@@ -129,6 +131,7 @@ int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
     first = false;
     if (event) {
       const int code = takeEvent(ui, *event);
+      if (stopOnResize && ui.resizes != resizesBefore) return key::kResized;
       if (isKey(code)) {
         if (isSoundToggle(ui, code)) {
           toggleSound(ui);
@@ -144,10 +147,39 @@ int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
   }
 }
 
-int waitKey(Ui& ui, WaitContext context) {
+const IdleWork::Work& idleOf(const Ui& ui, WaitContext context) {
   // Context None has no work of its own: whatever was stored there never runs.
   static const IdleWork::Work none;
-  return waitKeyIdle(ui, context == WaitContext::None ? none : ui.idle[context]);
+  return context == WaitContext::None ? none : ui.idle[context];
+}
+
+}  // namespace
+
+int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork) {
+  return waitWithIdle(ui, idleWork, false);
+}
+
+int waitKey(Ui& ui, WaitContext context) { return waitWithIdle(ui, idleOf(ui, context), false); }
+
+int waitKeyOrResize(Ui& ui, WaitContext context) {
+  return waitWithIdle(ui, idleOf(ui, context), true);
+}
+
+int getKeyOrResize(Ui& ui) {
+  present(ui);
+  const uint64_t resizesBefore = ui.resizes;
+  for (;;) {
+    if (!ui.typeAhead.empty()) {
+      const int code = ui.typeAhead.front();
+      ui.typeAhead.pop_front();
+      return key::toSignCoding(code);
+    }
+    auto event = ui.term.poll(kPollSliceMs);
+    if (!event) continue;
+    const int code = takeEvent(ui, *event);
+    if (ui.resizes != resizesBefore) return key::kResized;
+    if (isKey(code)) return key::toSignCoding(code);
+  }
 }
 
 void waitButtonsReleased(Ui& ui) {

@@ -29,6 +29,9 @@ constexpr int Backspace = 8;
 constexpr int wait(Scan s) { return s * 256; }      // extended key, wait coding
 constexpr int sign(Scan s) { return -s; }           // extended key, sign coding
 constexpr int kMouseBase = 256;                     // wait coding of a click: 256 + buttons
+// Not a key in either coding: the dialog waits give it when the terminal was
+// resized, so that the dialog repaints at once.
+constexpr int kResized = 1 << 16;
 
 // Converts a wait-coded key (not a mouse click) to the sign coding.
 int toSignCoding(int waitCode);

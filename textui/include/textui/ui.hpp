@@ -56,6 +56,7 @@ struct Ui {
   // Set while the sound toggle's own notice is showing: a second Alt+1 then
   // ends that notice like any key instead of opening another one.
   bool inSoundNotice = false;
+  uint64_t resizes = 0;  // terminal resizes taken into the screen model
 };
 
 // Colours.
@@ -97,6 +98,11 @@ int waitKey(Ui& ui, WaitContext context = WaitContext::None);
 // of the contexts, such as the directory box shaping the pointer). The work
 // runs between polls and after every event that does not end the wait.
 int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork);
+// The waits of a dialog loop: waitKey and getKey, except that a resize of the
+// terminal ends them at once with key::kResized (the screen model already has
+// the new rows), so that the dialog can repaint before the next key.
+int waitKeyOrResize(Ui& ui, WaitContext context = WaitContext::None);
+int getKeyOrResize(Ui& ui);
 // Waits until no mouse button is held, so that one press does not act again
 // and again; keys typed meanwhile stay waiting.
 void waitButtonsReleased(Ui& ui);

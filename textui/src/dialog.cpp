@@ -1,0 +1,33 @@
+#include "textui/dialog.hpp"
+
+#include "textui/mouse.hpp"
+
+namespace textui {
+
+ScreenScope::ScreenScope(Ui& ui)
+    : ui_(ui),
+      screen_(saveScreen(ui)),
+      mouseLimits_(ui.mouse.limits),
+      mouseVisible_(ui.mouse.visible),
+      pointerChar_(ui.mouse.pointerChar),
+      idle_(ui.idle) {}
+
+ScreenScope::~ScreenScope() { restore(); }
+
+void ScreenScope::restore() {
+  ui_.idle = idle_;
+  mouseLimits(ui_, mouseLimits_);
+  mouseCursor(ui_, pointerChar_);
+  if (mouseVisible_) {
+    mouseShow(ui_);
+  } else {
+    mouseHide(ui_);
+  }
+  restoreScreen(ui_, screen_);
+}
+
+int dialogWait(Ui& ui, KeyCoding coding, WaitContext context) {
+  return coding == KeyCoding::Sign ? getKeyOrResize(ui) : waitKeyOrResize(ui, context);
+}
+
+}  // namespace textui

@@ -1,0 +1,188 @@
+#include "textui/dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "textui/mouse.hpp"
+#include "ui_harness.hpp"
+
+namespace textui {
+namespace {
+
+using testing::UiHarness;
+
+struct DialogFailed : std::runtime_error {
+  DialogFailed() : std::runtime_error("the dialog failed") {}
+};
+
+// Everything a scope promises to put back, as one value to compare.
+struct UiState {
+  SavedScreen screen;
+  Cursor cursor;
+  Colours colours;
+  Rect mouseLimits;
+  bool mouseVisible;
+  int pointerChar;
+  bool operator==(const UiState&) const = default;
+};
+
+UiState stateOf(const Ui& ui) {
+  return UiState{saveScreen(ui),  ui.screen.cursor, ui.colours,
+                 ui.mouse.limits, ui.mouse.visible, ui.mouse.pointerChar};
+}
+
+// A caller's screen: text, a cursor of its own shape, colours, a mouse area,
+// a visible pointer and idle work in two contexts.
+void setUpCaller(Ui& ui, int& callerIdleRuns) {
+  fillRect(ui, {1, 1, 25, 80}, '.', {2, 1});
+  printAt(ui, 12, 20, "the caller's screen", {14, 4});
+  setCursor(ui, 7, 33);
+  showCursor(ui, true, 2, 5);
+  setColour(ui, {11, 3});
+  mouseLimits(ui, {5, 7, 24, 76});
+  mouseShow(ui);
+  mouseCursor(ui, '*');
+  ui.idle[WaitContext::ReformatPrompt] = [&callerIdleRuns](Ui&) { ++callerIdleRuns; };
+  ui.idle[WaitContext::HelpViewer] = nullptr;
+}
+
+// What a dialog does to the state before it fails.
+void scribble(Ui& ui) {
+  setColour(ui, {0, 7});
+  fillRect(ui, {1, 1, 25, 80}, 'x', {15, 0});
+  setCursor(ui, 20, 2);
+  showCursor(ui, false);
+  mouseLimits(ui, {3, 6, 23, 75});
+  mouseHide(ui);
+  mouseCursor(ui, 0);
+  ui.idle[WaitContext::ReformatPrompt] = nullptr;
+  ui.idle[WaitContext::HelpViewer] = [](Ui&) {};
+}
+
+TEST(ScreenScope, LeavingByAnExceptionPutsEverythingBack) {
+  struct Row {
+    const char* name;
+    const char* script;
+    std::function<void(Ui&)> leave;
+  } rows[] = {
+      {"thrown inside the scope", "",
+       [](Ui& ui) {
+         const ScreenScope scope(ui);
+         scribble(ui);
+         throw DialogFailed();
+       }},
+      {"thrown by a running dialog's key handler", "k",
+       [](Ui& ui) {
+         const ScreenScope scope(ui);
+         Dialog<int> d;
+         d.draw = scribble;
+         d.context = WaitContext::HelpViewer;
+         d.onKey = [](Ui&, int) -> Outcome<int> { throw DialogFailed(); };
+         runDialog(ui, d);
+       }},
+      {"the key script running out while the dialog waits", "k",
+       [](Ui& ui) {
+         const ScreenScope scope(ui);
+         Dialog<int> d;
+         d.draw = scribble;
+         d.onKey = [](Ui&, int) { return Outcome<int>::stay(); };
+         runDialog(ui, d);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h(r.script);
+    int callerIdleRuns = 0;
+    setUpCaller(h.ui, callerIdleRuns);
+    const UiState before = stateOf(h.ui);
+    EXPECT_ANY_THROW(r.leave(h.ui));
+    EXPECT_EQ(stateOf(h.ui), before);
+    EXPECT_EQ(h.ui.screen.rowText(12).substr(19, 19), "the caller's screen");
+    EXPECT_EQ(h.ui.screen.at(12, 20).attr, attributeOf({14, 4}));
+    // The caller's idle work is back and runs again; the dialog's is gone.
+    EXPECT_FALSE(h.ui.idle[WaitContext::HelpViewer]);
+    h.term.addScript("<wait:500>z");
+    EXPECT_EQ(waitKey(h.ui, WaitContext::ReformatPrompt), 'z');
+    EXPECT_GT(callerIdleRuns, 0);
+  }
+}
+
+TEST(ScreenScope, RestoreCanBeCalledEarlyAndAgain) {
+  UiHarness h;
+  int runs = 0;
+  setUpCaller(h.ui, runs);
+  const UiState before = stateOf(h.ui);
+  {
+    ScreenScope scope(h.ui);
+    scribble(h.ui);
+    scope.restore();
+    EXPECT_EQ(stateOf(h.ui), before);
+    scribble(h.ui);
+  }
+  EXPECT_EQ(stateOf(h.ui), before);
+}
+
+TEST(DialogLoop, StayRedrawAndLeaveWithAResult) {
+  UiHarness h("ab<F1>c");
+  int draws = 0;
+  std::string seen;
+  Dialog<std::string> d;
+  d.draw = [&draws](Ui&) { ++draws; };
+  d.onKey = [&seen](Ui&, int k) {
+    if (k == key::wait(key::F1)) return Outcome<std::string>::redraw();
+    seen += static_cast<char>(k);
+    if (k == 'c') return Outcome<std::string>::leave("left after " + seen);
+    return Outcome<std::string>::stay();
+  };
+  EXPECT_EQ(runDialog(h.ui, d), "left after abc");
+  EXPECT_EQ(draws, 2);  // the first drawing and the one F1 asked for
+}
+
+TEST(DialogLoop, KeysComeInTheDialogsCoding) {
+  struct Row {
+    KeyCoding coding;
+    int expected;
+  } rows[] = {{KeyCoding::Wait, key::wait(key::Up)}, {KeyCoding::Sign, key::sign(key::Up)}};
+  for (const Row& r : rows) {
+    UiHarness h("<Up>");
+    Dialog<int> d;
+    d.coding = r.coding;
+    d.draw = [](Ui&) {};
+    d.onKey = [](Ui&, int k) { return Outcome<int>::leave(k); };
+    EXPECT_EQ(runDialog(h.ui, d), r.expected);
+  }
+}
+
+TEST(DialogLoop, AResizeRepaintsAtOnceBeforeTheNextKey) {
+  for (const KeyCoding coding : {KeyCoding::Wait, KeyCoding::Sign}) {
+    SCOPED_TRACE(coding == KeyCoding::Wait ? "wait coding" : "sign coding");
+    // The key comes long after the resize: the repaint must not wait for it.
+    UiHarness h("<resize:40><wait:5000><Esc>");
+    int keys = 0;
+    Dialog<int> d;
+    d.coding = coding;
+    d.draw = [&keys](Ui& ui) {
+      const int last = ui.screen.rows();
+      printAt(ui, last, 1,
+              "last row " + std::to_string(last) + " after " + std::to_string(keys) + " keys",
+              {15, 1});
+    };
+    d.onKey = [&keys](Ui&, int) {
+      ++keys;
+      return Outcome<int>::leave(0);
+    };
+    runDialog(h.ui, d);
+    EXPECT_EQ(h.ui.screen.rows(), 40);
+    bool repainted = false;
+    for (const Frame& f : h.term.frames())
+      repainted =
+          repainted || (f.rows() == 40 && f.textAt(40, 1, 24) == "last row 40 after 0 keys");
+    EXPECT_TRUE(repainted);
+    EXPECT_EQ(keys, 1);  // the resize itself is no key
+  }
+}
+
+}  // namespace
+}  // namespace textui
