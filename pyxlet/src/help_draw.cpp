@@ -17,8 +17,14 @@ void drawHelpWindow(textui::Ui& ui, HelpView& view, bool colourSetting) {
   textui::printAt(ui, 22, 5, separator, {0, 7});
   const int lastCol = 5 + static_cast<int>(separator.size()) - 1;
   textui::fillRect(ui, {22, lastCol, 22, lastCol}, -1, {15, 7});
-  textui::printAt(ui, kHelpKeyBarRow, 7, kHelpKeyBar, {0, 7});
+  textui::drawLegends(ui, helpKeys(), helpKeyBarColours(view));
+  view.keyBarHover.reset();
   textui::showCursor(ui, false);
+}
+
+textui::LegendColours helpKeyBarColours(const HelpView& view) {
+  const textui::Colours text{kHelpTextFg, kHelpTextBg};
+  return {text, text, {view.selectedFg, view.selectedBg}};
 }
 
 void colourLink(textui::Ui& ui, const PageLink& link, int fg, int bg) {

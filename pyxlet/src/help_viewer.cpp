@@ -5,6 +5,7 @@
 #include "pyxlet/help_source.hpp"
 #include "pyxlet/help_view.hpp"
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 #include "textui/mouse.hpp"
 
@@ -35,33 +36,6 @@ std::string startTopicName(int startTopic) {
   return std::string(helpfmt::kStartTopics[startTopic - 1]);
 }
 
-// Puts back the screen, the mouse pointer's limits and visibility and the
-// idle work of context 3 however the viewer ends, so the caller's mouse
-// areas still work.
-class ScreenGuard {
- public:
-  explicit ScreenGuard(textui::Ui& ui)
-      : ui_(ui),
-        saved_(textui::saveScreen(ui)),
-        idle_(ui.idle[textui::WaitContext::HelpViewer]),
-        mouse_(ui.mouse) {}
-  ~ScreenGuard() {
-    ui_.idle[textui::WaitContext::HelpViewer] = idle_;
-    textui::mouseLimits(ui_, mouse_.limits);
-    if (mouse_.visible) textui::mouseShow(ui_);
-    else textui::mouseHide(ui_);
-    textui::restoreScreen(ui_, saved_);
-  }
-  ScreenGuard(const ScreenGuard&) = delete;
-  ScreenGuard& operator=(const ScreenGuard&) = delete;
-
- private:
-  textui::Ui& ui_;
-  textui::SavedScreen saved_;
-  std::function<void(textui::Ui&)> idle_;
-  textui::MouseState mouse_;
-};
-
 class Viewer {
  public:
   Viewer(textui::Ui& ui, const HelpOptions& options) : ui_(ui), options_(options) {}
@@ -69,18 +43,21 @@ class Viewer {
   const HelpView& view() const { return view_; }
 
  private:
-  enum class Step { Stay, Draw, Redraw, Leave };
+  using Outcome = textui::Outcome<std::monostate>;
 
   bool load(const std::string& name);
-  void show(bool addHistory);
-  int waitForKey();
+  void draw();
+  void addHistory();
+  void lightSelection();
+  void unlightSelection();
   void waitForRelease(int button);
-  Step handle(int code);
-  Step follow();
-  void selectLinkAt(int row, int col);
-  Step nextPage();
-  Step stepBack(bool leaveWhenFirst);
-  Step home();
+  Outcome onKey(int code);
+  Outcome act(HelpAction action);
+  Outcome click();
+  Outcome follow();
+  Outcome nextPage();
+  Outcome stepBack(bool leaveWhenFirst);
+  Outcome home();
   void print();
 
   textui::Ui& ui_;
@@ -107,29 +84,34 @@ bool Viewer::load(const std::string& name) {
   return false;
 }
 
-void Viewer::show(bool addHistory) {
+// The whole window and the page: first, after every change of page and
+// after a resize of the terminal.
+void Viewer::draw() {
+  drawHelpWindow(ui_, view_, options_.colourSetting);
   drawHelpPage(ui_, view_);
   if (view_.selected >= static_cast<int>(view_.links.size())) view_.selected = 0;
-  if (!addHistory) return;
+}
+
+void Viewer::addHistory() {
   if (view_.history.size() >= kMaxHistory) view_.history.erase(view_.history.begin());
   view_.history.push_back({view_.topic, view_.firstLine});
 }
 
-int Viewer::waitForKey() {
-  const bool hasLinks = !view_.links.empty();
-  if (hasLinks) {
+void Viewer::lightSelection() {
+  if (!view_.links.empty()) {
     const PageLink& link = view_.links[static_cast<std::size_t>(view_.selected)];
     colourLink(ui_, link, view_.selectedFg, view_.selectedBg);
     textui::mouseMove(ui_, link.row, link.openCol);
     view_.mouseLit = view_.selected;
   }
   textui::mouseShow(ui_);
-  const int code = textui::waitKey(ui_, textui::WaitContext::HelpViewer);
+}
+
+void Viewer::unlightSelection() {
   textui::mouseHide(ui_);
-  if (hasLinks)
+  if (!view_.links.empty())
     colourLink(ui_, view_.links[static_cast<std::size_t>(view_.selected)], kHelpLinkFg,
                kHelpLinkBg);
-  return code;
 }
 
 // A click counts once the button is up; a release that never comes ends the
@@ -146,62 +128,56 @@ void Viewer::waitForRelease(int button) {
   }
 }
 
-Viewer::Step Viewer::nextPage() {
+Viewer::Outcome Viewer::nextPage() {
   if (view_.firstLine + helpfmt::kPageLines > static_cast<int>(view_.lines.size())) {
     textui::beep(ui_);
-    return Step::Stay;
+    return Outcome::stay();
   }
   view_.firstLine += helpfmt::kPageLines;
   view_.selected = 0;
-  return Step::Draw;
+  addHistory();
+  return Outcome::redraw();
 }
 
-Viewer::Step Viewer::stepBack(bool leaveWhenFirst) {
+Viewer::Outcome Viewer::stepBack(bool leaveWhenFirst) {
   if (view_.history.size() <= 1) {
-    if (leaveWhenFirst) return Step::Leave;
+    if (leaveWhenFirst) return Outcome::leave();
     textui::beep(ui_);
-    return Step::Stay;
+    return Outcome::stay();
   }
   view_.history.pop_back();
   const HistoryEntry& back = view_.history.back();
-  if (back.topic != view_.topic && !load(back.topic)) return Step::Leave;
+  if (back.topic != view_.topic && !load(back.topic)) return Outcome::leave();
   view_.firstLine = back.firstLine;
   view_.selected = 0;
-  return Step::Redraw;
+  return Outcome::redraw();
 }
 
-Viewer::Step Viewer::home() {
+Viewer::Outcome Viewer::home() {
   view_.history.clear();
-  if (!load("MAIN")) return Step::Leave;
+  if (!load("MAIN")) return Outcome::leave();
   view_.firstLine = 1;
   view_.selected = 0;
-  return Step::Draw;
+  addHistory();
+  return Outcome::redraw();
 }
 
-// A press can arrive before the idle work saw the pointer over the link.
-void Viewer::selectLinkAt(int row, int col) {
-  for (std::size_t i = 0; i < view_.links.size(); ++i) {
-    const PageLink& link = view_.links[i];
-    if (link.row == row && col >= link.openCol && col <= link.closeCol)
-      view_.selected = static_cast<int>(i);
-  }
-}
-
-Viewer::Step Viewer::follow() {
+Viewer::Outcome Viewer::follow() {
   if (view_.links.empty()) {
     textui::beep(ui_);
-    return Step::Stay;
+    return Outcome::stay();
   }
   const helpfmt::Link& link = view_.links[static_cast<std::size_t>(view_.selected)].link;
   if (link.isMore()) return nextPage();
   if (link.isBack()) {
-    if (view_.topic == helpfmt::topicKey("MAIN")) return Step::Leave;
+    if (view_.topic == helpfmt::topicKey("MAIN")) return Outcome::leave();
     return stepBack(true);
   }
-  if (!load(link.target())) return Step::Leave;
+  if (!load(link.target())) return Outcome::leave();
   view_.firstLine = 1;
   view_.selected = 0;
-  return Step::Draw;
+  addHistory();
+  return Outcome::redraw();
 }
 
 void Viewer::print() {
@@ -214,60 +190,62 @@ void Viewer::print() {
   textui::message(ui_, "Topic printed to " + target.name, textui::MessageMode::seconds(1), true);
 }
 
-Viewer::Step Viewer::handle(int code) {
+// A left click acts where the button went down: a mouse cell of the key bar
+// as its key, a link as Enter on it (the link under the pointer has already
+// been selected by the idle work; a press can come before it did).
+Viewer::Outcome Viewer::click() {
+  waitForRelease(1);
+  int row = 0, col = 0;
+  textui::mousePress(ui_, row, col);
+  if (const auto* cell = textui::bindingAt(helpKeys(), row, col)) return act(cell->action);
+  if (row < kHelpTextTop || row >= kHelpKeyBarRow) return Outcome::stay();
+  for (std::size_t i = 0; i < view_.links.size(); ++i) {
+    const PageLink& link = view_.links[i];
+    if (link.row == row && col >= link.openCol && col <= link.closeCol)
+      view_.selected = static_cast<int>(i);
+  }
+  return follow();
+}
+
+Viewer::Outcome Viewer::act(HelpAction action) {
   const int links = static_cast<int>(view_.links.size());
-  switch (code) {
-    case key::Esc:
-      return Step::Leave;
-    case kRightClick:
-      waitForRelease(2);
-      return Step::Leave;
-    case key::wait(key::Home):
+  switch (action) {
+    case HelpAction::Leave:
+      return Outcome::leave();
+    case HelpAction::Home:
       return home();
-    case key::wait(key::End):
+    case HelpAction::LastLink:
       if (links == 0) break;
       view_.selected = links - 1;
-      return Step::Stay;
-    case key::Tab:
-    case key::wait(key::Right):
-    case key::wait(key::Down):
+      return Outcome::stay();
+    case HelpAction::NextLink:
       if (links == 0) break;
       view_.selected = (view_.selected + 1) % links;
-      return Step::Stay;
-    case key::wait(key::ShiftTab):
-    case key::wait(key::Left):
-    case key::wait(key::Up):
+      return Outcome::stay();
+    case HelpAction::PreviousLink:
       if (links == 0) break;
       view_.selected = (view_.selected + links - 1) % links;
-      return Step::Stay;
-    case key::wait(key::PgDn):
+      return Outcome::stay();
+    case HelpAction::NextPage:
       return nextPage();
-    case key::wait(key::PgUp):
+    case HelpAction::StepBack:
       return stepBack(false);
-    case key::Enter:
+    case HelpAction::Follow:
       return follow();
-    case 'P':
-    case 'p':
+    case HelpAction::Print:
       print();
-      return Step::Stay;
-    case kLeftClick: {
-      waitForRelease(1);
-      int row = 0, col = 0;
-      textui::mousePress(ui_, row, col);
-      if (row == kHelpKeyBarRow) {
-        if (col >= kHelpPrintFrom && col <= kHelpPrintTo) return handle('P');
-        if (col >= kHelpHomeFrom && col <= kHelpHomeTo) return home();
-        return Step::Stay;
-      }
-      if (row < kHelpTextTop || row > kHelpKeyBarRow - 1) return Step::Stay;
-      selectLinkAt(row, col);
-      return follow();
-    }
-    default:
-      break;
+      return Outcome::stay();
   }
   textui::beep(ui_);
-  return Step::Stay;
+  return Outcome::stay();
+}
+
+Viewer::Outcome Viewer::onKey(int code) {
+  if (code == kLeftClick) return click();
+  if (code == kRightClick) waitForRelease(2);
+  if (const auto* binding = textui::findBinding(helpKeys(), code)) return act(binding->action);
+  textui::beep(ui_);
+  return Outcome::stay();
 }
 
 void Viewer::run(int startTopic) {
@@ -284,19 +262,21 @@ void Viewer::run(int startTopic) {
   }
   textui::mouseLimits(ui_, {3, 6, 23, 75});
   if (!load(startTopicName(startTopic))) return;
-  drawHelpWindow(ui_, view_, options_.colourSetting);
+  addHistory();
   ui_.idle[textui::WaitContext::HelpViewer] = [this](textui::Ui& ui) { helpMouse(ui, view_); };
-  Step step = Step::Draw;
-  while (step != Step::Leave) {
-    if (step == Step::Draw || step == Step::Redraw) show(step == Step::Draw);
-    step = handle(waitForKey());
-  }
+  textui::Dialog<std::monostate> dialog;
+  dialog.draw = [this](textui::Ui&) { draw(); };
+  dialog.onKey = [this](textui::Ui&, int code) { return onKey(code); };
+  dialog.context = textui::WaitContext::HelpViewer;
+  dialog.beforeWait = [this](textui::Ui&) { lightSelection(); };
+  dialog.afterWait = [this](textui::Ui&) { unlightSelection(); };
+  textui::runDialog(ui_, dialog);
 }
 
 }  // namespace
 
 void help(textui::Ui& ui, const HelpOptions& options, int startTopic, HelpView* endState) {
-  ScreenGuard guard(ui);
+  textui::ScreenScope scope(ui);
   Viewer viewer(ui, options);
   viewer.run(startTopic);
   if (endState) *endState = viewer.view();

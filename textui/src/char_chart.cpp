@@ -4,6 +4,7 @@
 #include <string>
 
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 
 namespace textui {
@@ -66,27 +67,29 @@ bool moveBar(Ui& ui, State& s, int k) {
 }  // namespace
 
 std::optional<uint8_t> charChart(Ui& ui, CharChartState& state, bool colourChart) {
+  // The field's cursor stays hidden once the chart is gone; the field shows
+  // it again itself.
   showCursor(ui, false);
-  const SavedScreen saved = saveScreen(ui);
-  frame(ui, {kTop, kLeft, kBottom, kRight}, colourChart ? 1 : 0, "", "");
-  // The chart's first two rows are repeated below it while it is open.
-  for (int r = 0; r < 2; ++r)
-    for (int c = 1; c <= Screen::kCols; ++c) ui.screen.set(kBottom + 1 + r, c, ui.screen.at(kTop + r, c));
-
+  const ScreenScope scope(ui);
   keepBarInView(state);
-  std::optional<uint8_t> chosen;
-  for (;;) {
-    drawChart(ui, state, colourChart);
-    const int k = waitKey(ui);
-    if (k == key::Esc) break;
-    if (k == key::Enter) {
-      chosen = static_cast<uint8_t>(state.bar);
-      break;
-    }
-    moveBar(ui, state, k);
-  }
-  restoreScreen(ui, saved);
-  return chosen;
+  using Chosen = std::optional<uint8_t>;
+  Dialog<Chosen> chart;
+  chart.draw = [&state, colourChart](Ui& u) {
+    frame(u, {kTop, kLeft, kBottom, kRight}, colourChart ? 1 : 0, "", "");
+    // The chart's first two rows are repeated below it while it is open.
+    for (int r = 0; r < 2; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c)
+        u.screen.set(kBottom + 1 + r, c, u.screen.at(kTop + r, c));
+    drawChart(u, state, colourChart);
+  };
+  chart.onKey = [&state, colourChart](Ui& u, int k) {
+    if (k == key::Esc) return Outcome<Chosen>::leave(std::nullopt);
+    if (k == key::Enter) return Outcome<Chosen>::leave(static_cast<uint8_t>(state.bar));
+    moveBar(u, state, k);
+    drawChart(u, state, colourChart);
+    return Outcome<Chosen>::stay();
+  };
+  return runDialog(ui, chart);
 }
 
 }  // namespace textui

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
 
 namespace textui {
 
@@ -57,7 +58,7 @@ void blank(Ui& ui, int bg) {
 }  // namespace
 
 void creditsScreen(Ui& ui) {
-  const SavedScreen saved = saveScreen(ui);
+  const ScreenScope scope(ui);
   const int screenBg = ui.colourDisplay ? 1 : 0;
   std::array<Plate, kNames.size()> plates;
   for (size_t i = 0; i < plates.size(); ++i) {
@@ -103,7 +104,6 @@ void creditsScreen(Ui& ui) {
     printAt(ui, 8 + (n / 3) * 4, 5 + (n % 3) * 27, plates[i].text, {plates[i].fg, plates[i].bg});
   }
   getKey(ui);
-  restoreScreen(ui, saved);
 }
 
 }  // namespace textui

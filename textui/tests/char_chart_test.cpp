@@ -60,21 +60,25 @@ TEST(CharChart, DrawsTheRowTheBarAndTheCode) {
     UiHarness h("<End><Left><Left>");
     setBlink(h.ui, false);
     CharChartState state;
-    // The script ends while the chart waits: the screen shows it open.
+    // The script ends while the chart waits: the last frame shows it open
+    // (leaving by the exception put the screen model back).
     EXPECT_THROW(charChart(h.ui, state, r.colour), ScriptExhausted);
-    EXPECT_EQ(h.ui.screen.at(8, 6).ch, 187);
-    EXPECT_EQ(h.ui.screen.at(8, 74).ch, 255);
-    EXPECT_EQ(h.ui.screen.at(8, 72).ch, 253);
-    EXPECT_EQ(h.attr(8, 72), r.barAttr);
-    EXPECT_EQ(h.attr(8, 73), attributeOf({0, 15}));
-    EXPECT_EQ(h.text(10, 38, 5), "[253]");
-    EXPECT_EQ(h.attr(10, 39), attributeOf({0, 15}));
-    EXPECT_EQ(h.attr(6, 3) >> 4, r.frameBack);  // the frame's outer edge
+    const Frame& f = h.term.lastFrame();
+    EXPECT_EQ(f.textAt(8, 6, 1), "╗");  // 187
+    EXPECT_EQ(static_cast<uint8_t>(f.bytes[7][73]), 255);
+    EXPECT_EQ(static_cast<uint8_t>(f.bytes[7][71]), 253);
+    EXPECT_EQ(f.attrAt(8, 72), r.barAttr);
+    EXPECT_EQ(f.attrAt(8, 73), attributeOf({0, 15}));
+    EXPECT_EQ(f.textAt(10, 38, 5), "[253]");
+    EXPECT_EQ(f.attrAt(10, 39), attributeOf({0, 15}));
+    EXPECT_EQ(f.attrAt(6, 3) >> 4, r.frameBack);  // the frame's outer edge
     for (int c = 1; c <= 80; ++c) {
-      EXPECT_EQ(h.ui.screen.at(11, c), h.ui.screen.at(6, c));
-      EXPECT_EQ(h.ui.screen.at(12, c), h.ui.screen.at(7, c));
+      EXPECT_EQ(f.textAt(11, c, 1), f.textAt(6, c, 1));
+      EXPECT_EQ(f.attrAt(11, c), f.attrAt(6, c));
+      EXPECT_EQ(f.textAt(12, c, 1), f.textAt(7, c, 1));
+      EXPECT_EQ(f.attrAt(12, c), f.attrAt(7, c));
     }
-    EXPECT_FALSE(h.ui.screen.cursor.visible);
+    EXPECT_FALSE(f.cursor.visible);
   }
 }
 
@@ -98,9 +102,10 @@ TEST(CharChart, BlindSupportPutsTheCursorOnTheBar) {
   h.ui.blindSupport = true;
   CharChartState state;
   EXPECT_THROW(charChart(h.ui, state, true), ScriptExhausted);
-  EXPECT_TRUE(h.ui.screen.cursor.visible);
-  EXPECT_EQ(h.ui.screen.cursor.row, 8);
-  EXPECT_EQ(h.ui.screen.cursor.col, 7);
+  const Cursor& shown = h.term.lastFrame().cursor;
+  EXPECT_TRUE(shown.visible);
+  EXPECT_EQ(shown.row, 8);
+  EXPECT_EQ(shown.col, 7);
 }
 
 }  // namespace

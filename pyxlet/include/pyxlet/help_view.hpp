@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pyxlet/help_format.hpp"
+#include "textui/key_table.hpp"
 #include "textui/ui.hpp"
 
 namespace pyxlet {
@@ -12,12 +13,25 @@ namespace pyxlet {
 inline constexpr int kHelpTextTop = 3;
 inline constexpr int kHelpTextLeft = 7;
 inline constexpr int kHelpKeyBarRow = 23;
-inline constexpr int kHelpPrintFrom = 7, kHelpPrintTo = 21;  // "[P]-Print Topic"
-inline constexpr int kHelpHomeFrom = 43, kHelpHomeTo = 53;   // "[Home]-Main"
 inline constexpr int kHelpTextFg = 0, kHelpTextBg = 7;
 inline constexpr int kHelpLinkFg = 15, kHelpLinkBg = 7;
-inline constexpr const char* kHelpKeyBar =
-    "[P]-Print Topic  [PgUp-PgDn]-Browse [Home]-Main [Cursor Keys]-Select";
+
+// What the viewer's keys do.
+enum class HelpAction {
+  Leave,
+  Home,
+  LastLink,
+  NextLink,
+  PreviousLink,
+  NextPage,
+  StepBack,
+  Follow,
+  Print
+};
+
+// The viewer's keys, with the key bar of row 23 and its two mouse cells
+// ("[P]-Print Topic" and "[Home]-Main").
+textui::KeyTable<HelpAction> helpKeys();
 
 struct PageLink {
   int row = 0;       // screen row
@@ -39,12 +53,15 @@ struct HelpView {
   std::vector<PageLink> links;     // links of the page, at most 25
   int selected = 0;                // index into links
   int mouseLit = -1;               // link the mouse last lit, -1 none
+  textui::LegendHover keyBarHover;  // the key bar's cell under the pointer
   std::vector<HistoryEntry> history;
   int selectedFg = 0, selectedBg = 11;
 };
 
 // Frame, separator and key bar; picks the selected-link colours.
 void drawHelpWindow(textui::Ui& ui, HelpView& view, bool colourSetting);
+// The key bar's colours: plain text, the lit cell in the selected colours.
+textui::LegendColours helpKeyBarColours(const HelpView& view);
 // The page's lines and links (a 26th link stops the page with a notice).
 void drawHelpPage(textui::Ui& ui, HelpView& view);
 void colourLink(textui::Ui& ui, const PageLink& link, int fg, int bg);
