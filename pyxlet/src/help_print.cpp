@@ -33,14 +33,25 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 bool isBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 // The navigation links mean nothing on paper.
-constexpr std::array<std::string_view, 5> kNavigationLinks = {"<MENU1>", "<MENU2>", "<MAIN>",
-                                                               "<MORE...>", "<BACK...>"};
+constexpr std::array<std::string_view, 5> kNavigationLinks = {"MENU1", "MENU2", "MAIN", "MORE...",
+                                                              "BACK..."};
 
+bool isNavigation(const helpfmt::Link& link) {
+  const std::string name = platform::upperAscii(link.text);
+  for (std::string_view nav : kNavigationLinks)
+    if (name == nav) return true;
+  return false;
+}
+
+// Blanks the navigation bar at the end of a line: the navigation links with
+// nothing but blanks after them. A link inside the text ("the prompt, see
+// <Menu1>.") keeps its visible text, so that the printed page still reads.
 std::string blankNavigation(std::string line) {
-  const std::string upper = platform::upperAscii(line);
-  for (std::string_view link : kNavigationLinks) {
-    const std::size_t at = upper.find(link);
-    if (at != std::string::npos) line.replace(at, link.size(), link.size(), ' ');
+  const std::vector<helpfmt::Link> links = helpfmt::findLinks(line);
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    if (!isNavigation(*link) || !isBlank(std::string_view(line).substr(link->close + 1))) break;
+    const std::size_t length = link->close - link->open + 1;
+    line.replace(link->open, length, length, ' ');
   }
   return line;
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/runtime_error.hpp"
 #include "pyxlet/help.hpp"
 #include "pyxlet/help_print.hpp"
 #include "pyxlet/help_source.hpp"
@@ -180,31 +181,42 @@ Viewer::Outcome Viewer::follow() {
   return Outcome::redraw();
 }
 
+// A target that is not ready, or that cannot be opened or written (a file in
+// a folder that does not exist, a full disk), is reported and the viewer
+// stays: the user can correct PRINTER= later, the help is still there.
 void Viewer::print() {
   const PrintTarget target = printTarget(options_.printer);
-  if (printToTarget(target, printedTopic(view_.lines)) == PrintResult::NotReady) {
+  PrintResult result = PrintResult::NotReady;
+  std::string where;
+  try {
+    result = printToTarget(target, printedTopic(view_.lines));
+  } catch (const platform::RuntimeError&) {
+    where = "|" + fittedName(target.name);
+  }
+  if (result == PrintResult::NotReady) {
     textui::beep(ui_);
-    textui::message(ui_, "Printer not ready... ", textui::MessageMode::seconds(3), true);
+    textui::message(ui_, "Printer not ready... " + where, textui::MessageMode::seconds(3), true);
     return;
   }
   textui::message(ui_, "Topic printed to " + target.name, textui::MessageMode::seconds(1), true);
 }
 
 // A left click acts where the button went down: a mouse cell of the key bar
-// as its key, a link as Enter on it (the link under the pointer has already
-// been selected by the idle work; a press can come before it did).
+// as its key, a link as Enter on that link. Anywhere else it does nothing,
+// so that a click on plain text does not follow the highlighted link.
 Viewer::Outcome Viewer::click() {
   waitForRelease(1);
   int row = 0, col = 0;
   textui::mousePress(ui_, row, col);
   if (const auto* cell = textui::bindingAt(helpKeys(), row, col)) return act(cell->action);
-  if (row < kHelpTextTop || row >= kHelpKeyBarRow) return Outcome::stay();
   for (std::size_t i = 0; i < view_.links.size(); ++i) {
     const PageLink& link = view_.links[i];
-    if (link.row == row && col >= link.openCol && col <= link.closeCol)
+    if (link.row == row && col >= link.openCol && col <= link.closeCol) {
       view_.selected = static_cast<int>(i);
+      return follow();
+    }
   }
-  return follow();
+  return Outcome::stay();
 }
 
 Viewer::Outcome Viewer::act(HelpAction action) {

@@ -43,16 +43,39 @@ TEST(HelpPrintTarget, DeviceNamesMapToThisSystem) {
   }
 }
 
-TEST(HelpPrintedForm, LinksBlankedLinesIndentedBlankRunsOnce) {
+TEST(HelpPrintedForm, NavigationBarBlankedLinesIndentedBlankRunsOnce) {
   const std::vector<std::string> lines = {
       "Intro <main> text <Main>", "", "   ", "", "<MORE...>", "end <Tags> <back...>", "", ""};
   EXPECT_EQ(printedTopic(lines),
-            "     Intro        text <Main>\r\n"
+            "     Intro <main> text       \r\n"
             "     \r\n"
             "     end <Tags>          \r\n"
             "     \r\n"
             "\x0C");
   EXPECT_EQ(printedTopic({}), "\x0C");
+}
+
+TEST(HelpPrintedForm, LinksInTheTextKeepTheirVisibleText) {
+  struct Row {
+    std::string line, printed;
+  } rows[] = {
+      // A contents line: the link to a menu is part of what the page says.
+      {"The reply   <Menu1>  the reformat prompt", "The reply   <Menu1>  the reformat prompt"},
+      {"bad signature, cancel the reply. See <Menu1>.",
+       "bad signature, cancel the reply. See <Menu1>."},
+      {"Go <MORE...> or <BACK...> now", "Go <MORE...> or <BACK...> now"},
+      // The bar at the end goes, links before it stay.
+      {"See <Macros>        <MAIN>     <BACK...>", "See <Macros>" + std::string(28, ' ')},
+      {"<Menu2> and <MAIN>  ", "<Menu2> and " + std::string(8, ' ')},
+      {std::string(20, ' ') + "<MORE...>  <BACK...>", std::string(40, ' ')},
+      // A topic link at the end is no navigation: it and what stands before stay.
+      {"<MAIN> <Tags>", "<MAIN> <Tags>"},
+      {"<mainly> <Main>x", "<mainly> <Main>x"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    EXPECT_EQ(printedTopic({r.line}), "     " + r.printed + "\r\n\x0C");
+  }
 }
 
 // Sets an environment variable for one test and puts the old value back.
@@ -199,12 +222,20 @@ TEST_F(HelpPrintTest, NoSpoolerMeansPrinterNotReady) {
   EXPECT_FALSE(s.shown("Topic printed to"));
 }
 
-TEST_F(HelpPrintTest, ATargetThatCannotBeOpenedIsARunTimeError) {
+TEST_F(HelpPrintTest, ATargetThatCannotBeOpenedIsReportedAndTheViewerStays) {
   options.printer = dir.file("no such folder/out.txt");
-  HelpSession s("p");
+  // After the notice the viewer still takes keys: PgDn beeps on this
+  // one-page topic, Esc leaves.
+  HelpSession s("p<wait:3500><PgDn><Esc>");
   textui::printAt(s.ui, 1, 1, "CALLER", {7, 0});
-  EXPECT_THROW(s.run(options), platform::RuntimeError);
+  EXPECT_NO_THROW(s.run(options));
+  EXPECT_TRUE(s.shown("Printer not ready... "));
+  EXPECT_TRUE(s.shown(printTarget(options.printer).name));  // the target, as read
+  EXPECT_FALSE(s.shown("Topic printed to"));
+  EXPECT_EQ(s.backend.bells(), 2);  // the notice and PgDn
+  EXPECT_TRUE(s.backend.scriptDone());
   EXPECT_EQ(s.ui.screen.rowText(1).substr(0, 6), "CALLER");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("no such folder")));
 }
 
 }  // namespace

@@ -180,6 +180,51 @@ TEST_F(HelpViewerTest, MouseSelectsTheLinkUnderThePointerAndClicksFollow) {
   EXPECT_TRUE(right.backend.scriptDone());
 }
 
+TEST_F(HelpViewerTest, AClickOffTheLinksFollowsNothing) {
+  struct Row {
+    const char* where;
+    const char* click;
+  } rows[] = {
+      {"plain text of the page", "<click:3,10>"},
+      {"the blank after a link", "<click:4,26>"},
+      {"a page row without text", "<click:15,40>"},
+      {"the separator", "<click:22,40>"},
+      {"the key bar outside its mouse cells", "<click:23,30>"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.where);
+    HelpSession s(std::string(r.click) + "<Esc>");
+    s.run(options);
+    EXPECT_EQ(s.end.topic, "MAIN    ");
+    EXPECT_EQ(s.end.history, (std::vector<HistoryEntry>{{"MAIN    ", 1}}));
+    EXPECT_EQ(s.backend.bells(), 0);
+    EXPECT_TRUE(s.backend.scriptDone());
+  }
+}
+
+TEST_F(HelpViewerTest, TheKeyBarReadsFromTheKeyTable) {
+  HelpSession s("<Esc>");
+  s.run(options);
+  EXPECT_EQ(s.backend.lastFrame().textAt(23, 7, 68),
+            "[P]-Print Topic  [PgUp-PgDn]-Browse [Home]-Main [Cursor Keys]-Select");
+}
+
+TEST_F(HelpViewerTest, AResizeRepaintsTheWindowAtOnce) {
+  HelpSession s("<Tab><resize:40><wait:3000><Esc>");
+  s.run(options);
+  bool repainted = false;
+  for (const textui::Frame& f : s.backend.frames()) {
+    if (f.rows() != 40 || f.textAt(3, 7, 20) != "Welcome to the help.") continue;
+    repainted = true;
+    EXPECT_EQ(f.textAt(23, 7, 15), "[P]-Print Topic");
+    EXPECT_EQ(f.attrAt(4, 30), textui::attributeOf({0, 11}));  // the selection stayed on Tags
+    EXPECT_EQ(f.textAt(30, 1, 80), std::string(80, ' '));      // the rows below are cleared
+    EXPECT_EQ(f.attrAt(30, 1), textui::attributeOf({7, 1}));
+  }
+  EXPECT_TRUE(repainted);
+  EXPECT_EQ(s.end.selected, 1);
+}
+
 TEST_F(HelpViewerTest, TheCallersMousePointerComesBack) {
   struct Row {
     std::string what, keys;

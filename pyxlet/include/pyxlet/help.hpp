@@ -19,8 +19,9 @@ enum HelpStart : int { kHelpMenu1 = 1, kHelpMenu2 = 2, kHelpMain = 3 };
 struct HelpView;
 
 // Saves the screen, runs the viewer until the user leaves it, restores the
-// screen. A printer that cannot be opened throws platform::RuntimeError. endState, when
-// given, receives where the user left (topic, page, history).
+// screen. A print target that cannot be opened or written is reported as a
+// printer that is not ready, and the viewer goes on. endState, when given,
+// receives where the user left (topic, page, history).
 void help(textui::Ui& ui, const HelpOptions& options, int startTopic,
           HelpView* endState = nullptr);
 

@@ -19,8 +19,9 @@ struct PrintTarget {
 // anything else is a file.
 PrintTarget printTarget(std::string_view printerSetting);
 
-// The printed form of a topic: the navigation links blanked, every line
-// indented by five blanks, runs of blank lines shown once, a form feed last.
+// The printed form of a topic: the navigation bar at the end of a line
+// blanked (links in the text keep their visible text), every line indented
+// by five blanks, runs of blank lines shown once, a form feed last.
 std::string printedTopic(const std::vector<std::string>& lines);
 
 enum class PrintResult { Printed, NotReady };
