@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.commandText = "QV.MSG";
   const pyxlet::Settings direct = pyxlet::parseSettings(bytes, context);
 
+  // Crash safety is tested elsewhere; without fsync the fuzzer runs many times faster.
+  platform::FileOps ops = platform::FileOps::system();
+  ops.fsync = [](int) { return 0; };
   platform::ChangeMarker marker(dir + "STATE.CHG");
-  const pyxlet::CacheResult cache = pyxlet::rebuildCache(ini, marker, {});
+  const pyxlet::CacheResult cache = pyxlet::rebuildCache(ini, marker, {}, ops);
   if (cache.status == pyxlet::CacheStatus::Rebuilt) {
     auto reader = platform::LineReader::open(pyxlet::cacheFileName(ini));
     check(reader.has_value());
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The whole read, with and without validation.
   for (const char* command : {"QV.MSG", "/HELP"}) {
-    pyxlet::ReadIniResult r = pyxlet::readIni({dir, command, pyxlet::EditorCharset::Utf8}, marker);
+    pyxlet::ReadIniResult r = pyxlet::readIni({dir, command, pyxlet::EditorCharset::Utf8}, marker, {}, ops);
     check(r.error == 0);
     if (!r.messages.empty() && r.messages.back().effect != pyxlet::MessageEffect::GoesOn) continue;
     check(r.settings.sections.size() >= 1 && r.settings.sections[0].name == "Simple");

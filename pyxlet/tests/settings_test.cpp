@@ -3,6 +3,7 @@
 #include "pyxlet/settings.hpp"
 
 #include <gtest/gtest.h>
+#include <clocale>
 
 #include <functional>
 #include <string>
@@ -249,6 +250,16 @@ TEST(SettingsReadingRules, EditorCharsetDefaultComesFromTheContext) {
   EXPECT_EQ(parseSettings(inMain(""), context).general.editorCharset, EditorCharset::Cp437);
   EXPECT_EQ(parseSettings(inMain("EDITORCHARSET=utf-8"), context).general.editorCharset,
             EditorCharset::Utf8);
+}
+
+TEST(SettingsReadingRules, EditorCharsetDefaultFollowsTheLocale) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  EXPECT_EQ(localeEditorCharset(), EditorCharset::Cp437);
+  if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
+    EXPECT_EQ(localeEditorCharset(), EditorCharset::Utf8);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(SettingsReadingRules, RecordZeroTakesTheDefaultTagFile) {
