@@ -146,5 +146,20 @@ TEST_F(ReadIniTest, HelpIsShownEvenWithoutAName) {
   EXPECT_EQ(read("/LOG").messages.size(), 1u);  // without /HELP the missing name ends the run
 }
 
+TEST_F(ReadIniTest, BadInputThroughTheWholeRead) {
+  // 100 000 sections (duplicates among them), a 10 MB line, NUL bytes and
+  // CR-only line ends, read from the file through the cache.
+  std::string ini = "[MAIN]\rYOURNAME=Fred\rEDITOR=myed\rHIGHBIT=" + std::string(10'000'000, '\0') + "x\r";
+  for (int i = 0; i < 100'000; ++i) ini += "[S" + std::to_string(i % 50'000) + "]\rLOG=YES\r";
+  ini += "[END]\r";
+  writeFile(dirs.prog() + "PYXLET.INI", ini);
+  ReadIniResult r = read();
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.messages, std::vector<SettingsMessage>{});
+  EXPECT_EQ(r.settings.general.highBit, std::string(10'000'000, '\0') + "x");
+  ASSERT_EQ(r.settings.sections.size(), 100'001u);
+  EXPECT_EQ(chooseSection(r.settings.sections, sectionLabel("s49999")), 50'000u);  // the first of two
+}
+
 }  // namespace
 }  // namespace pyxlet
