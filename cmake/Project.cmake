@@ -19,6 +19,11 @@ function(pyx_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_options(${name} PRIVATE ${PYX_WARNINGS})
+  if(PYX_FUZZ)
+    # Coverage of the code under test is what guides the fuzzers; the sanitizer
+    # runtime gives the other executables do-nothing hooks.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -57,6 +62,7 @@ function(pyx_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCE})
   target_compile_options(${name} PRIVATE ${PYX_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   if(PYX_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -79,7 +85,8 @@ function(pyx_fuzzer name)
 endfunction()
 
 # pyx_fuzzers(DEPS lib...): every fuzz/*_fuzz.cpp of the folder, each with its
-# corpus in fuzz/corpus/<name>/.
+# corpus in fuzz/corpus/<name>/. A new parser's target is just those two; the
+# rules for writing one are in fuzz/README.md.
 function(pyx_fuzzers)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
