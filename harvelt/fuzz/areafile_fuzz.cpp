@@ -2,15 +2,16 @@
 // as QV.BBS. Either read ends cleanly (or with the documented exit codes) and
 // keeps the table within 500 entries whose fields are bounded by their
 // field (AREAFILE.GE) or by the longest line read (QV.BBS).
+// Byte 0 shapes the rest: the bytes behind the first six (the AREAFILE.GE
+// header, or the first line of QV.BBS) are repeated r more times, r = byte 0
+// below 128, else 480 + (byte 0 - 128): small lists and lists around the
+// table's 500 entries.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "../tests/recording_console.hpp"
-#include "fuzz_dir.hpp"
+#include "fuzz_support.hpp"
 #include "harvelt/area_lists.hpp"
 #include "platform/clock.hpp"
 
@@ -18,29 +19,42 @@ using namespace harvelt;
 
 namespace {
 
+constexpr size_t kGeHeaderSize = 6;
+
 void checkAreas(const RunState& state, size_t pathLimit) {
   if (state.areas.size() > RunState::kMaxAreas) std::abort();
   for (const AreaEntry& a : state.areas)
     if (a.name.size() > 60 || a.path.size() > pathLimit) std::abort();
 }
 
+std::string areaList(std::string_view input) {
+  if (input.empty()) return {};
+  const unsigned shape = static_cast<unsigned char>(input[0]);
+  const size_t repeats = shape < 128 ? shape : 480 + (shape - 128);
+  input.remove_prefix(1);
+  const std::string_view records = input.substr(std::min(input.size(), kGeHeaderSize));
+  std::string out(input);
+  out.reserve(input.size() + repeats * records.size());
+  for (size_t i = 0; i < repeats; ++i) out.append(records);
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // DEBUG.TXT goes to the current directory: the fuzz directory while the
-  // area file is read, and back afterwards, so that libFuzzer still finds a
-  // corpus named by a relative path.
-  static const int startDir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (startDir < 0 || ::chdir(fuzzing::fuzzDir().c_str()) != 0) std::abort();
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  fuzzing::putFile(fuzzing::fuzzPath("AREAFILE.GE"), input);
-  fuzzing::putFile(fuzzing::fuzzPath("QV.BBS"), input);
+  const std::string list = areaList(std::string_view(reinterpret_cast<const char*>(data), size));
+  // DEBUG.TXT goes to the current directory, the scratch folder here.
+  pyxfuzz::InScratchDir inScratch;
+  pyxfuzz::Cleanup cleanup;
+  pyxfuzz::putFile(cleanup.add("AREAFILE.GE"), list);
+  pyxfuzz::putFile(cleanup.add("QV.BBS"), list);
+  cleanup.add("DEBUG.TXT");
 
   testing::RecordingConsole console;
   platform::FakeClock clock({2000, 2, 29, 2}, 0);
   {
     RunState state(console, clock);
-    state.hostDir = fuzzing::fuzzDir();
+    state.hostDir = ".";
     try {
       readGEchoAreaFile(state);
     } catch (const ExitRequest& e) {
@@ -48,12 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     checkAreas(state, 115 + 1);
   }
-  if (::fchdir(startDir) != 0) std::abort();
   {
     RunState state(console, clock);
-    state.hostDir = fuzzing::fuzzDir();
+    state.hostDir = ".";
     readHostAreaList(state);
-    checkAreas(state, fuzzing::fuzzDir().size() + 1 + 255 + 1);
+    checkAreas(state, state.hostDir.size() + 1 + 255 + 1);
   }
   return 0;
 }
