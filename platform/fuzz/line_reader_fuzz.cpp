@@ -3,11 +3,17 @@
 // - the same lines and endings come out whatever the read block size;
 // - with a small maxLength no line is longer, and each is the start of the full line;
 // - no line holds a CR or LF, and offset() ends at the input size.
+// The first byte shapes the rest. Below 0xF0 it picks the limit (byte % 17)
+// and a small block size (1 + bits 4-6). From 0xF0 on, 65 528 + bits 0-3
+// filler bytes go in front, so the line ends fall around the end of the
+// first default-sized block, and the second byte picks the limit (bits 0-1:
+// 0, 76, 65 535 or 65 544) and the block size (bit 2: 4093 or 65 537).
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,7 +38,8 @@ std::vector<Line> readAll(int fd, size_t maxLength, size_t blockSize, uint64_t& 
   LineReader r(fd, maxLength, blockSize);
   std::vector<Line> out;
   while (auto l = r.next()) {
-    check(l->find_first_of("\r\n") == std::string::npos);
+    // memchr: a 64 KiB line costs a byte-by-byte search with traced compares otherwise.
+    check(!std::memchr(l->data(), '\r', l->size()) && !std::memchr(l->data(), '\n', l->size()));
     check(l->size() <= maxLength);
     out.push_back({std::move(*l), r.lastEnd()});
   }
@@ -53,10 +60,18 @@ std::vector<Line> readAll(int fd, size_t maxLength, size_t blockSize, uint64_t& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  // The first byte picks the limit and a small block size; the rest is the file.
-  size_t maxLength = data[0] % 17;
-  size_t block = 1 + (data[0] >> 4) % 8;
+  const unsigned shape = data[0];
+  size_t maxLength = shape % 17;
+  size_t block = 1 + (shape >> 4) % 8;
   std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (shape >= 0xF0 && !input.empty()) {
+    constexpr size_t kLimits[4] = {0, 76, 65535, 65544};
+    const unsigned sizes = static_cast<unsigned char>(input[0]);
+    input.erase(0, 1);
+    input.insert(0, 65528 + (shape & 15), 'x');
+    maxLength = kLimits[sizes & 3];
+    block = sizes & 4 ? 65537 : 4093;
+  }
 
   int fd = ::memfd_create("line_reader_fuzz", MFD_CLOEXEC);
   check(fd >= 0);
