@@ -1,50 +1,159 @@
-// Arbitrary bytes as a help file and as a manual source. The viewer must
-// take every path without crashing or hanging; the compiler's writer and
-// the viewer's reader must agree on anything the compiler accepts.
-#include <unistd.h>
-
+// Arbitrary bytes as a help file and as a manual source, browsed with
+// arbitrary keys and mouse actions. The viewer must take every path without
+// crashing or hanging and give back the screen as it found it; the compiler's
+// writer and the viewer's reader must agree on anything the compiler accepts.
+//
+// An input with a "\x1a\x1a" starts with the session, the help file follows;
+// without one a fixed key script browses the whole input. The session's
+// byte 0 sets the start topic (bits 0-1), COLOR= (bit 2), 50 rows (bit 3), a
+// mouse (bit 4) and a printer file whose folder is missing (bit 5). Each
+// further byte below 0xC0 is a key of kKeys; from 0xC0 on it is a mouse event
+// (bits 0-1: left press, release, right press, move) at the cell the next
+// two bytes give.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
+#include "fuzz_support.hpp"
 #include "platform/clock.hpp"
 #include "pyxlet/help.hpp"
 #include "pyxlet/help_compile.hpp"
 #include "pyxlet/help_format.hpp"
+#include "pyxlet/runtime_error.hpp"
 #include "textui/headless.hpp"
+#include "textui/key_notation.hpp"
 
 namespace {
 
 namespace fmt = pyxlet::helpfmt;
 
-const std::string& scratchFile() {
-  static const std::string path = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "pyxhelpfuzzXXXXXX").string();
-    if (!::mkdtemp(dir.data())) std::abort();
-    return dir + "/PYXLET.HLP";
-  }();
-  return path;
+constexpr std::string_view kDefaultKeys =
+    "<Tab><Enter><PgDn><End><Enter><PgUp><Home><S-Tab><Enter><Esc><Esc><Esc><Esc>";
+
+std::vector<textui::InputEvent> eventsOf(std::string_view script) {
+  std::vector<textui::InputEvent> out;
+  for (const textui::ScriptItem& item : textui::parseKeyScript(script))
+    if (const auto* e = std::get_if<textui::InputEvent>(&item)) out.push_back(*e);
+  return out;
 }
 
-void browse(const std::string& bytes) {
-  {
-    std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+const std::vector<textui::InputEvent>& keys() {
+  static const auto table = eventsOf(
+      "<Esc><Tab><S-Tab><Enter><Home><End><PgDn><PgUp><Up><Down><Left><Right>Ppx<A-1><F1>");
+  return table;
+}
+
+// A terminal that only plays events: no frames are kept (the viewer shows
+// the screen at every key wait, and building a frame each time would cost
+// more than the viewer itself). When the events run out it answers Esc a few
+// times, then ends the session.
+class FuzzBackend final : public textui::Backend {
+ public:
+  FuzzBackend(platform::Clock& clock, std::vector<textui::InputEvent> events, int rows, bool mouse)
+      : clock_(clock), events_(std::move(events)), rows_(rows), mouse_(mouse) {}
+
+  int rows() const override { return rows_; }
+  bool colourDisplay() const override { return true; }
+  bool mouseAvailable() const override { return mouse_; }
+  void present(const textui::Screen&) override {}
+  std::optional<textui::InputEvent> poll(int timeoutMs) override {
+    // Events come apart in time, as a user makes them: a look between two
+    // finds nothing, so a drain of the input takes one event, not all.
+    gap_ = !gap_;
+    if (gap_ && next_ > 0 && next_ < events_.size()) {
+      clock_.sleepMs(std::max(timeoutMs, 10));
+      return std::nullopt;
+    }
+    if (next_ < events_.size()) return events_[next_++];
+    if (escapes_ < kEscapes) {
+      ++escapes_;
+      return textui::InputEvent::key(27);
+    }
+    if (timeoutMs >= 0 && ++idlePolls_ < kIdlePolls) {
+      clock_.sleepMs(timeoutMs);
+      return std::nullopt;
+    }
+    throw textui::ScriptExhausted("fuzz session over");
   }
+  void bell() override {}
+  void suspend() override {}
+  void resume() override {}
+  platform::Clock& clock() override { return clock_; }
+
+ private:
+  static constexpr int kEscapes = 8;
+  static constexpr int kIdlePolls = 20;
+  platform::Clock& clock_;
+  std::vector<textui::InputEvent> events_;
+  size_t next_ = 0;
+  int rows_;
+  bool mouse_;
+  bool gap_ = true;
+  int escapes_ = 0;
+  int idlePolls_ = 0;
+};
+
+struct Session {
+  int startTopic = pyxlet::kHelpMain;
+  bool colour = true;
+  int rows = 25;
+  bool mouse = true;
+  bool badPrinter = false;
+  std::vector<textui::InputEvent> events;
+};
+
+Session sessionOf(std::string_view bytes) {
+  Session s;
+  if (bytes.empty()) return s;
+  const unsigned settings = static_cast<unsigned char>(bytes[0]);
+  s.startTopic = static_cast<int>(settings & 3);
+  s.colour = settings & 4;
+  s.rows = settings & 8 ? 50 : 25;
+  s.mouse = settings & 16;
+  s.badPrinter = settings & 32;
+  for (size_t i = 1; i < bytes.size(); ++i) {
+    const unsigned b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0xC0) {
+      s.events.push_back(keys()[b % keys().size()]);
+      continue;
+    }
+    const int row = i + 1 < bytes.size() ? 1 + static_cast<unsigned char>(bytes[i + 1]) % s.rows : 1;
+    const int col = i + 2 < bytes.size() ? 1 + static_cast<unsigned char>(bytes[i + 2]) % 80 : 1;
+    i += 2;
+    using textui::InputEvent;
+    switch (b & 3) {
+      case 0: s.events.push_back(InputEvent::mouse(1, row, col, true)); break;
+      case 1: s.events.push_back(InputEvent::mouse(0, row, col, false)); break;
+      case 2: s.events.push_back(InputEvent::mouse(2, row, col, true)); break;
+      default: s.events.push_back(InputEvent::mouse(0, row, col, false)); break;
+    }
+  }
+  return s;
+}
+
+void browse(const std::string& file, const Session& session) {
+  pyxfuzz::Cleanup cleanup;
+  pyxfuzz::putFile(cleanup.add("PYXLET.HLP"), file);
+  cleanup.add("HELP.PRN");
   platform::FakeClock clock(platform::Date{2026, 1, 5, 1}, 0);
-  textui::HeadlessBackend term(
-      clock, "<Tab><Enter><PgDn><End><Enter><PgUp><Home><S-Tab><Enter><Esc><Esc><Esc><Esc>");
+  FuzzBackend term(clock, session.events, session.rows, session.mouse);
   textui::Ui ui(term);
   pyxlet::HelpOptions options;
-  options.fileName = scratchFile();
-  options.printer = scratchFile() + ".PRN";
+  options.fileName = "PYXLET.HLP";
+  options.colourSetting = session.colour;
+  options.printer = session.badPrinter ? "NODIR/HELP.PRN" : "HELP.PRN";
+  const textui::SavedScreen before = textui::saveScreen(ui);
   try {
-    pyxlet::help(ui, options, pyxlet::kHelpMain);
+    pyxlet::help(ui, options, session.startTopic);
   } catch (const textui::ScriptExhausted&) {
-    // More notices than keys: the viewer was still answering, not stuck.
+    // More waits than events: the viewer was still answering, not stuck.
+  } catch (const pyxlet::RuntimeError&) {
+    // Only a printer that cannot be opened may end the viewer this way.
+    if (!session.badPrinter) std::abort();
   }
+  if (textui::saveScreen(ui) != before) std::abort();
 }
 
 void roundTrip(const std::string& source) {
@@ -69,11 +178,23 @@ void roundTrip(const std::string& source) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  browse(bytes);
-  // The same bytes behind a valid signature, so the index and topics are reached.
-  if (bytes.substr(0, fmt::kSignature.size()) != fmt::kSignature)
-    browse(std::string(fmt::kSignature) + bytes);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  Session session;
+  std::string bytes;
+  if (const size_t at = input.find("\x1a\x1a"); at != std::string_view::npos) {
+    session = sessionOf(input.substr(0, at));
+    bytes = input.substr(at + 2);
+  } else {
+    session.events = eventsOf(kDefaultKeys);
+    bytes = input;
+  }
+  {
+    pyxfuzz::InScratchDir inScratch;
+    browse(bytes, session);
+    // The same bytes behind a valid signature, so the index and topics are reached.
+    if (bytes.substr(0, fmt::kSignature.size()) != fmt::kSignature)
+      browse(std::string(fmt::kSignature) + bytes, session);
+  }
   roundTrip(bytes);
   return 0;
 }
