@@ -18,10 +18,10 @@
 
 #include "fuzz_support.hpp"
 #include "platform/clock.hpp"
+#include "platform/runtime_error.hpp"
 #include "pyxlet/help.hpp"
 #include "pyxlet/help_compile.hpp"
 #include "pyxlet/help_format.hpp"
-#include "pyxlet/runtime_error.hpp"
 #include "textui/headless.hpp"
 #include "textui/key_notation.hpp"
 
@@ -149,7 +149,7 @@ void browse(const std::string& file, const Session& session) {
     pyxlet::help(ui, options, session.startTopic);
   } catch (const textui::ScriptExhausted&) {
     // More waits than events: the viewer was still answering, not stuck.
-  } catch (const pyxlet::RuntimeError&) {
+  } catch (const platform::RuntimeError&) {
     // Only a printer that cannot be opened may end the viewer this way.
     if (!session.badPrinter) std::abort();
   }
