@@ -223,6 +223,26 @@ TEST_F(GoldenFiles, UpdateModeRewritesTheFileOutsideCi) {
   EXPECT_EQ(golden::check(s.frame(), "small", place, {}), "");
 }
 
+TEST_F(GoldenFiles, UpdateModeKeepsTheFilesOwnComment) {
+  writeGolden("# The small screen: \"Hi\" at row 2, column 3.\n# Yellow on blue.\n" + smallScreenFile());
+  printAt(s.h.ui, 2, 3, "Ho", {14, 1});
+  present(s.h.ui);
+  for (int pass = 1; pass <= 2; ++pass) {  // a second rewrite adds nothing
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(golden::check(s.frame(), "small", place, {true, false}), "");
+    const std::string written = read(place.goldenDir + "/small.txt");
+    EXPECT_EQ(written.substr(0, written.find("blink")),
+              "# Rewritten by PYX_UPDATE_GOLDEN from the program's frame: check every row, colour and "
+              "the cursor against the rules.\n"
+              "# The small screen: \"Hi\" at row 2, column 3.\n"
+              "# Yellow on blue.\n"
+              "# hand-written\n"
+              "# The text rows (code page 437 shown as UTF-8) between bars, then one character\n"
+              "# per cell for its attribute, each character named in the legend at the end.\n");
+    EXPECT_NE(written.find("\n 2|  Ho"), std::string::npos);
+  }
+}
+
 TEST_F(GoldenFiles, UpdateModeIsRefusedUnderCi) {
   writeGolden("stale");
   const std::string failure = golden::check(s.frame(), "small", place, {true, true});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cctype>
@@ -171,6 +172,30 @@ bool validName(std::string_view name) {
   return name.front() != '.';
 }
 
+// The comment that every rendered file carries after its note.
+constexpr std::string_view kFormatNote =
+    "# The text rows (code page 437 shown as UTF-8) between bars, then one character\n"
+    "# per cell for its attribute, each character named in the legend at the end.\n";
+constexpr std::string_view kRewrittenNote =
+    "Rewritten by PYX_UPDATE_GOLDEN from the program's frame: check every row, colour and the "
+    "cursor against the rules.";
+
+// The leading comment of a golden file (what the screen is and which rules
+// it follows), without the "#" marks and without what render() adds itself,
+// so that a rewrite keeps it.
+std::string ownComment(std::string_view file) {
+  std::string kept;
+  const std::vector<std::string> format = linesOf(kFormatNote);
+  for (const std::string& line : linesOf(file)) {
+    if (line.empty() || line[0] != '#') break;
+    if (std::find(format.begin(), format.end(), line) != format.end()) continue;
+    std::string text = line.substr(line.size() > 1 && line[1] == ' ' ? 2 : 1);
+    if (text == kRewrittenNote) continue;
+    kept += "\n" + text;
+  }
+  return kept;
+}
+
 bool truthy(const char* value) {
   if (!value) return false;
   const std::string v = value;
@@ -189,10 +214,9 @@ std::string describeAttribute(uint8_t attr, bool blink) {
 }
 
 std::string render(const Frame& frame, std::string_view note) {
-  std::string out = "# " + std::string(note) + "\n";
-  out +=
-      "# The text rows (code page 437 shown as UTF-8) between bars, then one character\n"
-      "# per cell for its attribute, each character named in the legend at the end.\n";
+  std::string out;
+  for (const std::string& line : linesOf(note)) out += "# " + line + "\n";
+  out += std::string(kFormatNote);
   out += frame.blink ? "blink on\n" : "blink off\n";
   out += cursorLine(frame.cursor) + "\n";
   out += "text\n" + ruler(Screen::kCols);
@@ -384,15 +408,16 @@ std::string check(const Frame& frame, std::string_view name, const Place& place,
     if (mode.ci)
       return "PYX_UPDATE_GOLDEN is refused under CI: golden screens are written from the rules "
              "and reviewed, never rewritten by a CI run (" + path + ")";
+    std::string comment;
     if (auto old = readFile(path)) {
+      comment = ownComment(*old);
       std::string error;
       if (auto expected = parse(*old, error)) {
         const std::string diff = compare(*expected, frame);
         if (!diff.empty()) std::cout << "golden screen " << path << " changes:\n" << diff;
       }
     }
-    writeFile(path, render(frame, "Rewritten by PYX_UPDATE_GOLDEN from the program's frame: check "
-                                  "every row, colour and the cursor against the rules."));
+    writeFile(path, render(frame, std::string(kRewrittenNote) + comment));
     std::cout << "golden screen rewritten: " << path << "\n";
     return {};
   }
