@@ -1,7 +1,7 @@
 #include "harvelt/terminal_console.hpp"
 
-#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,100 +16,16 @@ namespace {
 
 constexpr int kCols = textui::Screen::kCols;
 constexpr int kEscTimeoutMs = 30;  // a lone Esc is told from a sequence by this pause
-// The signals that end the program, crashes among them, so that even a fault
-// leaves a usable terminal; the stop key and the going on after any stop; and
-// the resize.
-constexpr std::array<int, 11> kRestoringSignals = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGSEGV,
-                                                   SIGBUS, SIGFPE,  SIGTSTP, SIGCONT, SIGWINCH};
-
-static_assert(kRestoringSignals.size() == TerminalConsole::kHandledSignals);
 
 // DOS colour number to ANSI colour number.
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// What the signal handler needs; one terminal console at a time.
-volatile sig_atomic_t g_rawActive = 0;
-volatile sig_atomic_t g_resized = 0;
-int g_inFd = -1;
-int g_outFd = -1;
-termios g_saved{};
-termios g_raw{};
-// What was installed before ours; a signal that ends the program goes on to it.
-struct sigaction g_oldActions[kRestoringSignals.size()]{};
-
-void restoreTerminalFromSignal() {
-  if (g_rawActive) {
-    tcsetattr(g_inFd, TCSANOW, &g_saved);
-    g_rawActive = 0;
-  }
-  static constexpr char kReset[] = "\x1b[0m\r\n";
-  if (g_outFd >= 0) {
-    ssize_t ignored = ::write(g_outFd, kReset, sizeof kReset - 1);
-    (void)ignored;
-  }
-}
-
-// The stop key (Ctrl+Z): the shell gets the user's settings while the program
-// is stopped; when it goes on, it takes its own back and repaints the screen,
-// which the shell has written over.
-void suspend() {
-  const int savedErrno = errno;
-  const bool wasRaw = g_rawActive;
-  if (wasRaw) tcsetattr(g_inFd, TCSANOW, &g_saved);
-  static constexpr char kReset[] = "\x1b[0m";
-  if (g_outFd >= 0) {
-    ssize_t ignored = ::write(g_outFd, kReset, sizeof kReset - 1);
-    (void)ignored;
-  }
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
-  sigaction(SIGTSTP, &stop, &ours);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);  // stopped here until continued
-  sigprocmask(SIG_BLOCK, &tstp, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
-  if (wasRaw) tcsetattr(g_inFd, TCSANOW, &g_raw);
-  g_resized = 1;
-  errno = savedErrno;
-}
-
-// Going on after a stop the program did not see coming (SIGSTOP): the shell
-// may have put its own settings on the terminal meanwhile.
-void resume() {
-  const int savedErrno = errno;
-  if (g_rawActive) tcsetattr(g_inFd, TCSANOW, &g_raw);
-  g_resized = 1;
-  errno = savedErrno;
-}
-
-extern "C" void onSignal(int sig) {
-  if (sig == SIGWINCH) {
-    g_resized = 1;
-    return;
-  }
-  if (sig == SIGTSTP) {
-    suspend();
-    return;
-  }
-  if (sig == SIGCONT) {
-    resume();
-    return;
-  }
-  restoreTerminalFromSignal();
-  // The earlier handler (a sanitizer's report, say) or the default action
-  // follows once we return: the raised signal is blocked until then, and a
-  // fault recurs on return anyway.
-  for (size_t i = 0; i < kRestoringSignals.size(); ++i) {
-    if (kRestoringSignals[i] != sig) continue;
-    sigaction(sig, &g_oldActions[i], nullptr);
-    break;
-  }
-  raise(sig);
+platform::TerminalSession::Options sessionOptions(int inFd, int outFd) {
+  platform::TerminalSession::Options o;
+  o.inFd = inFd;
+  o.outFd = outFd;
+  o.interruptKeys = true;  // Ctrl+C ends the harvest, as it always did
+  return o;
 }
 
 }  // namespace
@@ -124,7 +40,8 @@ std::string sgrForAttribute(uint8_t attr) {
   return s + "m";
 }
 
-TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
+TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd)
+    : inFd_(inFd), outFd_(outFd), session_(sessionOptions(inFd, outFd)) {
   glyphs_.reserve(256);
   for (int b = 0; b < 256; ++b) {
     auto byte = static_cast<uint8_t>(b);
@@ -135,37 +52,10 @@ TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd) : inFd_(inFd), 
       glyphs_.emplace_back(1, (look >= 32 && look < 127) ? look : '?');
     }
   }
-  // The handlers first: from the switch to raw mode on, every signal finds them.
-  for (size_t i = 0; i < kRestoringSignals.size(); ++i) {
-    const int sig = kRestoringSignals[i];
-    sigaction(sig, nullptr, &oldActions_[i]);
-    // An ignored signal (a hang-up under nohup) stays ignored: the run goes on.
-    const bool ignored = !(oldActions_[i].sa_flags & SA_SIGINFO) && oldActions_[i].sa_handler == SIG_IGN;
-    installed_[i] = !ignored;
-    if (ignored) continue;
-    g_oldActions[i] = oldActions_[i];
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = sig == SIGWINCH || sig == SIGTSTP || sig == SIGCONT ? SA_RESTART : 0;
-    sigaction(sig, &action, nullptr);
-  }
-  g_outFd = outFd_;
-  if (inFd_ >= 0 && isatty(inFd_) && tcgetattr(inFd_, &saved_) == 0) {
-    termios raw = saved_;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IXON));  // Enter arrives as CR
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    g_saved = saved_;
-    g_raw = raw;
-    g_inFd = inFd_;
-    g_rawActive = 1;  // before the switch: a signal in between restores settings that are still the user's
-    if (tcsetattr(inFd_, TCSANOW, &raw) == 0)
-      rawMode_ = true;
-    else
-      g_rawActive = 0;
-  }
+  // Colours back to the terminal's own and a fresh line for the shell, on
+  // every way out and while stopped.
+  session_.setBytes("\x1b[0m\r\n", "");
+  rawMode_ = session_.take();
   queryTerminalSize();
   repaintAll();
 }
@@ -174,20 +64,9 @@ TerminalConsole::~TerminalConsole() {
   flush();
   const auto& cur = model_.screen().cursor;
   send(sgrForAttribute(7) + "\x1b[" + std::to_string(std::min(cur.row, termRows_)) + ";1H");
-  // The settings back and the earlier handlers in place with our signals held
-  // back meanwhile; one that came in the while goes to the earlier handler.
-  sigset_t handled, before;
-  sigemptyset(&handled);
-  for (int sig : kRestoringSignals) sigaddset(&handled, sig);
-  sigprocmask(SIG_BLOCK, &handled, &before);
-  if (rawMode_) {
-    tcsetattr(inFd_, TCSANOW, &saved_);
-    g_rawActive = 0;
-  }
-  for (size_t i = 0; i < kRestoringSignals.size(); ++i)
-    if (installed_[i]) sigaction(kRestoringSignals[i], &oldActions_[i], nullptr);
-  g_outFd = -1;
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  // The user's settings back without the signal path's extra line; the
+  // session then puts the earlier handlers back.
+  session_.giveBack(false);
 }
 
 void TerminalConsole::send(const std::string& bytes) {
@@ -241,8 +120,8 @@ void TerminalConsole::paintRow(int row, std::string& out) {
 }
 
 void TerminalConsole::flush() {
-  if (g_resized) {
-    g_resized = 0;
+  const platform::TerminalSession::Notices notices = session_.takeNotices();
+  if (notices.resized || notices.continued) {
     queryTerminalSize();
     repaintAll();
   }
@@ -279,16 +158,16 @@ void TerminalConsole::backspace() {
 
 bool TerminalConsole::pump(int waitMs) {
   if (inFd_ < 0 || inputClosed_) return false;
-  pollfd p{inFd_, POLLIN, 0};
-  int ready = poll(&p, 1, waitMs);
-  if (ready <= 0) return false;
+  using Input = platform::TerminalSession::Input;
+  const Input ready = session_.wait(waitMs);
+  if (ready == Input::Nothing) return false;
   char buffer[256];
-  ssize_t n = ::read(inFd_, buffer, sizeof buffer);
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-  if (n <= 0) {
+  const ssize_t n = ready == Input::Gone ? -1 : session_.read(buffer, sizeof buffer);
+  if (n < 0) {
     inputClosed_ = true;
     return false;
   }
+  if (n == 0) return false;  // a resize or a going on: the next flush repaints
   std::vector<textui::InputEvent> events;
   for (ssize_t i = 0; i < n; ++i) decoder_.feed(static_cast<uint8_t>(buffer[i]), events);
   for (const auto& e : events)

@@ -2,20 +2,16 @@
 // The console on a terminal: the screen model is painted with ANSI colours
 // and cursor positioning (only changed cells), CP437 shown as UTF-8 glyphs
 // under a UTF-8 locale; keys are read without waiting in non-canonical mode.
-// The terminal settings are restored on every way out: destructor, and
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crashes SIGABRT, SIGSEGV, SIGBUS
-// and SIGFPE (restore, then the earlier handler or the signal's own effect).
-// The stop key gives the user's settings back while the program is stopped;
-// going on after any stop takes them again, with a repaint. A signal that was
-// ignored at the start stays ignored.
-#include <csignal>
+// The terminal session gives the settings back on every way out (the end,
+// ending signals, crashes, exit) and while the program is stopped; going on
+// after a stop, or a resize, repaints the screen.
 #include <deque>
 #include <string>
-#include <termios.h>
 #include <vector>
 
 #include "harvelt/console.hpp"
 #include "harvelt/screen_console.hpp"
+#include "platform/terminal_session.hpp"
 #include "textui/input.hpp"
 
 namespace harvelt {
@@ -53,9 +49,6 @@ class TerminalConsole : public Console {
   // Paints what changed in the model since the last paint.
   void flush();
 
-  // How many signals the console handles (those above and the resize).
-  static constexpr size_t kHandledSignals = 11;
-
  private:
   bool pump(int waitMs);
   void settle();
@@ -69,9 +62,7 @@ class TerminalConsole : public Console {
   bool rawMode_ = false;
   bool inputClosed_ = false;
   bool outputBroken_ = false;
-  termios saved_{};
-  struct sigaction oldActions_[kHandledSignals]{};
-  bool installed_[kHandledSignals]{};
+  platform::TerminalSession session_;
 
   std::vector<std::string> glyphs_;  // UTF-8 (or ASCII) text of each CP437 byte
   ScreenConsole model_;
