@@ -37,8 +37,8 @@ esc=$'\e'
 capture -e | grep -qE "${esc}\[(10[0-7]|48;5;(8|9|1[0-5]))m" ||
   fail "no bright background colour reached the terminal"
 
-[ "$(tm display -p -t "$E2E_PANE" '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 11 ] ||
-  fail "mouse reporting (1000 and 1006) was not switched on"
+[ "$(tm display -p -t "$E2E_PANE" '#{mouse_any_flag}#{mouse_sgr_flag}')" = 11 ] ||
+  fail "mouse reporting (any motion, SGR format) was not switched on"
 
 send x
 wait_for "This is a message box in mode 0."
@@ -81,7 +81,7 @@ status=$(wait_exit)
 wait_for "EXITED 0"
 [ "$(tm display -p -t "$E2E_PANE" '#{alternate_on}')" = 0 ] || fail "the terminal was left on the alternate screen"
 pane_lacks "Key echo" || fail "the demo's screen is still showing after the end"
-[ "$(tm display -p -t "$E2E_PANE" '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 00 ] ||
+[ "$(tm display -p -t "$E2E_PANE" '#{mouse_standard_flag}#{mouse_any_flag}#{mouse_sgr_flag}')" = 000 ] ||
   fail "mouse reporting was left on"
 
 echo "ok: screendemo end-to-end in $(e2e_elapsed) s"

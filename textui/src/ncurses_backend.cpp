@@ -1,18 +1,16 @@
 // The real terminal. Output goes through ncursesw (only changed cells are
-// drawn); input is read as raw bytes with poll() and decoded by KeyDecoder,
-// because ncurses' own decoding misreads Home/End under tmux, knows no Alt and
-// only the old mouse format.
+// drawn); input is read as raw bytes and decoded by KeyDecoder, because
+// ncurses' own decoding misreads Home/End under tmux, knows no Alt and only
+// the old mouse format. The terminal session (raw mode, signals, stop and
+// continue, resize notices, hang-up) is platform's TerminalSession.
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include "textui/ncurses_backend.hpp"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_session.hpp"
 #include "textui/cp437.hpp"
 
 namespace textui {
@@ -34,28 +33,12 @@ namespace textui {
 namespace {
 
 constexpr int kEscapeMs = 30;  // a lone Esc: no further byte within this time
-constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
-constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
+// Clicks, and motion with or without a button (rules that depend on where
+// the pointer rests need the latter), in the SGR format.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1003h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
 
-// What the signal handlers may touch: plain data prepared beforehand.
-int gSignalPipe[2] = {-1, -1};
-termios gSavedTermios;
-bool gHaveTermios = false;
-char gRestoreBytes[512];
-size_t gRestoreLength = 0;
-volatile sig_atomic_t gTerminalTaken = 0;
-struct sigaction gOldWinch;
-// Signals that end the program, and what was installed for them before ours.
-// Crashes are among them, so that even a fault leaves a usable terminal.
-struct FatalSignal {
-  int sig;
-  bool crash;  // the terminal is given back even before a handler of the program
-  bool caught = false;
-  struct sigaction old = {};
-};
-FatalSignal gFatal[] = {{SIGTERM, false}, {SIGHUP, false},  {SIGINT, false}, {SIGQUIT, false},
-                        {SIGABRT, true},  {SIGSEGV, true},  {SIGBUS, true},  {SIGFPE, true}};
-NcursesBackend::State* gActive = nullptr;
+using platform::TerminalSession;
 
 void writeAll(const char* p, size_t n) {
   while (n > 0) {
@@ -67,53 +50,8 @@ void writeAll(const char* p, size_t n) {
   }
 }
 
-void onWinch(int) {
-  int saved = errno;
-  char c = 'W';
-  if (gSignalPipe[1] >= 0) {
-    ssize_t ignored = ::write(gSignalPipe[1], &c, 1);  // a full pipe already says "resized"
-    (void)ignored;
-  }
-  errno = saved;
-}
-
-// Gives the terminal back with async-signal-safe calls only.
-void restoreTerminalNow() {
-  if (!gTerminalTaken) return;
-  gTerminalTaken = 0;
-  writeAll(gRestoreBytes, gRestoreLength);
-  if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
-}
-
-// A signal that ends the program. A program that handles a hang-up,
-// termination or interrupt itself keeps it (it ends through the destructor).
-// Otherwise, and always for a crash, the terminal is given back first; then
-// the earlier handler runs, or the signal takes its default course (a fault
-// recurs on return and then meets the default action).
-void onFatal(int sig, siginfo_t* info, void* context) {
-  for (FatalSignal& f : gFatal) {
-    if (f.sig != sig) continue;
-    const bool programHandler = (f.old.sa_flags & SA_SIGINFO) ||
-                                (f.old.sa_handler != SIG_DFL && f.old.sa_handler != SIG_IGN);
-    if (f.crash || !programHandler) restoreTerminalNow();
-    if (f.old.sa_flags & SA_SIGINFO) {
-      f.old.sa_sigaction(sig, info, context);
-    } else if (programHandler) {
-      f.old.sa_handler(sig);
-    } else {
-      ::sigaction(sig, &f.old, nullptr);
-      ::raise(sig);  // delivered once this handler returns
-    }
-    return;
-  }
-}
-
-void appendRestore(const char* s) {
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
-  size_t n = std::strlen(s);
-  if (gRestoreLength + n >= sizeof gRestoreBytes) return;
-  std::memcpy(gRestoreBytes + gRestoreLength, s, n);
-  gRestoreLength += n;
+void appendCapability(std::string& bytes, const char* s) {
+  if (s != nullptr && s != reinterpret_cast<const char*>(-1)) bytes += s;
 }
 
 const char* capability(const char* name) {
@@ -135,11 +73,15 @@ wchar_t asciiGlyph(uint8_t ch) {
   return (a >= 32 && a < 127) ? static_cast<wchar_t>(a) : L' ';
 }
 
-void restoreAtExit();
+std::string terminalName() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
 
 }  // namespace
 
 struct NcursesBackend::State {
+  std::unique_ptr<TerminalSession> session;
   SCREEN* screen = nullptr;
   bool utf8 = false;
   ColourDepth depth = ColourDepth::None;
@@ -245,15 +187,42 @@ struct NcursesBackend::State {
     shownCursorStyle = -1;
   }
 
-  // The program learns of the new size by the Resize event; until it draws
-  // again the terminal shows the last model, repainted in full.
-  void resizeFromTerminal() {
+  // The program learns of a new size by the Resize event, which the wait
+  // returns at once; until it draws again the terminal shows the last model,
+  // repainted in full. After a stop the size may have changed too.
+  void resizeFromTerminal(bool resized) {
     winsize ws{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    bool changed = false;
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS)) {
       resizeterm(ws.ws_row, ws.ws_col);
+      changed = true;
+    }
     fullRepaint = true;
     paint();
-    pending.push_back(InputEvent{InputEvent::Kind::Resize});
+    if (resized || changed) pending.push_back(InputEvent{InputEvent::Kind::Resize});
+  }
+
+  // Going on after a stop: the session has taken the terminal again (raw
+  // mode, alternate screen, mouse reporting); the shell has drawn over the
+  // screen and reset colours and cursor, so ncurses' idea of them is put
+  // right before everything is drawn again.
+  void afterStop() {
+    vidattr(A_NORMAL);
+    curs_set(1);
+    curs_set(0);
+    cursorVisibility = 0;
+    shownCursorStyle = -1;
+    clearok(curscr, TRUE);
+    decoder = KeyDecoder{};  // half a sequence from before the stop means nothing now
+  }
+
+  // While a child runs the notices mean nothing: resume() looks at the size.
+  void takeNotices() {
+    const TerminalSession::Notices n = session->takeNotices();
+    if (suspended || (!n.resized && !n.continued)) return;
+    if (n.continued) afterStop();
+    resizeFromTerminal(n.resized);
   }
 
   void feedBytes(const char* bytes, size_t n) {
@@ -262,27 +231,20 @@ struct NcursesBackend::State {
     pending.insert(pending.end(), out.begin(), out.end());
   }
 
-  // Waits up to waitMs (-1: no limit) for input or a resize and takes it in.
+  // Waits up to waitMs (-1: no limit) for input, a resize or a going on after
+  // a stop, and takes it in.
   void waitForInput(int waitMs) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
-    int r = ::poll(fds, 2, waitMs);
-    if (r <= 0) return;  // time ran out, or a signal (its byte is read next time)
-    if (fds[1].revents & POLLIN) {
-      char buf[64];
-      bool resized = false;
-      ssize_t n;
-      while ((n = ::read(gSignalPipe[0], buf, sizeof buf)) > 0) resized = true;
-      if (resized) resizeFromTerminal();
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buf[256];
-      ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) {
-        feedBytes(buf, static_cast<size_t>(n));
-        lastByteMs = platform::systemClock().monotonicMs();
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        terminalGone();
-      }
+    const TerminalSession::Input in = session->wait(waitMs);
+    takeNotices();
+    if (in == TerminalSession::Input::Nothing) return;
+    if (in == TerminalSession::Input::Gone) terminalGone();
+    char buf[256];
+    const ssize_t n = session->read(buf, sizeof buf);
+    if (n > 0) {
+      feedBytes(buf, static_cast<size_t>(n));
+      lastByteMs = platform::systemClock().monotonicMs();
+    } else if (n < 0) {
+      terminalGone();
     }
   }
 
@@ -296,99 +258,72 @@ struct NcursesBackend::State {
 
 namespace {
 
-void restoreHandlers() {
-  ::sigaction(SIGWINCH, &gOldWinch, nullptr);
-  for (FatalSignal& f : gFatal) {
-    if (f.caught) ::sigaction(f.sig, &f.old, nullptr);
-    f.caught = false;
-  }
-}
-
+// With the signals held off, so that a termination in the middle finds the
+// terminal either still held (and given back by the session) or given back.
 void teardown(NcursesBackend::State& s) {
-  if (s.screen == nullptr) return;
-  gTerminalTaken = 0;
-  if (!s.suspended) {
-    s.mouseOff();
-    s.resetCursor();
-    endwin();
+  if (s.session == nullptr) return;
+  TerminalSession::SignalsHeld held;
+  if (s.screen != nullptr) {
+    if (!s.suspended) {
+      s.mouseOff();
+      s.resetCursor();
+      endwin();
+    }
+    delscreen(s.screen);
+    s.screen = nullptr;
   }
-  delscreen(s.screen);
-  s.screen = nullptr;
-  restoreHandlers();
-  for (int& fd : gSignalPipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-  gActive = nullptr;
-}
-
-void restoreAtExit() {
-  if (gActive) teardown(*gActive);
-}
-
-// Ours go in before newterm, so that ncurses (which takes only signals left
-// at their default) leaves them to us. An ignored signal stays ignored.
-void installHandlers() {
-  struct sigaction sa{};
-  sa.sa_handler = onWinch;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGWINCH, &sa, &gOldWinch);
-  for (FatalSignal& f : gFatal) {
-    f.caught = false;
-    if (::sigaction(f.sig, nullptr, &f.old) != 0 || f.old.sa_handler == SIG_IGN) continue;
-    struct sigaction fatal{};
-    fatal.sa_sigaction = onFatal;
-    sigemptyset(&fatal.sa_mask);
-    fatal.sa_flags = SA_SIGINFO | SA_RESTART;
-    f.caught = ::sigaction(f.sig, &fatal, nullptr) == 0;
-  }
+  s.session->giveBack(false);
+  s.session.reset();  // the earlier signal handlers back
 }
 
 }  // namespace
 
 NcursesBackend::NcursesBackend() : state_(std::make_unique<State>()) {
-  if (gActive) throw std::runtime_error("the terminal is already in use by another screen");
   std::setlocale(LC_ALL, "");
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("standard input and output must be a terminal");
   State& s = *state_;
+  TerminalSession::Options options;
+  options.inFd = STDIN_FILENO;
+  options.outFd = STDOUT_FILENO;
+  options.interruptKeys = false;  // Ctrl+C is a key; the stop key still stops
+  // The session's handlers go in before newterm, so that ncurses (which takes
+  // only signals left at their default) leaves them to it.
+  s.session = std::make_unique<TerminalSession>(options);
+  if (!s.session->ok()) throw std::runtime_error(s.session->error());
+  // Refused before anything of the terminal is changed.
+  if (std::string why = terminalTypeProblem(std::getenv("TERM")); !why.empty()) throw std::runtime_error(why);
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  gHaveTermios = ::tcgetattr(STDIN_FILENO, &gSavedTermios) == 0;
-  if (::pipe2(gSignalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
-    throw std::runtime_error(std::string("cannot set up the terminal: ") + std::strerror(errno));
-  installHandlers();
+
+  TerminalSession::SignalsHeld held;  // a signal meanwhile finds the terminal held
   s.screen = newterm(nullptr, stdout, stdin);
-  if (s.screen == nullptr) {
-    restoreHandlers();
-    for (int& fd : gSignalPipe) ::close(fd), fd = -1;
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
-  }
+  if (s.screen == nullptr)
+    throw std::runtime_error("cannot use the terminal type \"" + terminalName() + "\"");
   set_term(s.screen);
-  gActive = &s;
-  raw();
   noecho();
   nonl();
   keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
+  s.session->take();
+  def_prog_mode();  // the session's raw mode is what ncurses restores after a child
   if (has_colors() && start_color() == OK)
     s.depth = COLORS >= 16 ? ColourDepth::Sixteen : COLORS >= 8 ? ColourDepth::Eight : ColourDepth::None;
   s.mouse = terminalHasMouse();
   s.setCursorStyle = capability("Ss");
   s.resetCursorStyle = capability("Se");
 
-  gRestoreLength = 0;
-  if (s.mouse) appendRestore(kMouseOff);
-  appendRestore(capability("sgr0"));
-  appendRestore(capability("cnorm"));
-  appendRestore(s.resetCursorStyle);
-  appendRestore(capability("rmcup"));
-  static bool atexitRegistered = false;
-  if (!atexitRegistered) atexitRegistered = std::atexit(restoreAtExit) == 0;
-  gTerminalTaken = 1;
+  std::string giveBack;
+  if (s.mouse) giveBack += kMouseOff;
+  appendCapability(giveBack, capability("sgr0"));
+  appendCapability(giveBack, capability("cnorm"));
+  appendCapability(giveBack, s.resetCursorStyle);
+  appendCapability(giveBack, capability("rmcup"));
+  std::string takeAgain;
+  appendCapability(takeAgain, capability("smcup"));
+  if (s.mouse) takeAgain += kMouseOn;
+  s.session->setBytes(giveBack, takeAgain);
 
   refresh();
   s.mouseOn();
@@ -446,18 +381,22 @@ void NcursesBackend::bell() {
 void NcursesBackend::suspend() {
   State& s = *state_;
   if (s.suspended || s.screen == nullptr) return;
+  TerminalSession::SignalsHeld held;
   s.mouseOff();
   s.resetCursor();
   def_prog_mode();
   endwin();
+  s.session->giveBack(false);  // endwin has restored the screen
   s.suspended = true;
-  gTerminalTaken = 0;
 }
 
 void NcursesBackend::resume() {
   State& s = *state_;
   if (!s.suspended || s.screen == nullptr) return;
+  TerminalSession::SignalsHeld held;
+  const int linesBefore = LINES, colsBefore = COLS;
   reset_prog_mode();
+  s.session->take();
   clearok(curscr, TRUE);  // the child has drawn over everything
   refresh();
   s.mouseOn();
@@ -465,7 +404,9 @@ void NcursesBackend::resume() {
   s.fullRepaint = true;
   s.cursorVisibility = -1;
   s.decoder = KeyDecoder{};  // half a sequence from before the child means nothing now
-  gTerminalTaken = 1;
+  // The terminal may have been resized meanwhile: ncurses' refresh after a
+  // child takes the new size itself, and the program is told of it.
+  s.resizeFromTerminal(LINES != linesBefore || COLS != colsBefore);
 }
 
 platform::Clock& NcursesBackend::clock() { return platform::systemClock(); }

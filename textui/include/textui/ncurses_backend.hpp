@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "textui/backend.hpp"
 
@@ -32,10 +33,16 @@ CellStyle cellStyle(uint8_t attr, bool blinkMode, ColourDepth depth);
 // underline otherwise, so that insert and overwrite mode look different.
 int cursorStyle(int startLine, int endLine);
 
+// Empty when the terminal type (the value of TERM) can show the screen;
+// otherwise the reason, ready to be shown to the user (an unknown type, or
+// one without cursor addressing such as "dumb").
+std::string terminalTypeProblem(const char* term);
+
 class NcursesBackend final : public Backend {
  public:
   // Takes over the terminal on stdin/stdout; throws std::runtime_error with a
-  // readable message when there is no usable terminal.
+  // readable message, before anything of the terminal is changed, when there
+  // is no usable terminal.
   NcursesBackend();
   ~NcursesBackend() override;
   NcursesBackend(const NcursesBackend&) = delete;
