@@ -33,10 +33,17 @@ TEST(NcursesStyle, AttributesMapToCursesColours) {
       {0x9f, false, D::Sixteen, {kWhite + kBright, kBlue + kBright}},
       {0x9f, true, D::Sixteen, {kWhite + kBright, kBlue, false, true}},
       {0xf0, false, D::Sixteen, {kBlack, kWhite + kBright}},
-      // Eight colours: bright foreground by bold, bright background dark.
+      // Eight colours: bright foreground by bold, a bright background as its
+      // plain colour, and bit 7 never blinks.
       {0x1f, false, D::Eight, {kWhite, kBlue, true}},
       {0x9e, false, D::Eight, {kYellow, kBlue, true}},
-      {0xc1, true, D::Eight, {kBlue, kRed, false, true}},
+      {0xf0, false, D::Eight, {kBlack, kWhite}},
+      {0xc1, true, D::Eight, {kBlue, kRed}},
+      {0x87, true, D::Eight, {kWhite, kBlack}},
+      // Text of the bright background's hue stays readable by bold.
+      {0x80, false, D::Eight, {kBlack, kBlack, true}},  // black on dark grey
+      {0x91, false, D::Eight, {kBlue, kBlue, true}},    // blue on light blue
+      {0x91, true, D::Eight, {kBlue, kBlue}},           // blinking blue on blue, as it was
       // No colours: light backgrounds reversed, bright text bold.
       {0x07, false, D::None, {}},
       {0x70, false, D::None, {-1, -1, false, false, true}},
