@@ -355,8 +355,8 @@ void SettingsReader::generalLine(const LineForms& line) {
     size_t at = findKey(line, key.info);
     if (at == std::string::npos) continue;
     const std::string& form = key.info.form == KeyForm::Written ? line.written : line.packed;
-    GeneralLine l{settings_.general, context_,  lastRunAfter_, runAfterCount_,
-                  line,              std::string_view(form).substr(at + key.info.key.size())};
+    std::string_view value = std::string_view(form).substr(at + key.info.key.size());
+    GeneralLine l{settings_.general, context_, lastRunAfter_, runAfterCount_, line, value};
     key.apply(l);
     return;
   }

@@ -145,8 +145,9 @@ struct KeyInfo {
 
 // The keys in the order they are tried on each line; the first one that
 // occurs in the line is the one the line sets. EDITORCHARSET= is tried first
-// of the general keys: no key's text then comes before it, so its line
-// is always its own, and no other key's line holds its text.
+// of the general keys, so whatever its value holds no other key can take its
+// line; no other key's name contains it, so it takes another key's line only
+// when that line's value holds the text "EDITORCHARSET=".
 std::span<const KeyInfo> generalKeys();
 std::span<const KeyInfo> sectionKeys();
 
