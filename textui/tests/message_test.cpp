@@ -108,6 +108,14 @@ TEST(Message, GoldenScreens) {
     message(h.ui, "one|" + std::string(40, 'L') + "|three", MessageMode::seconds(3), false);
     expectGolden(frameWith(h.term, 12, 20, "one"), "message_three_lines");
   }
+  {
+    UiHarness h("y");
+    setBlink(h.ui, false);
+    setColour(h.ui, {7, 1});
+    clearScreen(h.ui);
+    messageConf(h.ui, "Do you really want to quit the program? (Y/N)", MessageMode::anyKey(), {0, 7});
+    expectGolden(frameWith(h.term, 15, 18, "Do you"), "message_conf_quit");
+  }
 }
 
 TEST(Message, TwoBarsInARowGiveAnEmptyLine) {
