@@ -36,6 +36,18 @@ done
 
 modes() { tm display -p -t "$E2E_PANE" '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}'; }
 
+# Without job control (the pane's shell) a stop cannot take effect: the
+# program gives the terminal back, takes it again at once and goes on.
+e2e_start "" "$demo"
+wait_for "Press any key for the message box"
+kill -s TSTP "$(program_pid)"
+send x
+wait_for "This is a message box in mode 0."
+[ "$(modes)" = 111 ] || fail "after a stop that could not stop, the screen modes were not taken again"
+kill -s TERM "$(program_pid)"
+[ "$(wait_exit)" = 143 ] || fail "the program did not end by the termination"
+e2e_cleanup
+
 e2e_start "" env PS1='shell> ' bash --norc --noprofile -i
 wait_for "shell>"
 send_literal "$(printf '%q' "$demo")"
