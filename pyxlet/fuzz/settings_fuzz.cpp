@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/change_marker.hpp"
+#include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "pyxlet/settings.hpp"
 #include "pyxlet/settings_cache.hpp"
@@ -50,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::ChangeMarker marker(dir + "STATE.CHG");
   const pyxlet::CacheResult cache = pyxlet::rebuildCache(ini, marker, {}, ops);
   if (cache.status == pyxlet::CacheStatus::Rebuilt) {
+    const std::string sys = platform::readWholeFile(pyxlet::cacheFileName(ini)).value_or("");
+    const std::string head = std::string(pyxlet::kCacheHeaderLine) + "\r\n";
+    const std::string tail = std::string(pyxlet::kCacheEndLine) + "\r\n" +
+                             std::string(pyxlet::kCacheClosingLine) + "\r\n";
+    check(sys.compare(0, head.size(), head) == 0);
+    check(sys.size() >= head.size() + tail.size() &&
+          sys.compare(sys.size() - tail.size(), tail.size(), tail) == 0);
+    check(sys.find("\r\n\r\n") == std::string::npos);  // no empty line is written
     auto reader = platform::LineReader::open(pyxlet::cacheFileName(ini));
     check(reader.has_value());
     pyxlet::SettingsReader settings(context);
