@@ -1,38 +1,30 @@
 // The key decoder: a push parser from terminal bytes to key and mouse events.
-// Every byte is handled in constant time and at most kMaxSequence bytes are
-// held, so hostile input can neither hang nor grow it.
+// Every byte is handled in constant time and at most kMaxReport bytes are
+// held, so hostile input can neither hang nor grow it; a held report is
+// decoded again at most once.
 #include <algorithm>
 #include <optional>
 
-#include "platform/ascii.hpp"
+#include "input_tables.hpp"
 #include "textui/cp437.hpp"
 #include "textui/input.hpp"
+#include "textui/keys.hpp"
 
 namespace textui {
 
 namespace {
 
 constexpr uint8_t kEsc = 0x1b;
-constexpr int kUpKey = 72 * 256;
-constexpr int kDownKey = 80 * 256;
-constexpr int kEscKey = 27;
+constexpr uint8_t kBel = 0x07;
+constexpr int kUpKey = key::wait(key::Up);
+constexpr int kDownKey = key::wait(key::Down);
 constexpr int kNumberCap = 100000;  // larger parameters are not worth their digits
 
 bool isFinal(uint8_t b) { return b >= 0x40 && b <= 0x7e; }
 bool isParameter(uint8_t b) { return b >= 0x20 && b <= 0x3f; }
 
-std::optional<int> altScan(uint8_t b) {
-  b = static_cast<uint8_t>(platform::lowerAscii(static_cast<char>(b)));
-  for (const AltKey& k : altKeys())
-    if (static_cast<uint8_t>(k.ch) == b) return k.scan;
-  return std::nullopt;
-}
-
-const KeySequence* findSequence(std::string_view bytes) {
-  for (const KeySequence& s : keySequences())
-    if (s.bytes == bytes) return &s;
-  return nullptr;
-}
+// OSC "]", DCS "P", APC "_", PM "^" and SOS "X" open a string up to BEL or ST.
+bool opensReport(uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
 
 // "12;5" -> {12, 5}; nothing when anything but digits and ";" appears.
 std::optional<std::vector<int>> numbers(std::string_view params) {
@@ -50,23 +42,39 @@ std::optional<std::vector<int>> numbers(std::string_view params) {
   return out;
 }
 
-// The code of a key in xterm's modified form: m = 1 + shift 1 + alt 2 + ctrl 4 (+ meta 8).
-int modifiedCode(const KeySequence& s, int m) {
-  int bits = m - 1;
+// The code of a key with xterm's modifier bits (shift 1, alt 2, ctrl 4, meta 8).
+int modifiedCode(const KeySequence& s, int bits) {
   if (bits & (2 | 8)) return s.altCode;
   if (bits & 4) return s.ctrlCode;
   if (bits & 1) return s.shiftCode;
   return s.code;
 }
 
-int plainKey(uint8_t b) {
-  switch (b) {
-    case '\r':
-    case '\n': return 13;
-    case 0x7f:
-    case '\b': return 8;
-    default: return b;
+// The key of a complete CSI or SS3 sequence, with Alt added when meta; 0 when
+// it is no key.
+int sequenceKey(const std::string& seq, bool meta) {
+  if (const KeySequence* s = detail::findSequence(seq)) return meta ? s->altCode : s->code;
+  const bool csi = seq[1] == '[';
+  const char final = seq.back();
+  const std::string_view params(seq.data() + 2, seq.size() - 3);
+  auto n = numbers(params);
+  if (!n || params.empty()) return 0;
+  const KeySequence* base = nullptr;
+  int modifier = 0;
+  if (csi && n->size() == 2) {
+    modifier = (*n)[1];
+    if (final == '~') {
+      base = detail::findSequence("\x1b[" + std::to_string((*n)[0]) + "~");
+    } else if ((*n)[0] == 1) {
+      base = detail::findSequence(std::string("\x1b[") + final);
+      if (!base || !base->modifiable) base = detail::findSequence(std::string("\x1bO") + final);
+    }
+  } else if (!csi && n->size() <= 2 && (n->size() == 1 || (*n)[0] == 1)) {
+    modifier = n->back();  // old xterm: ESC O 5 P
+    base = detail::findSequence(std::string("\x1bO") + final);
   }
+  if (!base || !base->modifiable || modifier < 1 || modifier > 16) return 0;
+  return modifiedCode(*base, (modifier - 1) | (meta ? 2 : 0));
 }
 
 int utf8Length(uint8_t lead) { return lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2; }
@@ -95,78 +103,140 @@ char32_t decodeUtf8(std::string_view s) {
   return cp;
 }
 
+// The CP437 byte typed for a character; pictographs that share their byte
+// with a control key are not typed as that key.
+uint8_t typedCp437(char32_t ch) {
+  const auto cp437 = unicodeToCp437(ch);
+  return cp437 && *cp437 >= 32 && *cp437 != 127 ? *cp437 : 0;
+}
+
 }  // namespace
 
-void KeyDecoder::feed(const std::string& bytes, std::vector<InputEvent>& out) {
+KeyDecoder::KeyDecoder(const InputCharset& charset) : utf8_(charset.utf8) {
+  if (utf8_) return;
+  for (size_t i = 0; i < highBytes_.size(); ++i) {
+    const char32_t ch = charset.unicode[0x80 + i];
+    highBytes_[i] = ch >= 0x80 ? typedCp437(ch) : 0;
+  }
+}
+
+void KeyDecoder::reset() {
+  toGround();
+  buttons_ = 0;
+}
+
+void KeyDecoder::toGround() {
+  state_ = State::Ground;
+  held_.clear();
+  meta_ = false;
+}
+
+void KeyDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
   for (char c : bytes) feed(static_cast<uint8_t>(c), out);
 }
 
 void KeyDecoder::feed(uint8_t byte, std::vector<InputEvent>& out) {
-  if (discarding_) {
-    if (isParameter(byte)) return;
-    discarding_ = false;
-    if (isFinal(byte)) return;
-    feed(byte, out);  // a control byte ends the junk and counts on its own
-  } else if (held_.empty()) {
-    ground(byte, out);
-  } else if (static_cast<uint8_t>(held_[0]) != kEsc) {
-    inUtf8(byte, out);
-  } else if (held_.size() == 1) {
-    afterEscape(byte, out);
-  } else {
-    inSequence(byte, out);
+  switch (state_) {
+    case State::Ground: ground(byte, out); return;
+    case State::Utf8: inUtf8(byte, out); return;
+    case State::Escape: afterEscape(byte, out); return;
+    case State::Meta: afterMeta(byte, out); return;
+    case State::Sequence: inSequence(byte, out); return;
+    case State::X10Mouse:
+      held_.push_back(static_cast<char>(byte));
+      if (held_.size() == 6) finishX10Mouse(out);
+      return;
+    case State::Report:
+    case State::ReportEscape: inReport(byte, out); return;
+    case State::SkipSequence:
+      if (isParameter(byte)) return;
+      toGround();
+      if (!isFinal(byte)) feed(byte, out);  // a control byte ends the junk and counts on its own
+      return;
+    case State::SkipReport:
+    case State::SkipReportEscape: inSkippedReport(byte, out); return;
   }
 }
 
 void KeyDecoder::ground(uint8_t byte, std::vector<InputEvent>& out) {
   if (byte == kEsc) {
+    state_ = State::Escape;
     held_.assign(1, static_cast<char>(byte));
   } else if (byte >= 0x80) {
-    if (validUtf8Lead(byte)) held_.assign(1, static_cast<char>(byte));
-  } else if (byte != 0) {
-    out.push_back(InputEvent::key(plainKey(byte)));
+    if (!utf8_) {
+      if (const uint8_t b = highBytes_[byte - 0x80]) out.push_back(InputEvent::key(b));
+    } else if (validUtf8Lead(byte)) {
+      state_ = State::Utf8;
+      held_.assign(1, static_cast<char>(byte));
+    }
+  } else if (const int code = detail::typedKeys().plain[byte]) {
+    out.push_back(InputEvent::key(code));
   }
+}
+
+// Esc and a byte that starts nothing, as typed: that key with Alt, or the Esc
+// key and the byte's own key when Alt gives none.
+void KeyDecoder::escapeThen(uint8_t byte, std::vector<InputEvent>& out) {
+  toGround();
+  if (byte < 0x80) {
+    if (const int alt = detail::typedKeys().alt[byte]) {
+      out.push_back(InputEvent::key(alt));
+      return;
+    }
+  }
+  out.push_back(InputEvent::key(key::Esc));
+  ground(byte, out);
 }
 
 void KeyDecoder::afterEscape(uint8_t byte, std::vector<InputEvent>& out) {
   if (byte == '[' || byte == 'O') {
     held_.push_back(static_cast<char>(byte));
+    state_ = State::Sequence;
   } else if (byte == kEsc) {
-    out.push_back(InputEvent::key(kEscKey));  // the second Esc may start a sequence
-  } else if (auto scan = altScan(byte)) {
-    held_.clear();
-    out.push_back(InputEvent::key(*scan * 256));
+    held_.push_back(static_cast<char>(byte));
+    state_ = State::Meta;
+  } else if (opensReport(byte)) {
+    held_.push_back(static_cast<char>(byte));
+    state_ = State::Report;
   } else {
-    held_.clear();
-    out.push_back(InputEvent::key(kEscKey));
-    ground(byte, out);
+    escapeThen(byte, out);
+  }
+}
+
+void KeyDecoder::afterMeta(uint8_t byte, std::vector<InputEvent>& out) {
+  if (byte == '[' || byte == 'O') {
+    held_.assign({static_cast<char>(kEsc), static_cast<char>(byte)});
+    meta_ = true;
+    state_ = State::Sequence;
+  } else if (byte == kEsc) {
+    out.push_back(InputEvent::key(key::Esc));  // the first of three: the Esc key
+  } else {
+    out.push_back(InputEvent::key(key::Esc));
+    held_.assign(1, static_cast<char>(kEsc));
+    state_ = State::Escape;
+    afterEscape(byte, out);
   }
 }
 
 void KeyDecoder::inUtf8(uint8_t byte, std::vector<InputEvent>& out) {
   if (!validContinuation(held_, byte)) {
-    held_.clear();
+    toGround();
     feed(byte, out);  // the broken character is dropped, this byte is not
     return;
   }
   held_.push_back(static_cast<char>(byte));
   if (static_cast<int>(held_.size()) < utf8Length(static_cast<uint8_t>(held_[0]))) return;
-  auto cp437 = unicodeToCp437(decodeUtf8(held_));
-  held_.clear();
-  // Pictographs that share their byte with a control key are not typed as that key.
-  if (cp437 && *cp437 >= 32 && *cp437 != 127) out.push_back(InputEvent::key(*cp437));
+  const uint8_t cp437 = typedCp437(decodeUtf8(held_));
+  toGround();
+  if (cp437 != 0) out.push_back(InputEvent::key(cp437));
 }
 
 void KeyDecoder::inSequence(uint8_t byte, std::vector<InputEvent>& out) {
   const bool csi = held_[1] == '[';
-  if (csi && held_.size() >= 3 && held_[2] == 'M') {  // X10 mouse: three raw bytes
-    held_.push_back(static_cast<char>(byte));
-    if (held_.size() == 6) finishX10Mouse(out);
-    return;
-  }
   // ESC [ M opens an X10 mouse report, ESC [ [ a linux console function key.
   if (csi && held_.size() == 2 && (byte == 'M' || byte == '[')) {
     held_.push_back(static_cast<char>(byte));
+    if (byte == 'M') state_ = State::X10Mouse;
     return;
   }
   // rxvt ends shifted keys with "$", otherwise an intermediate byte.
@@ -178,13 +248,15 @@ void KeyDecoder::inSequence(uint8_t byte, std::vector<InputEvent>& out) {
     finishSequence(out);
   } else if (isParameter(byte)) {
     if (held_.size() >= kMaxSequence) {
-      held_.clear();
-      discarding_ = true;
+      if (meta_) out.push_back(InputEvent::key(key::Esc));
+      toGround();
+      state_ = State::SkipSequence;
     } else {
       held_.push_back(static_cast<char>(byte));
     }
   } else {
-    held_.clear();
+    if (meta_) out.push_back(InputEvent::key(key::Esc));
+    toGround();
     feed(byte, out);  // a control byte breaks the sequence off and counts on its own
   }
 }
@@ -192,35 +264,72 @@ void KeyDecoder::inSequence(uint8_t byte, std::vector<InputEvent>& out) {
 void KeyDecoder::finishSequence(std::vector<InputEvent>& out) {
   std::string seq;
   seq.swap(held_);
-  if (const KeySequence* s = findSequence(seq)) {
-    out.push_back(InputEvent::key(s->code));
-    return;
-  }
-  const bool csi = seq[1] == '[';
-  const char final = seq.back();
-  std::string_view params(seq.data() + 2, seq.size() - 3);
-  if (csi && !params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) {
-    finishSgrMouse(params.substr(1), final == 'm', out);
-    return;
-  }
-  auto n = numbers(params);
-  if (!n || params.empty()) return;  // an unknown sequence is swallowed whole
-  const KeySequence* base = nullptr;
-  int modifier = 0;
-  if (csi && n->size() == 2) {
-    modifier = (*n)[1];
-    if (final == '~') {
-      base = findSequence("\x1b[" + std::to_string((*n)[0]) + "~");
-    } else if ((*n)[0] == 1) {
-      base = findSequence(std::string("\x1b[") + final);
-      if (!base) base = findSequence(std::string("\x1bO") + final);
+  const bool meta = meta_;
+  toGround();
+  if (meta) {
+    if (const int alt = sequenceKey(seq, true)) {
+      out.push_back(InputEvent::key(alt));
+      return;
     }
-  } else if (!csi && n->size() <= 2 && (n->size() == 1 || (*n)[0] == 1)) {
-    modifier = n->back();  // old xterm: ESC O 5 P
-    base = findSequence(std::string("\x1bO") + final);
+    out.push_back(InputEvent::key(key::Esc));  // no Alt form: the extra Esc was typed
   }
-  if (!base || modifier < 1 || modifier > 16) return;
-  if (int code = modifiedCode(*base, modifier)) out.push_back(InputEvent::key(code));
+  if (const int code = sequenceKey(seq, false)) {
+    out.push_back(InputEvent::key(code));
+    return;
+  }
+  const std::string_view params(seq.data() + 2, seq.size() - 3);
+  const char final = seq.back();
+  if (seq[1] == '[' && !params.empty() && params[0] == '<' && (final == 'M' || final == 'm'))
+    finishSgrMouse(params.substr(1), final == 'm', out);
+  // Anything else is an unknown sequence, swallowed whole.
+}
+
+void KeyDecoder::inReport(uint8_t byte, std::vector<InputEvent>& out) {
+  if (state_ == State::ReportEscape) {
+    if (byte == '\\') {
+      toGround();  // ST: the whole report is swallowed
+      return;
+    }
+    // Another sequence begins: what was held was typed, and the Esc starts anew.
+    held_.pop_back();
+    replayReport(out);
+    held_.assign(1, static_cast<char>(kEsc));
+    state_ = State::Escape;
+    afterEscape(byte, out);
+    return;
+  }
+  if (byte == kBel) {
+    toGround();
+  } else if (held_.size() >= kMaxReport) {
+    toGround();
+    state_ = byte == kEsc ? State::SkipReportEscape : State::SkipReport;
+  } else {
+    held_.push_back(static_cast<char>(byte));
+    if (byte == kEsc) state_ = State::ReportEscape;
+  }
+}
+
+void KeyDecoder::inSkippedReport(uint8_t byte, std::vector<InputEvent>& out) {
+  if (state_ == State::SkipReportEscape) {
+    if (byte == '\\') {
+      toGround();
+      return;
+    }
+    held_.assign(1, static_cast<char>(kEsc));
+    state_ = State::Escape;
+    afterEscape(byte, out);
+    return;
+  }
+  if (byte == kBel) toGround();
+  else if (byte == kEsc) state_ = State::SkipReportEscape;
+}
+
+// The held report (Esc, its opening byte and no further Esc) as typed keys.
+void KeyDecoder::replayReport(std::vector<InputEvent>& out) {
+  std::string typed;
+  typed.swap(held_);
+  escapeThen(static_cast<uint8_t>(typed[1]), out);
+  for (size_t i = 2; i < typed.size(); ++i) feed(static_cast<uint8_t>(typed[i]), out);
 }
 
 void KeyDecoder::finishSgrMouse(std::string_view params, bool release,
@@ -234,7 +343,8 @@ void KeyDecoder::finishX10Mouse(std::vector<InputEvent>& out) {
   int report = static_cast<uint8_t>(held_[3]) - 32;
   int col = static_cast<uint8_t>(held_[4]) - 32;
   int row = static_cast<uint8_t>(held_[5]) - 32;
-  held_.clear();
+  if (meta_) out.push_back(InputEvent::key(key::Esc));
+  toGround();
   if (report < 0) return;
   if ((report & 3) == 3 && !(report & (32 | 64))) {  // X10 names no button on release
     buttons_ = 0;
@@ -269,14 +379,24 @@ void KeyDecoder::mouseReport(int report, int row, int col, bool release,
 }
 
 void KeyDecoder::timeout(std::vector<InputEvent>& out) {
-  discarding_ = false;
-  if (held_.size() == 1 && static_cast<uint8_t>(held_[0]) == kEsc) {
-    out.push_back(InputEvent::key(kEscKey));
-  } else if (held_.size() == 2 && static_cast<uint8_t>(held_[0]) == kEsc) {
-    // Esc and one more byte that did not grow into a sequence: Alt with that key.
-    if (auto scan = altScan(static_cast<uint8_t>(held_[1]))) out.push_back(InputEvent::key(*scan * 256));
+  if (state_ == State::Report || state_ == State::ReportEscape) replayReport(out);
+  switch (state_) {
+    case State::Escape: out.push_back(InputEvent::key(key::Esc)); break;
+    case State::Meta:
+      out.push_back(InputEvent::key(key::Esc));
+      out.push_back(InputEvent::key(key::Esc));
+      break;
+    case State::Sequence:
+      if (meta_) out.push_back(InputEvent::key(key::Esc));
+      // Esc and one more byte that did not grow into a sequence: Alt with that key.
+      if (held_.size() == 2) {
+        const auto second = static_cast<uint8_t>(held_[1]);
+        if (const int alt = detail::typedKeys().alt[second]) out.push_back(InputEvent::key(alt));
+      }
+      break;
+    default: break;  // a cut-off character, sequence or skipped junk is dropped
   }
-  held_.clear();
+  toGround();
 }
 
 }  // namespace textui

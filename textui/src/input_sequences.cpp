@@ -1,113 +1,104 @@
-// The escape sequences that terminals send for the keys, and the Alt keys of
-// the BIOS keyboard. Read by the key decoder, the key tables' tests and the
-// screen demo.
-#include "textui/input.hpp"
+// The escape sequences that terminals send for the keys and the bytes that
+// type them, built from the keyboard table. Read by the key decoder, its tests and
+// the screen demo.
+#include <unordered_map>
+#include <vector>
+
+#include "input_tables.hpp"
+#include "platform/ascii.hpp"
+#include "textui/keyboard.hpp"
 
 namespace textui {
 
 namespace {
 
-constexpr int w(int scan) { return scan * 256; }
+using key::KeyRow;
 
-constexpr KeySequence kSequences[] = {
-    // F1-F4: xterm/tmux (SS3), rxvt and old xterm (CSI n~), linux console.
-    {"\x1bOP", "F1", w(59), w(84), w(94), w(104)},
-    {"\x1bOQ", "F2", w(60), w(85), w(95), w(105)},
-    {"\x1bOR", "F3", w(61), w(86), w(96), w(106)},
-    {"\x1bOS", "F4", w(62), w(87), w(97), w(107)},
-    {"\x1b[11~", "F1", w(59), w(84), w(94), w(104)},
-    {"\x1b[12~", "F2", w(60), w(85), w(95), w(105)},
-    {"\x1b[13~", "F3", w(61), w(86), w(96), w(106)},
-    {"\x1b[14~", "F4", w(62), w(87), w(97), w(107)},
-    {"\x1b[[A", "F1", w(59)},
-    {"\x1b[[B", "F2", w(60)},
-    {"\x1b[[C", "F3", w(61)},
-    {"\x1b[[D", "F4", w(62)},
-    {"\x1b[[E", "F5", w(63)},
-    // F5-F12.
-    {"\x1b[15~", "F5", w(63), w(88), w(98), w(108)},
-    {"\x1b[17~", "F6", w(64), w(89), w(99), w(109)},
-    {"\x1b[18~", "F7", w(65), w(90), w(100), w(110)},
-    {"\x1b[19~", "F8", w(66), w(91), w(101), w(111)},
-    {"\x1b[20~", "F9", w(67), w(92), w(102), w(112)},
-    {"\x1b[21~", "F10", w(68), w(93), w(103), w(113)},
-    {"\x1b[23~", "F11", w(133), w(135), w(137), w(139)},
-    {"\x1b[24~", "F12", w(134), w(136), w(138), w(140)},
-    // rxvt marks Ctrl with a final "^".
-    {"\x1b[11^", "Ctrl+F1", w(94)},
-    {"\x1b[12^", "Ctrl+F2", w(95)},
-    {"\x1b[13^", "Ctrl+F3", w(96)},
-    {"\x1b[14^", "Ctrl+F4", w(97)},
-    {"\x1b[15^", "Ctrl+F5", w(98)},
-    {"\x1b[17^", "Ctrl+F6", w(99)},
-    {"\x1b[18^", "Ctrl+F7", w(100)},
-    {"\x1b[19^", "Ctrl+F8", w(101)},
-    {"\x1b[20^", "Ctrl+F9", w(102)},
-    {"\x1b[21^", "Ctrl+F10", w(103)},
-    {"\x1b[23^", "Ctrl+F11", w(137)},
-    {"\x1b[24^", "Ctrl+F12", w(138)},
-    // Arrows in normal and application cursor mode; Shift leaves the BIOS
-    // code of the grey keys unchanged.
-    {"\x1b[A", "Up", w(72), w(72), w(141), w(152)},
-    {"\x1b[B", "Down", w(80), w(80), w(145), w(160)},
-    {"\x1b[C", "Right", w(77), w(77), w(116), w(157)},
-    {"\x1b[D", "Left", w(75), w(75), w(115), w(155)},
-    {"\x1bOA", "Up", w(72), w(72), w(141), w(152)},
-    {"\x1bOB", "Down", w(80), w(80), w(145), w(160)},
-    {"\x1bOC", "Right", w(77), w(77), w(116), w(157)},
-    {"\x1bOD", "Left", w(75), w(75), w(115), w(155)},
-    {"\x1bOa", "Ctrl+Up", w(141)},
-    {"\x1bOb", "Ctrl+Down", w(145)},
-    {"\x1bOc", "Ctrl+Right", w(116)},
-    {"\x1bOd", "Ctrl+Left", w(115)},
-    {"\x1b[a", "Up", w(72)},
-    {"\x1b[b", "Down", w(80)},
-    {"\x1b[c", "Right", w(77)},
-    {"\x1b[d", "Left", w(75)},
-    // Home and End in their many spellings.
-    {"\x1b[H", "Home", w(71), w(71), w(119), w(151)},
-    {"\x1bOH", "Home", w(71), w(71), w(119), w(151)},
-    {"\x1b[1~", "Home", w(71), w(71), w(119), w(151)},
-    {"\x1b[7~", "Home", w(71), w(71), w(119), w(151)},
-    {"\x1b[F", "End", w(79), w(79), w(117), w(159)},
-    {"\x1bOF", "End", w(79), w(79), w(117), w(159)},
-    {"\x1b[4~", "End", w(79), w(79), w(117), w(159)},
-    {"\x1b[8~", "End", w(79), w(79), w(117), w(159)},
-    {"\x1b[7^", "Ctrl+Home", w(119)},
-    {"\x1b[8^", "Ctrl+End", w(117)},
-    {"\x1b[7$", "Home", w(71)},
-    {"\x1b[8$", "End", w(79)},
-    // The editing block.
-    {"\x1b[2~", "Ins", w(82), w(82), w(146), w(162)},
-    {"\x1b[3~", "Del", w(83), w(83), w(147), w(163)},
-    {"\x1b[5~", "PgUp", w(73), w(73), w(132), w(153)},
-    {"\x1b[6~", "PgDn", w(81), w(81), w(118), w(161)},
-    {"\x1b[2^", "Ctrl+Ins", w(146)},
-    {"\x1b[3^", "Ctrl+Del", w(147)},
-    {"\x1b[5^", "Ctrl+PgUp", w(132)},
-    {"\x1b[6^", "Ctrl+PgDn", w(118)},
-    {"\x1b[2$", "Ins", w(82)},
-    {"\x1b[3$", "Del", w(83)},
-    {"\x1b[5$", "PgUp", w(73)},
-    {"\x1b[6$", "PgDn", w(81)},
-    // Shift+Tab and the keypad Enter in application keypad mode.
-    {"\x1b[Z", "Shift+Tab", w(15)},
-    {"\x1bOM", "Enter", 13},
-};
+void addSequence(std::vector<KeySequence>& out, const KeyRow& row, std::string bytes,
+                 unsigned modifiers, bool modifiable) {
+  const int code = key::codeWith(row, modifiers);
+  if (code == 0) return;
+  out.push_back(KeySequence{std::move(bytes), key::keyName(code), code,
+                            key::codeWith(row, modifiers | key::kShift),
+                            key::codeWith(row, modifiers | key::kCtrl),
+                            key::codeWith(row, modifiers | key::kAlt), modifiable});
+}
 
-constexpr AltKey kAltKeys[] = {
-    {'q', 16}, {'w', 17}, {'e', 18}, {'r', 19}, {'t', 20}, {'y', 21}, {'u', 22}, {'i', 23},
-    {'o', 24}, {'p', 25}, {'[', 26}, {']', 27}, {'a', 30}, {'s', 31}, {'d', 32}, {'f', 33},
-    {'g', 34}, {'h', 35}, {'j', 36}, {'k', 37}, {'l', 38}, {';', 39}, {'\'', 40}, {'`', 41},
-    {'\\', 43}, {'z', 44}, {'x', 45}, {'c', 46}, {'v', 47}, {'b', 48}, {'n', 49}, {'m', 50},
-    {',', 51}, {'.', 52}, {'/', 53}, {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123},
-    {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130},
-    {'=', 131}, {'\x7f', 14}, {'\b', 14}, {'\r', 28}, {'\n', 28}, {'\t', 165},
-};
+// One terminal form and, for a form ending in "~", rxvt's modified forms.
+void addForm(std::vector<KeySequence>& out, const KeyRow& row, std::string_view form,
+             unsigned modifiers) {
+  const std::string bytes = "\x1b" + std::string(form);
+  const bool linuxConsole = form.substr(0, 2) == "[[";
+  addSequence(out, row, bytes, modifiers, modifiers == 0 && !linuxConsole);
+  if (form.back() != '~') return;
+  const std::string stem = bytes.substr(0, bytes.size() - 1);
+  addSequence(out, row, stem + "$", modifiers | key::kShift, false);
+  addSequence(out, row, stem + "^", modifiers | key::kCtrl, false);
+  addSequence(out, row, stem + "@", modifiers | key::kCtrl | key::kShift, false);
+}
+
+void addForms(std::vector<KeySequence>& out, const KeyRow& row, std::string_view forms,
+              unsigned modifiers) {
+  while (!forms.empty()) {
+    const size_t space = forms.find(' ');
+    const std::string_view form = forms.substr(0, space);
+    if (!form.empty()) addForm(out, row, form, modifiers);
+    forms = space == std::string_view::npos ? std::string_view{} : forms.substr(space + 1);
+  }
+}
+
+std::vector<KeySequence> buildSequences() {
+  std::vector<KeySequence> out;
+  for (const KeyRow& row : key::keyRows()) {
+    addForms(out, row, row.sent, 0);
+    addForms(out, row, row.sentShift, key::kShift);
+    addForms(out, row, row.sentCtrl, key::kCtrl);
+  }
+  return out;
+}
+
+const std::vector<KeySequence>& sequences() {
+  static const std::vector<KeySequence> all = buildSequences();
+  return all;
+}
+
+detail::TypedKeys buildTypedKeys() {
+  detail::TypedKeys keys;
+  for (size_t b = 1; b < keys.plain.size(); ++b) keys.plain[b] = static_cast<int>(b);
+  for (const KeyRow& row : key::keyRows()) {
+    for (char c : row.typed) {
+      const auto b = static_cast<uint8_t>(c);
+      keys.plain[b] = row.plain;
+      keys.alt[b] = row.alt;
+    }
+  }
+  // Alt with Shift gives the Alt code: Esc Q is Alt+Q.
+  for (char c = 'A'; c <= 'Z'; ++c)
+    keys.alt[static_cast<uint8_t>(c)] = keys.alt[static_cast<uint8_t>(platform::lowerAscii(c))];
+  return keys;
+}
 
 }  // namespace
 
-std::span<const KeySequence> keySequences() { return kSequences; }
-std::span<const AltKey> altKeys() { return kAltKeys; }
+std::span<const KeySequence> keySequences() { return sequences(); }
+
+namespace detail {
+
+const TypedKeys& typedKeys() {
+  static const TypedKeys keys = buildTypedKeys();
+  return keys;
+}
+
+const KeySequence* findSequence(std::string_view bytes) {
+  static const std::unordered_map<std::string_view, const KeySequence*> index = [] {
+    std::unordered_map<std::string_view, const KeySequence*> m;
+    for (const KeySequence& s : sequences()) m.emplace(s.bytes, &s);
+    return m;
+  }();
+  const auto it = index.find(bytes);
+  return it == index.end() ? nullptr : it->second;
+}
+
+}  // namespace detail
 
 }  // namespace textui

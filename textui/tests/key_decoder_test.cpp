@@ -2,10 +2,12 @@
 // what real terminals send.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "textui/input.hpp"
+#include "textui/keyboard.hpp"
 
 namespace textui {
 
@@ -25,6 +27,9 @@ namespace {
 using Events = std::vector<InputEvent>;
 
 InputEvent key(int code) { return InputEvent::key(code); }
+InputEvent mouse(int buttons, int row, int col, bool press) {
+  return InputEvent::mouse(buttons, row, col, press);
+}
 constexpr int w(int scan) { return scan * 256; }
 
 std::string printable(const std::string& bytes) {
@@ -37,8 +42,9 @@ std::string printable(const std::string& bytes) {
   return out;
 }
 
-Events decode(const std::string& bytes, bool endWithTimeout = false) {
-  KeyDecoder d;
+Events decode(const std::string& bytes, bool endWithTimeout = false,
+              const InputCharset& charset = {}) {
+  KeyDecoder d(charset);
   Events out;
   d.feed(bytes, out);
   if (endWithTimeout) d.timeout(out);
@@ -50,10 +56,11 @@ struct Row {
   Events expected;
 };
 
-void checkRows(const std::vector<Row>& rows, bool endWithTimeout = false) {
+void checkRows(const std::vector<Row>& rows, bool endWithTimeout = false,
+               const InputCharset& charset = {}) {
   for (const Row& row : rows) {
     SCOPED_TRACE(printable(row.bytes));
-    EXPECT_EQ(decode(row.bytes, endWithTimeout), row.expected);
+    EXPECT_EQ(decode(row.bytes, endWithTimeout, charset), row.expected);
   }
 }
 
@@ -121,14 +128,85 @@ std::string modifiedForm(std::string_view plain, int m) {
 
 TEST(KeyDecoderTable, ModifiedFormsGiveTheShiftCtrlAndAltCodes) {
   for (const KeySequence& s : keySequences()) {
-    if (!s.shiftCode && !s.ctrlCode && !s.altCode) continue;
+    if (!s.modifiable) continue;
     const struct { int m; int code; } mods[] = {
         {2, s.shiftCode}, {5, s.ctrlCode}, {3, s.altCode}, {6, s.ctrlCode}, {7, s.altCode}};
     for (auto [m, code] : mods) {
       std::string bytes = modifiedForm(s.bytes, m);
       SCOPED_TRACE(printable(bytes));
-      EXPECT_EQ(decode(bytes + "x"), (Events{key(code), key('x')}));
+      const Events expected = code ? Events{key(code), key('x')} : Events{key('x')};
+      EXPECT_EQ(decode(bytes + "x"), expected);
     }
+  }
+}
+
+std::vector<std::string_view> forms(std::string_view list) {
+  std::vector<std::string_view> out;
+  while (!list.empty()) {
+    const size_t space = list.find(' ');
+    if (space != 0) out.push_back(list.substr(0, space));
+    list = space == std::string_view::npos ? std::string_view{} : list.substr(space + 1);
+  }
+  return out;
+}
+
+// Straight from the keyboard table, not through the sequence list: every terminal
+// form of a row gives the row's code for its modifier, and so do rxvt's "$",
+// "^" and "@" forms of the forms that end in "~".
+TEST(KeyDecoderTable, EveryFormOfTheKeyboardTableGivesItsKey) {
+  for (const key::KeyRow& row : key::keyRows()) {
+    const struct {
+      std::string_view list;
+      unsigned mods;
+    } lists[] = {{row.sent, 0}, {row.sentShift, key::kShift}, {row.sentCtrl, key::kCtrl}};
+    for (const auto& [list, mods] : lists) {
+      for (std::string_view form : forms(list)) {
+        const std::string bytes = "\x1b" + std::string(form);
+        SCOPED_TRACE(printable(bytes));
+        EXPECT_EQ(decode(bytes), Events{key(key::codeWith(row, mods))});
+        if (form.back() != '~') continue;
+        const std::string stem = bytes.substr(0, bytes.size() - 1);
+        EXPECT_EQ(decode(stem + "$"), Events{key(key::codeWith(row, mods | key::kShift))});
+        EXPECT_EQ(decode(stem + "^"), Events{key(key::codeWith(row, mods | key::kCtrl))});
+        EXPECT_EQ(decode(stem + "@"), Events{key(key::codeWith(row, mods | key::kCtrl))});
+      }
+    }
+  }
+}
+
+TEST(KeyDecoderTable, SequencesAreUniqueAndGiveKeysOfTheTable) {
+  std::set<int> tableCodes;
+  for (const key::KeyRow& row : key::keyRows())
+    for (unsigned m = 0; m < 8; ++m) tableCodes.insert(key::codeWith(row, m));
+  std::set<std::string> seen;
+  for (const KeySequence& s : keySequences()) {
+    SCOPED_TRACE(printable(s.bytes));
+    EXPECT_TRUE(seen.insert(s.bytes).second) << "listed twice";
+    EXPECT_TRUE(tableCodes.count(s.code)) << s.code;
+    EXPECT_EQ(s.name, key::keyName(s.code));
+    EXPECT_FALSE(s.name.empty());
+  }
+}
+
+TEST(KeyDecoderTable, EveryTypedByteGivesItsKeyAloneAndWithAlt) {
+  for (const key::KeyRow& row : key::keyRows()) {
+    for (char c : row.typed) {
+      const std::string byte(1, c);
+      SCOPED_TRACE(printable(byte) + " (" + std::string(row.name) + ")");
+      EXPECT_EQ(decode(byte), Events{key(row.plain)});
+      const Events withAlt = row.alt ? Events{key(row.alt)} : Events{key(27), key(row.plain)};
+      EXPECT_EQ(decode("\x1b" + byte, true), withAlt);
+    }
+  }
+}
+
+// rxvt sends a key with Alt as an extra Esc before the key's own sequence.
+TEST(KeyDecoderTable, ASequenceAfterAnExtraEscIsTheKeyWithAlt) {
+  for (const KeySequence& s : keySequences()) {
+    SCOPED_TRACE(printable(s.bytes));
+    const Events expected =
+        s.altCode ? Events{key(s.altCode), key('x')} : Events{key(27), key(s.code), key('x')};
+    EXPECT_EQ(decode("\x1b" + s.bytes + "x"), expected);
   }
 }
 
@@ -182,6 +260,101 @@ TEST(KeyDecoder, KnownTerminalSequencesGiveTheBiosCodes) {
   });
 }
 
+// Keys that were once lost, written from the BIOS scan code list.
+TEST(KeyDecoder, ShiftedControlledAndAltKeysOfEveryTerminal) {
+  checkRows({
+      // rxvt: Alt as an extra Esc.
+      {"\x1b\x1b[A", {key(w(152))}},       // Alt+Up
+      {"\x1b\x1b[B", {key(w(160))}},       // Alt+Down
+      {"\x1b\x1b[D", {key(w(155))}},       // Alt+Left
+      {"\x1b\x1bOC", {key(w(157))}},       // Alt+Right
+      {"\x1b\x1b[7~", {key(w(151))}},      // Alt+Home
+      {"\x1b\x1b[8~", {key(w(159))}},      // Alt+End
+      {"\x1b\x1b[5~", {key(w(153))}},      // Alt+PgUp
+      {"\x1b\x1b[3~", {key(w(163))}},      // Alt+Del
+      {"\x1b\x1b[11~", {key(w(104))}},     // Alt+F1
+      {"\x1b\x1b[24~", {key(w(140))}},     // Alt+F12
+      {"\x1b\x1b[1;5C", {key(w(157))}},    // Ctrl+Alt+Right: Alt wins
+      {"\x1b\x1b[Z", {key(w(165))}},       // Alt+Shift+Tab: Alt+Tab
+      {"\x1b\x1b[<0;3;4M", {key(27), mouse(1, 4, 3, true)}},
+      {"\x1b\x1b[?1;2cx", {key(27), key('x')}},
+      // The linux console and rxvt: Shift+F3 to Shift+F10 come as F13 to F20.
+      {"\x1b[25~", {key(w(86))}},
+      {"\x1b[26~", {key(w(87))}},
+      {"\x1b[28~", {key(w(88))}},
+      {"\x1b[29~", {key(w(89))}},
+      {"\x1b[31~", {key(w(90))}},
+      {"\x1b[32~", {key(w(91))}},
+      {"\x1b[33~", {key(w(92))}},
+      {"\x1b[34~", {key(w(93))}},
+      {"\x1b[25;5~x", {key('x')}},         // not a form xterm modifies
+      // rxvt: "$" Shift, "^" Ctrl, "@" Ctrl+Shift (the BIOS gives Ctrl).
+      {"\x1b[23$", {key(w(135))}},         // Shift+F11
+      {"\x1b[24$", {key(w(136))}},         // Shift+F12
+      {"\x1b[23^", {key(w(137))}},         // Ctrl+F11
+      {"\x1b[24@", {key(w(138))}},         // Ctrl+Shift+F12
+      {"\x1b[21^", {key(w(103))}},         // Ctrl+F10
+      {"\x1b[25^", {key(w(96))}},          // Ctrl+Shift+F3
+      {"\x1b[2$", {key(w(82))}},           // Shift+Ins
+      {"\x1b[3$", {key(w(83))}},           // Shift+Del
+      {"\x1b[2^", {key(w(146))}},          // Ctrl+Ins
+      {"\x1b[3^", {key(w(147))}},          // Ctrl+Del
+      {"\x1b[5^", {key(w(132))}},          // Ctrl+PgUp
+      {"\x1b[8$", {key(w(79))}},           // Shift+End
+      {"\x1b[a", {key(w(72))}},            // Shift+Up
+      {"\x1b[b", {key(w(80))}},            // Shift+Down
+      {"\x1b[c", {key(w(77))}},            // Shift+Right
+      {"\x1b[d", {key(w(75))}},            // Shift+Left
+      {"\x1bOa", {key(w(141))}},           // Ctrl+Up
+      {"\x1bOb", {key(w(145))}},           // Ctrl+Down
+      {"\x1bOc", {key(w(116))}},           // Ctrl+Right
+      {"\x1bOd", {key(w(115))}},           // Ctrl+Left
+      {"\x1b[1;5ax", {key('x')}},          // not a form xterm modifies
+      // xterm's modified forms of the enhanced keyboard's keys.
+      {"\x1b[1;5A", {key(w(141))}},        // Ctrl+Up
+      {"\x1b[1;5B", {key(w(145))}},        // Ctrl+Down
+      {"\x1b[1;3A", {key(w(152))}},        // Alt+Up
+      {"\x1b[1;3D", {key(w(155))}},        // Alt+Left
+      {"\x1b[1;3H", {key(w(151))}},        // Alt+Home
+      {"\x1b[1;3F", {key(w(159))}},        // Alt+End
+      {"\x1b[2;5~", {key(w(146))}},        // Ctrl+Ins
+      {"\x1b[3;3~", {key(w(163))}},        // Alt+Del
+      {"\x1b[5;3~", {key(w(153))}},        // Alt+PgUp
+      {"\x1b[6;3~", {key(w(161))}},        // Alt+PgDn
+      {"\x1b[23;2~", {key(w(135))}},       // Shift+F11
+      {"\x1b[24;5~", {key(w(138))}},       // Ctrl+F12
+      {"\x1b[23;3~", {key(w(139))}},       // Alt+F11
+      {"\x1b[1;2Q", {key(w(85))}},         // Shift+F2
+      {"\x1b[1;6P", {key(w(94))}},         // Ctrl+Shift+F1: Ctrl+F1
+      {"\x1b[1;9P", {key(w(104))}},        // Meta+F1 as Alt+F1
+      // The keypad in application mode.
+      {"\x1bOj", {key('*')}},
+      {"\x1bOk", {key('+')}},
+      {"\x1bOm", {key('-')}},
+      {"\x1bOo", {key('/')}},
+      {"\x1b[1;3j", {key(w(55))}},         // Alt+keypad *
+      {"\x1b[1;5k", {key(w(144))}},        // Ctrl+keypad +
+      {"\x1b\x1bOM", {key(w(166))}},       // Alt+keypad Enter
+      // Alt with the punctuation keys.
+      {"\x1b;", {key(w(39))}},
+      {"\x1b'", {key(w(40))}},
+      {"\x1b`", {key(w(41))}},
+      {"\x1b\\", {key(w(43))}},
+      {"\x1b,", {key(w(51))}},
+      {"\x1b.", {key(w(52))}},
+      {"\x1b/", {key(w(53))}},
+      {"\x1b=", {key(w(131))}},
+      {"\x1b\t", {key(w(165))}},           // Alt+Tab
+  });
+  // Esc pressed on its own before Up stays two keys.
+  KeyDecoder d;
+  Events out;
+  d.feed("\x1b", out);
+  d.timeout(out);
+  d.feed("\x1b[A", out);
+  EXPECT_EQ(out, (Events{key(27), key(18432)}));
+}
+
 TEST(KeyDecoder, PlainBytes) {
   checkRows({
       {"a", {key('a')}},
@@ -211,7 +384,7 @@ TEST(KeyDecoder, EscapeAndAltKeys) {
           {"\x1b\r", {key(w(28))}},                 // Alt+Enter
           {"\x1b\x7f", {key(w(14))}},               // Alt+Backspace
           {"\x1b\x1b", {key(27), key(27)}},         // two Esc presses
-          {"\x1b\x1b[A", {key(27), key(18432)}},    // Esc, then Up
+          {"\x1b\x1b[A", {key(w(152))}},            // Alt+Up, rxvt
           {"\x1b\x01", {key(27), key(1)}},          // Esc, then Ctrl+A
           {"\x1b!", {key(27), key('!')}},           // no Alt code: both keys
           {"\x1b[", {key(w(26))}},                  // Alt+[ seen only at the timeout
@@ -238,10 +411,6 @@ TEST(KeyDecoder, Utf8BecomesCp437) {
       {"\xf4\x90\x80\x80x", {key('x')}},             // beyond U+10FFFF
   });
   EXPECT_EQ(decode("\xe2\x94", true), Events{});
-}
-
-InputEvent mouse(int buttons, int row, int col, bool press) {
-  return InputEvent::mouse(buttons, row, col, press);
 }
 
 std::string x10(int report, int col, int row) {
@@ -299,6 +468,104 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesNeverLeak) {
   d.timeout(out);
   d.feed("x", out);
   EXPECT_EQ(out, Events{key('x')});
+}
+
+TEST(KeyDecoder, TerminalReportsAreSwallowedWhole) {
+  checkRows({
+      {"\x1b]11;rgb:0000/0000/0000\x07x", {key('x')}},       // OSC ended by BEL
+      {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {key('x')}},     // OSC ended by ST
+      {"\x1bP1$r0m\x1b\\x", {key('x')}},                     // DCS
+      {"\x1bP>|xterm(380)\x1b\\x", {key('x')}},
+      {"\x1b_Gi=1;OK\x1b\\x", {key('x')}},                   // APC
+      {"\x1b^note\x1b\\x", {key('x')}},                      // PM
+      {"\x1bXtext\x1b\\x", {key('x')}},                      // SOS
+      {"\x1b]2;caf\xc3\xa9\r\x01\x1b\\x", {key('x')}},       // anything inside
+      {"\x1b]1\x07\x1b]2\x07\x1b[A", {key(18432)}},          // back to back
+      {"\x1b\x1b]11;?\x07x", {key(27), key('x')}},           // Esc, then a report
+      // Broken off by another sequence: no report, but typed keys.
+      {"\x1b]ab\x1b[A", {key(w(27)), key('a'), key('b'), key(18432)}},
+      {"\x1bPq\x1bx", {key(w(25)), key('q'), key(w(45))}},
+  });
+}
+
+TEST(KeyDecoder, AReportStillOpenAtThePauseWasTyped) {
+  checkRows(
+      {
+          {"\x1b]", {key(w(27))}},                           // Alt+]
+          {"\x1bP", {key(w(25))}},                           // Alt+Shift+P
+          {"\x1bX", {key(w(45))}},                           // Alt+Shift+X
+          {"\x1b_", {key(27), key('_')}},                    // no Alt code: both keys
+          {"\x1b^", {key(27), key('^')}},
+          {"\x1b]abc", {key(w(27)), key('a'), key('b'), key('c')}},
+          {"\x1b]a\r", {key(w(27)), key('a'), key(13)}},
+          {"\x1b]a\x1b", {key(w(27)), key('a'), key(27)}},
+          {"\x1b]a\xc3\xa9", {key(w(27)), key('a'), key(130)}},
+          {"\x1b]a\xc3", {key(w(27)), key('a')}},            // a cut-off character is dropped
+          {"\x1b\x1b]", {key(27), key(w(27))}},
+      },
+      true);
+}
+
+TEST(KeyDecoder, AnOverlongReportIsSkippedToItsEndOrThePause) {
+  constexpr size_t kHeld = KeyDecoder::kMaxReport - 2;  // after Esc and "]"
+  const std::string atLimit = "\x1b]" + std::string(kHeld, 'a');
+  const std::string overLimit = atLimit + "a";
+  // Held up to the limit, and typed keys when the pause comes.
+  Events typed{key(w(27))};
+  typed.insert(typed.end(), kHeld, key('a'));
+  EXPECT_EQ(decode(atLimit, true), typed);
+  EXPECT_EQ(decode(atLimit + "\x07x"), Events{key('x')});
+  // Beyond it nothing is held: skipped to the end, or to a sequence, or to the pause.
+  const std::string huge = "\x1b]52;c;" + std::string(5000, 'Q');
+  checkRows({
+      {overLimit + "\x07x", {key('x')}},
+      {huge + "\x1b\\x", {key('x')}},
+      {huge + "\x07\x1b[A", {key(18432)}},
+      {huge + "\x1b[A", {key(18432)}},
+      {huge + "\x1b\x1b[A", {key(w(152))}},
+  });
+  KeyDecoder d;
+  Events out;
+  d.feed(overLimit + "typing", out);
+  EXPECT_EQ(out, Events{});  // one burst: taken for the rest of the report
+  d.timeout(out);
+  EXPECT_FALSE(d.holding());
+  d.feed("q", out);
+  EXPECT_EQ(out, Events{key('q')});  // the pause ended it
+}
+
+// Latin-1: every byte is the Unicode character of its number.
+InputCharset latin1() {
+  std::array<char32_t, 256> unicode{};
+  for (size_t b = 0; b < unicode.size(); ++b) unicode[b] = static_cast<char32_t>(b);
+  return InputCharset::singleByte(unicode);
+}
+
+TEST(KeyDecoder, OneByteCharsetsGiveTheCp437Byte) {
+  checkRows(
+      {
+          {"\xe9", {key(0x82)}},                      // é
+          {"\xc7\xfc", {key(0x80), key(0x81)}},       // Ç ü
+          {"\xa0", {key(0xff)}},                      // no-break space
+          {"\xa3\xb0", {key(0x9c), key(0xf8)}},       // £ °
+          {"\xa4x", {key('x')}},                      // ¤: not in CP437
+          {"\xbe\xd7", {}},                           // ¾ ×
+          {"\x85\x9b", {}},                           // C1 controls
+          {"\xc3\xa9", {}},                           // UTF-8 bytes: Ã and © are not in CP437
+          {"\x1b\xe9", {key(27), key(0x82)}},         // Esc, é
+          {"\x1b[A\xe9", {key(18432), key(0x82)}},
+          {"\x1b[1\xe9", {key(0x82)}},                // breaks the sequence off
+          {"\x1b]2;\xe9\x07\xe9", {key(0x82)}},       // inside a report
+      },
+      false, latin1());
+  // A set of box-drawing and pictograph bytes: a pictograph that shares its
+  // byte with a control key is not typed.
+  std::array<char32_t, 256> boxes{};
+  boxes[0x80] = U'╔';
+  boxes[0x81] = U'☺';
+  boxes[0x82] = U'⌂';
+  checkRows({{"\x80\x81\x82x", {key(0xc9), key('x')}}}, false, InputCharset::singleByte(boxes));
+  EXPECT_EQ(decode("\xe9", true, latin1()), Events{key(0x82)});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "textui/keyboard.hpp"
 #include "textui/keys.hpp"
 
 namespace textui {
@@ -74,6 +75,49 @@ TEST(KeyNotation, WritesKeys) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.code);
     EXPECT_EQ(keyNotation(r.code), r.text);
+  }
+}
+
+// Every code of every row of the keyboard table has a notation that reads back as
+// that code.
+TEST(KeyNotation, EveryKeyOfTheTableRoundTrips) {
+  for (const key::KeyRow& row : key::keyRows()) {
+    for (unsigned mods : {0u, unsigned{key::kShift}, unsigned{key::kCtrl}, unsigned{key::kAlt}}) {
+      const int code = key::codeWith(row, mods);
+      if (code == 0) continue;
+      SCOPED_TRACE(std::string(row.name) + " with modifiers " + std::to_string(mods));
+      const std::string written = keyNotation(code);
+      ASSERT_FALSE(written.empty());
+      EXPECT_EQ(parseKeyScript(written), std::vector<ScriptItem>{InputEvent::key(code)}) << written;
+    }
+  }
+}
+
+// Names written from the BIOS scan code list.
+TEST(KeyNotation, NamesTheKeysOfTheEnhancedKeyboard) {
+  struct Row {
+    const char* script;
+    int code;
+  } rows[] = {
+      {"<C-Up>", 141 * 256},    {"<C-Down>", 145 * 256}, {"<A-Up>", 152 * 256},
+      {"<A-Left>", 155 * 256},  {"<A-Home>", 151 * 256}, {"<A-PgDn>", 161 * 256},
+      {"<C-Ins>", 146 * 256},   {"<A-Del>", 163 * 256},  {"<S-F1>", 84 * 256},
+      {"<S-F11>", 135 * 256},   {"<C-F12>", 138 * 256},  {"<A-F11>", 139 * 256},
+      {"<A-F12>", 140 * 256},   {"<A-[>", 26 * 256},     {"<A-]>", 27 * 256},
+      {"<A-;>", 39 * 256},      {"<A-\\>", 43 * 256},    {"<A-/>", 53 * 256},
+      {"<A-->", 130 * 256},     {"<A-=>", 131 * 256},    {"<A-BS>", 14 * 256},
+      {"<A-Enter>", 28 * 256},  {"<A-Tab>", 165 * 256},  {"<C-Tab>", 148 * 256},
+      {"<A-Esc>", 1 * 256},     {"<C-2>", 3 * 256},      {"<A-Kp*>", 55 * 256},
+      {"<C-Kp/>", 149 * 256},   {"<A-KpEnter>", 166 * 256}, {"<C-PrtSc>", 114 * 256},
+      {"<A-9>", 128 * 256},     {"<A-Q>", 16 * 256},     {"<C-Z>", 26},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.script);
+    EXPECT_EQ(parseKeyScript(r.script), std::vector<ScriptItem>{InputEvent::key(r.code)});
+  }
+  for (const char* bad : {"<S-Up>", "<S-a>", "<C-F13>", "<A-F13>", "<S-Esc>"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(parseKeyScript(bad), KeyScriptError);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one notation for scripted input, shared by screen tests and end-to-end
-// tests: plain characters, named keys in angle brackets (<F1>, <A-1>, <S-Tab>,
-// <Esc>, <Enter>, <Down>, <C-Left>, <lt> for a literal "<"), mouse actions
+// tests: plain characters, named keys in angle brackets (every key of the key
+// table, keyboard.hpp: <F1>, <S-F1>, <A-1>, <S-Tab>, <Esc>, <Enter>, <Down>,
+// <C-Left>, <A-Up>, <C-a>; <lt> for a literal "<"), mouse actions
 // (<click:ROW,COL>, <rclick:ROW,COL>, <press:ROW,COL>, <release:ROW,COL>,
 // <move:ROW,COL>), pauses (<wait:MS>) and terminal resizes (<resize:ROWS>).
 #include <span>
@@ -20,7 +21,7 @@ struct NamedKey {
   std::string_view name;  // as written between the angle brackets
   int waitCode;
 };
-// Every named key of the notation, once each.
+// Every named key of the notation, once each, in the order of the keyboard table.
 std::span<const NamedKey> namedKeys();
 
 struct ScriptWait {
