@@ -27,6 +27,7 @@
 
 #include "platform/terminal_session.hpp"
 #include "textui/cp437.hpp"
+#include "textui/input_charset.hpp"
 
 namespace textui {
 
@@ -99,7 +100,7 @@ struct NcursesBackend::State {
   int shownCursorStyle = -1;
   std::array<short, 256> pairs{};  // 16 x 16 colours to curses pair, 0: none yet
   int nextPair = 1;
-  KeyDecoder decoder;
+  KeyDecoder decoder{localeInputCharset()};  // main has set the locale
   std::deque<InputEvent> pending;
   int64_t lastByteMs = 0;
 
@@ -214,7 +215,7 @@ struct NcursesBackend::State {
     cursorVisibility = 0;
     shownCursorStyle = -1;
     clearok(curscr, TRUE);
-    decoder = KeyDecoder{};  // half a sequence from before the stop means nothing now
+    decoder.reset();  // half a sequence from before the stop means nothing now
   }
 
   // While a child runs the notices mean nothing: resume() looks at the size.
@@ -279,7 +280,6 @@ void teardown(NcursesBackend::State& s) {
 }  // namespace
 
 NcursesBackend::NcursesBackend() : state_(std::make_unique<State>()) {
-  std::setlocale(LC_ALL, "");
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("standard input and output must be a terminal");
   State& s = *state_;
@@ -403,7 +403,7 @@ void NcursesBackend::resume() {
   s.suspended = false;
   s.fullRepaint = true;
   s.cursorVisibility = -1;
-  s.decoder = KeyDecoder{};  // half a sequence from before the child means nothing now
+  s.decoder.reset();  // half a sequence from before the child means nothing now
   // The terminal may have been resized meanwhile: ncurses' refresh after a
   // child takes the new size itself, and the program is told of it.
   s.resizeFromTerminal(LINES != linesBefore || COLS != colsBefore);

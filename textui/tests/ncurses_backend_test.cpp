@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -112,6 +113,7 @@ class PtyBackend : public ::testing::Test {
       ::alarm(6);  // a child that hangs or spins ends (before the test gives up), and its status fails the test
       ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
+      std::setlocale(LC_ALL, "");  // as main does
       ::_exit(body(fds[1]));
     }
     ::close(fds[1]);

@@ -1,5 +1,6 @@
 // helpview: opens the help viewer on the real terminal, as "pyxlet /HELP"
 // does, so the manual can be read and tried while it is being written.
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   if (auto code = platform::answerInfoOption({argv + 1, argv + argc}, "helpview", kUsage, std::cout))
     return *code;
+  std::setlocale(LC_ALL, "");  // the terminal's character set, for the screen and the keys
   if (argc > 3) {
     std::fputs(kUsage, stderr);
     return 2;

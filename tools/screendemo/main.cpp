@@ -1,4 +1,5 @@
 // screendemo: the text interface on the real terminal.
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
       "  the boxes, the message box and an echo of every key and click on this terminal\n";
   if (auto code = platform::answerInfoOption({argv + 1, argv + argc}, "screendemo", kUsage, std::cout))
     return *code;
+  std::setlocale(LC_ALL, "");  // the terminal's character set, for the screen and the keys
   try {
     textui::NcursesBackend terminal;
     return screendemo::run(terminal);

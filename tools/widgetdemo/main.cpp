@@ -1,4 +1,5 @@
 // widgetdemo: the interactive widgets of the text interface on the real terminal.
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "textui/ncurses_backend.hpp"
 
 int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");  // the terminal's character set, for the screen and the keys
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (auto code = platform::answerInfoOption(args, "widgetdemo", widgetdemo::usage(), std::cout))
     return *code;

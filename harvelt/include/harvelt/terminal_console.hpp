@@ -13,6 +13,7 @@
 #include "harvelt/screen_console.hpp"
 #include "platform/terminal_session.hpp"
 #include "textui/input.hpp"
+#include "textui/input_charset.hpp"
 
 namespace harvelt {
 
@@ -74,7 +75,7 @@ class TerminalConsole : public Console {
   int termRows_ = ScreenConsole::kRows;
   int termCols_ = textui::Screen::kCols;
 
-  textui::KeyDecoder decoder_;
+  textui::KeyDecoder decoder_{textui::localeInputCharset()};  // main has set the locale
   std::deque<int> keys_;
 };
 

@@ -42,7 +42,8 @@ class NcursesBackend final : public Backend {
  public:
   // Takes over the terminal on stdin/stdout; throws std::runtime_error with a
   // readable message, before anything of the terminal is changed, when there
-  // is no usable terminal.
+  // is no usable terminal. The caller's main has set the locale
+  // (setlocale(LC_ALL, "")): it decides glyphs and typed keys.
   NcursesBackend();
   ~NcursesBackend() override;
   NcursesBackend(const NcursesBackend&) = delete;
