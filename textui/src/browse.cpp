@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dos_error.hpp"
+#include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 #include "textui/text_window.hpp"
 
@@ -109,64 +110,125 @@ uint8_t inverseTitleAttribute(uint8_t textAttr, bool colourDisplay, bool blink) 
   return static_cast<uint8_t>(titleBg << 4 | titleFg);
 }
 
+namespace {
+
+// One browsing session: the file, the view and where it stands.
+class Browser {
+ public:
+  Browser(Ui& ui, TextWindow& text, std::string_view fileName, const BrowseView& view)
+      : text_(text),
+        view_(view),
+        followsLastRow_(view.area.bottom >= ui.screen.rows()),
+        textAttr_(view.textAttr ? static_cast<uint8_t>(view.textAttr) : attributeOf(ui.colours)),
+        titleAttr_(view.titleAttr
+                       ? static_cast<uint8_t>(view.titleAttr)
+                       : inverseTitleAttribute(textAttr_, isColourDisplay(ui), blinkEnabled(ui))),
+        tabWidth_(view.tabWidth > 0 ? view.tabWidth : 8),
+        title_(browseTitle(fileName)) {}
+
+  // The area on the screen as it is now: within the rows the terminal shows,
+  // and down to its last row when the view reached the last row at the start.
+  Area area(const Ui& ui) const {
+    Area a = clipToScreen(ui, view_);
+    const int lastRow = visibleRows(ui);
+    a.bottom = followsLastRow_ ? lastRow : std::min(a.bottom, lastRow);
+    return a;
+  }
+  bool hasTitle(const Area& a) const { return view_.titlePos != 0 && a.bottom > a.top; }
+  int textRows(const Area& a) const { return a.height() - (hasTitle(a) ? 1 : 0); }
+
+  void draw(Ui& ui) {
+    const Area a = area(ui);
+    if (a.empty()) return;
+    if (a != drawnArea_) {
+      fillRect(ui, a, ' ', {kKeep, kKeep});
+      drawnArea_ = a;
+    }
+    const bool titled = hasTitle(a);
+    if (titled)
+      drawTitle(ui, a, view_.titlePos > 0 ? a.top : a.bottom, title_, s_.titleOffset, titleAttr_);
+    const int firstTextRow = titled && view_.titlePos > 0 ? a.top + 1 : a.top;
+    uint64_t line = s_.firstLine;
+    for (int r = 0; r < textRows(a); ++r)
+      line = drawLine(ui, text_, a, firstTextRow + r, line, s_.offset, textAttr_, view_.sevenBit);
+  }
+
+  // False for the keys that leave.
+  bool onKey(const Ui& ui, int k) {
+    const int rows = std::max(textRows(area(ui)), 1);
+    if (k == key::Enter || k == key::Esc) return false;
+    if (k == key::sign(key::Down)) {
+      s_.firstLine = linesForward(text_, s_.firstLine, 1);
+    } else if (k == key::sign(key::Up)) {
+      s_.firstLine = linesBack(text_, s_.firstLine, 1);
+    } else if (k == key::sign(key::PgDn)) {
+      s_.firstLine = linesForward(text_, s_.firstLine, rows);
+    } else if (k == key::sign(key::PgUp)) {
+      s_.firstLine = linesBack(text_, s_.firstLine, rows);
+    } else if (k == key::sign(key::End)) {
+      s_.firstLine = linesBack(text_, text_.endOfFile(), rows);
+    } else if (k == key::sign(key::Home)) {
+      s_ = BrowseState{};
+    } else if (k == key::sign(key::Right)) {
+      shiftSideways(s_, 1);
+    } else if (k == key::sign(key::Left)) {
+      shiftSideways(s_, -1);
+    } else if (k == key::Tab || k == key::sign(key::CtrlRight)) {
+      shiftSideways(s_, tabWidth_);
+    } else if (k == key::sign(key::ShiftTab) || k == key::sign(key::CtrlLeft)) {
+      shiftSideways(s_, -tabWidth_);
+    }
+    return true;
+  }
+
+ private:
+  TextWindow& text_;
+  const BrowseView& view_;
+  const bool followsLastRow_;
+  const uint8_t textAttr_, titleAttr_;
+  const int tabWidth_;
+  const std::string title_;
+  BrowseState s_;
+  Area drawnArea_ = kNoArea;
+  static constexpr Area kNoArea{0, 0, -1, -1};
+};
+
+// The colours and the cursor's look come back however the browser ends.
+class ColoursAndCursorBack {
+ public:
+  explicit ColoursAndCursorBack(Ui& ui)
+      : ui_(ui), colours_(getColour(ui)), cursor_(ui.screen.cursor) {}
+  ~ColoursAndCursorBack() {
+    setColour(ui_, colours_);
+    showCursor(ui_, cursor_.visible, cursor_.startLine, cursor_.endLine);
+  }
+  ColoursAndCursorBack(const ColoursAndCursorBack&) = delete;
+  ColoursAndCursorBack& operator=(const ColoursAndCursorBack&) = delete;
+
+ private:
+  Ui& ui_;
+  Colours colours_;
+  Cursor cursor_;
+};
+
+}  // namespace
+
 int browse(Ui& ui, std::string_view fileName, const BrowseView& view) {
   TextWindow text;
   if (!text.open(fileName)) return platform::dosErrorFromErrno(text.error());
-
-  const Area area = clipToScreen(ui, view);
-  if (area.bottom < area.top || area.right < area.left) return 0;
-  const Colours oldColours = getColour(ui);
-  const Cursor oldCursor = ui.screen.cursor;
+  Browser browser(ui, text, fileName, view);
+  if (browser.area(ui).empty()) return 0;
+  const ColoursAndCursorBack back(ui);
   showCursor(ui, false);
-
-  const uint8_t textAttr =
-      view.textAttr ? static_cast<uint8_t>(view.textAttr) : attributeOf(ui.colours);
-  const uint8_t titleAttr =
-      view.titleAttr ? static_cast<uint8_t>(view.titleAttr)
-                     : inverseTitleAttribute(textAttr, isColourDisplay(ui), blinkEnabled(ui));
-  const int tabWidth = view.tabWidth > 0 ? view.tabWidth : 8;
-  const bool hasTitle = view.titlePos != 0 && area.bottom > area.top;
-  const int titleRow = view.titlePos > 0 ? area.top : area.bottom;
-  const int firstTextRow = hasTitle && view.titlePos > 0 ? area.top + 1 : area.top;
-  const int textRows = area.bottom - area.top + 1 - (hasTitle ? 1 : 0);
-  const std::string title = browseTitle(fileName);
-
-  fillRect(ui, area, ' ', {kKeep, kKeep});
-  BrowseState s;
-  for (;;) {
-    if (hasTitle) drawTitle(ui, area, titleRow, title, s.titleOffset, titleAttr);
-    uint64_t line = s.firstLine;
-    for (int r = 0; r < textRows; ++r)
-      line = drawLine(ui, text, area, firstTextRow + r, line, s.offset, textAttr, view.sevenBit);
-
-    const int k = getKey(ui);
-    if (k == key::Enter || k == key::Esc) break;
-    if (k == key::sign(key::Down)) {
-      s.firstLine = linesForward(text, s.firstLine, 1);
-    } else if (k == key::sign(key::Up)) {
-      s.firstLine = linesBack(text, s.firstLine, 1);
-    } else if (k == key::sign(key::PgDn)) {
-      s.firstLine = linesForward(text, s.firstLine, textRows);
-    } else if (k == key::sign(key::PgUp)) {
-      s.firstLine = linesBack(text, s.firstLine, textRows);
-    } else if (k == key::sign(key::End)) {
-      s.firstLine = linesBack(text, text.endOfFile(), textRows);
-    } else if (k == key::sign(key::Home)) {
-      s = BrowseState{};
-    } else if (k == key::sign(key::Right)) {
-      shiftSideways(s, 1);
-    } else if (k == key::sign(key::Left)) {
-      shiftSideways(s, -1);
-    } else if (k == key::Tab || k == key::sign(key::CtrlRight)) {
-      shiftSideways(s, tabWidth);
-    } else if (k == key::sign(key::ShiftTab) || k == key::sign(key::CtrlLeft)) {
-      shiftSideways(s, -tabWidth);
-    }
-  }
-
-  text.close();
-  setColour(ui, oldColours);
-  showCursor(ui, oldCursor.visible, oldCursor.startLine, oldCursor.endLine);
+  Dialog<std::monostate> dialog;
+  dialog.coding = KeyCoding::Sign;
+  dialog.draw = [&browser](Ui& u) { browser.draw(u); };
+  // Every other key may have moved the view: the text rows are drawn again.
+  dialog.onKey = [&browser](Ui& u, int k) {
+    return browser.onKey(u, k) ? Outcome<std::monostate>::redraw()
+                               : Outcome<std::monostate>::leave();
+  };
+  runDialog(ui, dialog);
   return 0;
 }
 

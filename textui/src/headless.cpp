@@ -45,7 +45,8 @@ HeadlessBackend::HeadlessBackend(platform::Clock& clock, std::string_view script
                                  HeadlessConfig config)
     : clock_(clock),
       config_(config),
-      rows_(std::clamp(config.rows, Screen::kMinRows, Screen::kMaxRows)) {
+      rows_(std::clamp(config.rows, Screen::kMinRows, Screen::kMaxRows)),
+      visibleRows_(std::clamp(config.rows, 1, Screen::kMaxRows)) {
   addScript(script);
 }
 
@@ -109,6 +110,7 @@ std::optional<InputEvent> HeadlessBackend::poll(int timeoutMs) {
     }
     if (const auto* resize = std::get_if<ScriptResize>(&front)) {
       rows_ = std::clamp(resize->rows, Screen::kMinRows, Screen::kMaxRows);
+      visibleRows_ = std::clamp(resize->rows, 1, Screen::kMaxRows);
       script_.pop_front();
       InputEvent e;
       e.kind = InputEvent::Kind::Resize;

@@ -333,6 +333,8 @@ NcursesBackend::~NcursesBackend() { teardown(*state_); }
 
 int NcursesBackend::rows() const { return std::clamp(LINES, Screen::kMinRows, Screen::kMaxRows); }
 
+int NcursesBackend::visibleRows() const { return std::clamp(LINES, 1, Screen::kMaxRows); }
+
 bool NcursesBackend::colourDisplay() const { return state_->depth != ColourDepth::None; }
 
 bool NcursesBackend::mouseAvailable() const { return state_->mouse; }

@@ -77,6 +77,8 @@ void printAt(Ui& ui, int row, int col, std::string_view text, Colours colours) {
   }
 }
 
+int visibleRows(const Ui& ui) { return std::clamp(ui.term.visibleRows(), 1, ui.screen.rows()); }
+
 void clearScreen(Ui& ui) {
   fillRect(ui, Rect{1, 1, ui.screen.rows(), Screen::kCols}, ' ', ui.colours);
   setCursor(ui, 1, 1);

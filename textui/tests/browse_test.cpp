@@ -362,5 +362,78 @@ TEST_F(BrowseTest, WindowNeverReadsPastTheEnd) {
   EXPECT_EQ(w.nextLine(3), 3u);
 }
 
+// "line 1" .. "line n", LF ends.
+std::string shortLines(int n) {
+  std::string content;
+  for (int i = 1; i <= n; ++i) content += "line " + std::to_string(i) + "\n";
+  return content;
+}
+
+// The first frame that shows text at a row, or nothing.
+const Frame* frameShowing(const HeadlessBackend& term, int rows, int row, const std::string& text) {
+  for (const Frame& f : term.frames())
+    if (f.rows() == rows && f.textAt(row, 1, 80) == padded(text, 80)) return &f;
+  return nullptr;
+}
+
+TEST_F(BrowseTest, ASmallTerminalStillReachesTheLastLines) {
+  // The model keeps 25 rows; the terminal shows 15, so the browser uses 15.
+  const std::string file = write("log.txt", shortLines(40));
+  UiHarness h("<End><Esc>", HeadlessConfig{15, true, true});
+  ASSERT_EQ(h.ui.screen.rows(), 25);
+  browse(h.ui, file, BrowseView{});
+  const Frame& f = h.term.lastFrame();
+  EXPECT_EQ(f.textAt(15, 1, 80), padded("line 40", 80));
+  EXPECT_EQ(f.textAt(1, 1, 80), padded("line 26", 80));
+}
+
+TEST_F(BrowseTest, AResizeRepaintsAtOnceOnTheNewRows) {
+  struct Row {
+    const char* name;
+    std::string script;
+    int rows;
+    int lastTextRow;       // the last row with text after the resize
+    std::string lastText;  // what it shows
+    int titleRow;          // 0: no title
+  } rows[] = {
+      {"grown to 40 rows", "<resize:40><wait:5000><Esc>", 40, 40, "line 40", 0},
+      {"grown, title on the last row", "<resize:40><wait:5000><Esc>", 40, 39, "line 39", 40},
+      {"shrunk to 15 shown rows, then End", "<resize:15><End><wait:5000><Esc>", 25, 15, "line 80",
+       0},
+      {"paged, then grown", "<PgDn><resize:30><wait:5000><Esc>", 30, 30, "line 55", 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string file = write("log.txt", shortLines(80));
+    UiHarness h(r.script);
+    BrowseView view;
+    view.textAttr = 0x07;
+    view.titlePos = r.titleRow ? -1 : 0;
+    view.titleAttr = 0x70;
+    browse(h.ui, file, view);
+    // The frame with the new rows appeared before Esc was read: the pause
+    // before it would have let no key through.
+    const Frame* shown = frameShowing(h.term, r.rows, r.lastTextRow, r.lastText);
+    ASSERT_NE(shown, nullptr);
+    if (r.titleRow) {
+      EXPECT_EQ(shown->textAt(r.titleRow, 1, 8), " log.txt");
+      EXPECT_EQ(shown->attrAt(r.titleRow, 1), 0x70);
+    }
+    EXPECT_TRUE(h.term.scriptDone());
+  }
+}
+
+TEST_F(BrowseTest, AnAreaAboveTheLastRowKeepsItsPlaceOnAResize) {
+  const std::string file = write("log.txt", shortLines(80));
+  UiHarness h("<resize:40><wait:5000><Esc>");
+  fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 0});
+  browse(h.ui, file, BrowseView{{3, 6, 23, 75}, 0x70, 0, 0, 0, false});
+  const Frame& f = h.term.lastFrame();
+  EXPECT_EQ(f.rows(), 40);
+  EXPECT_EQ(f.textAt(23, 6, 7), "line 21");
+  EXPECT_EQ(f.textAt(24, 6, 7), ".......");
+  EXPECT_EQ(f.textAt(30, 6, 7), "       ");
+}
+
 }  // namespace
 }  // namespace textui

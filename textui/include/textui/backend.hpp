@@ -15,6 +15,9 @@ class Backend {
   virtual ~Backend() = default;
   // Rows of the terminal, 25..60 (a smaller terminal still reports 25; it is clipped).
   virtual int rows() const = 0;
+  // Rows the terminal shows: rows(), or fewer on a terminal of fewer than 25
+  // rows (the screen model keeps 25 and the rest is clipped).
+  virtual int visibleRows() const { return rows(); }
   // Whether the terminal shows colours (decides the colour-display flag).
   virtual bool colourDisplay() const = 0;
   virtual bool mouseAvailable() const = 0;

@@ -11,7 +11,10 @@
 namespace textui {
 
 struct BrowseView {
-  Rect area{1, 1, 25, 80};
+  // A bottom at or below the screen's last row stands for the last row and
+  // follows it when the terminal is resized; the area never reaches below the
+  // rows the terminal shows.
+  Rect area{1, 1, Screen::kMaxRows, 80};
   int textAttr = 0;    // 0: the attribute of the current colours
   int titlePos = 0;    // > 0 title on the first row, < 0 on the last, 0 none
   int titleAttr = 0;   // 0: the inverse of the text attribute

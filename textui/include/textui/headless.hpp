@@ -40,7 +40,7 @@ struct Frame {
 };
 
 struct HeadlessConfig {
-  int rows = 25;
+  int rows = 25;  // below 25 the model keeps 25 rows and the terminal shows these
   bool colour = true;
   bool mouse = true;
 };
@@ -57,6 +57,7 @@ class HeadlessBackend final : public Backend {
   bool scriptDone() const { return script_.empty(); }
 
   int rows() const override { return rows_; }
+  int visibleRows() const override { return visibleRows_; }
   bool colourDisplay() const override { return config_.colour; }
   bool mouseAvailable() const override { return config_.mouse; }
   void present(const Screen& screen) override;
@@ -95,6 +96,7 @@ class HeadlessBackend final : public Backend {
   platform::Clock& clock_;
   HeadlessConfig config_;
   int rows_;
+  int visibleRows_;
   std::deque<ScriptItem> script_;
   int pendingWaitMs_ = -1;  // what is left of a <wait:MS> at the front
   std::deque<Frame> frames_;

@@ -50,6 +50,7 @@ class NcursesBackend final : public Backend {
   NcursesBackend& operator=(const NcursesBackend&) = delete;
 
   int rows() const override;
+  int visibleRows() const override;
   bool colourDisplay() const override;
   bool mouseAvailable() const override;
   void present(const Screen& screen) override;

@@ -76,6 +76,9 @@ void fillRect(Ui& ui, Rect rect, int ch, Colours colours);
 // Makes the colours current, places the cursor and writes the text (line
 // ends shown as blanks), running on past column 80 like a console print.
 void printAt(Ui& ui, int row, int col, std::string_view text, Colours colours);
+// The rows of the screen model that the terminal shows: all of them, or the
+// first ones on a terminal smaller than the model's 25 rows.
+int visibleRows(const Ui& ui);
 // Blanks the whole screen in the current colours and homes the cursor.
 void clearScreen(Ui& ui);
 
