@@ -1,7 +1,18 @@
 # Shared build settings and the helpers every folder uses to declare its
 # library, its unit tests and its fuzz targets.
 
-set(PYX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+# Left out: sign conversions (int indexes into sizes are common and checked
+# where they matter); -Wuseless-cast and -Wlogical-op, which flag casts of
+# time_t, ssize_t or tcflag_t and EAGAIN || EWOULDBLOCK, the same types and
+# values on Linux only; -Wnull-dereference, which g++ -O2 raises inside
+# libstdc++'s istreambuf_iterator.
+set(PYX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wcast-align -Wformat=2 -Wimplicit-fallthrough
+  -Wmissing-declarations -Wundef -Wextra-semi -Woverloaded-virtual
+  -Wsuggest-override -Wdouble-promotion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND PYX_WARNINGS -Wduplicated-cond -Wduplicated-branches)
+endif()
 if(PYX_WERROR)
   list(APPEND PYX_WARNINGS -Werror)
 endif()

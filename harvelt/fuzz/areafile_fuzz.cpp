@@ -12,6 +12,7 @@
 
 #include "../tests/recording_console.hpp"
 #include "fuzz_support.hpp"
+#include "fuzz_target.hpp"
 #include "harvelt/area_lists.hpp"
 #include "platform/clock.hpp"
 

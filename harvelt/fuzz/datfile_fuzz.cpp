@@ -13,6 +13,7 @@
 
 #include "../tests/recording_console.hpp"
 #include "fuzz_support.hpp"
+#include "fuzz_target.hpp"
 #include "harvelt/database.hpp"
 #include "harvelt/exclude_file.hpp"
 #include "platform/clock.hpp"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz_support.hpp"
+#include "fuzz_target.hpp"
 #include "harvelt/jam_reader.hpp"
 #include "scan_fixture.hpp"
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fuzz_support.hpp"
+#include "fuzz_target.hpp"
 #include "harvelt/harvest.hpp"
 #include "harvelt/msg_reader.hpp"
 #include "scan_fixture.hpp"

@@ -67,7 +67,7 @@ TEST(HarvestText, GivesWhatAWholeTextSearchGives) {
   int roundsWithTags = 0;
   for (int round = 0; round < 400; ++round) {
     std::string text;
-    for (int i = random() % 40; i > 0; --i) text += pieces[random() % pieces.size()];
+    for (auto i = random() % 40; i > 0; --i) text += pieces[random() % pieces.size()];
     const BaseKind kind = round % 2 ? BaseKind::Msg : BaseKind::Jam;
     Harness lineStarts, wholeText;
     lineStarts.openOutput();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_target.hpp"
 #include "platform/lines.hpp"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "fuzz_target.hpp"
 #include "platform/clock.hpp"
 #include "platform/runtime_error.hpp"
 #include "pyxlet/help.hpp"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_target.hpp"
 #include "platform/change_marker.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "fuzz_target.hpp"
 #include "textui/input.hpp"
 #include "textui/input_charset.hpp"
 #include "textui/keyboard.hpp"

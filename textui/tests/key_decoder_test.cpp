@@ -11,7 +11,7 @@
 
 namespace textui {
 
-void PrintTo(const InputEvent& e, std::ostream* os) {
+static void PrintTo(const InputEvent& e, std::ostream* os) {
   switch (e.kind) {
     case InputEvent::Kind::Key: *os << "Key(" << e.code << ")"; break;
     case InputEvent::Kind::Mouse:

@@ -34,7 +34,7 @@ TEST(BenchSet, SizesTagShareAndDeterminism) {
     tagged += hasTagLine(m);
     EXPECT_EQ(m, readFile(again.path() / "host/mail/bench" / f.filename())) << f;
   }
-  EXPECT_NEAR(static_cast<double>(bytes) / files.size(), 1600.0, 250.0);
+  EXPECT_NEAR(static_cast<double>(bytes) / static_cast<double>(files.size()), 1600.0, 250.0);
   EXPECT_GT(tagged, size.msgs * 7 / 10);
   EXPECT_LT(tagged, size.msgs);
 
