@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -52,6 +53,20 @@ FileOps FileOps::system() {
   ops.fsync = [](int fd) { return ::fsync(fd); };
   ops.close = [](int fd) { return ::close(fd); };
   ops.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+  return ops;
+}
+
+FileOps FileOps::creating() {
+  FileOps ops = system();
+  ops.rename = [](const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: a hard link is refused just the same
+    // when the target exists.
+    if (::link(from, to) != 0) return -1;
+    ::unlink(from);
+    return 0;
+  };
   return ops;
 }
 

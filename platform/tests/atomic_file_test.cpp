@@ -122,6 +122,15 @@ TEST_F(Atomic, MissingDirectory) {
   EXPECT_FALSE(w.commit());
 }
 
+// A file created whole never replaces one that appeared meanwhile.
+TEST_F(Atomic, CreatingRefusesAnExistingTarget) {
+  EXPECT_EQ(replaceFile("NEW.DAT", "HZ#", FileOps::creating()), 0);
+  EXPECT_EQ(readFile("NEW.DAT"), "HZ#");
+  EXPECT_EQ(replaceFile("NEW.DAT", "other", FileOps::creating()), EEXIST);
+  EXPECT_EQ(readFile("NEW.DAT"), "HZ#");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"NEW.DAT"}));
+}
+
 TEST_F(Atomic, FaultsLeaveTargetUntouched) {
   const std::string old = "the reply as exported\r\n";
   struct Row {

@@ -23,6 +23,10 @@ struct FileOps {
   std::function<int(int fd)> close;
   std::function<int(const char* from, const char* to)> rename;
   static FileOps system();
+  // The same, but the rename refuses a target that exists (EEXIST), for a
+  // file that must be created whole and never replace one that appeared
+  // meanwhile.
+  static FileOps creating();
 };
 
 class AtomicWriter {
