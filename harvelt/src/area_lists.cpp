@@ -1,5 +1,6 @@
 #include "harvelt/area_path.hpp"
 #include "harvelt/area_lists.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/regular_file.hpp"
 
 #include <array>
@@ -171,19 +172,19 @@ void readGEchoAreaFile(RunState& state) {
   auto file = openRegularFile(fileName);
   if (!file) {
     showLine(state, "\xFE Unable to open AREAFILE.GE");
-    throw ExitRequest{255};
+    throw ExitRequest{kExitAreaFileUnreadable};
   }
   unsigned char header[kGeHeaderSize];
   if (file->readFully(header, sizeof header) != static_cast<long>(sizeof header)) {
     showLine(state, "\xFE Error reading AREAFILE header");
-    throw ExitRequest{255};
+    throw ExitRequest{kExitAreaFileUnreadable};
   }
   const uint64_t headerSize = le16(header);
   const uint64_t recordSize = le16(header + 2);
   const uint64_t maxConnections = le16(header + 4);
   if (headerSize < kGeHeaderSize || recordSize < kGeRecordRead) {
     showLine(state, "\xFE Incompatible AREAFILE record size");
-    throw ExitRequest{251};
+    throw ExitRequest{kExitAreaFileIncompatible};
   }
   // At least 244: never zero, and 64-bit arithmetic cannot overflow here.
   const uint64_t stride = recordSize + kGeConnectionSize * maxConnections;

@@ -37,7 +37,12 @@ constexpr std::string_view kUsage =
     "\n"
     "  ~HARVELT -A <tag file>~\n"
     "      adds the tag lines of a reviewed tag file to HARVELT.DAT, so that\n"
-    "      later scans treat them as known. The switch may also be /A or -a.\n";
+    "      later scans treat them as known. The switch may also be /A or -a.\n"
+    "\n"
+    "  Exit status: ~0~ done (also: this text, Esc or N at the question),\n"
+    "  ~1~ no host directory, ~2~ the output or tag file cannot be opened,\n"
+    "  ~3~ HARVELT.DAT is not HARVELT's, ~4~ out of memory, ~5~ run-time error\n"
+    "  (see ERR.LOG), ~251~/~255~ AREAFILE.GE of an unknown size or unreadable.\n";
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
 #include "platform/ascii.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
@@ -68,15 +69,16 @@ void loadChecksums(RunState& state, platform::File& file) {
   }
 }
 
-// Creates HARVELT.DAT with its signature. One that appeared meanwhile is
-// left as it is; its signature is checked next like any other.
+// Creates HARVELT.DAT with its signature, whole or not at all: a temporary
+// file renamed into place once the signature is on disk, so that a kill or a
+// full disk never leaves a short database that every later run takes for a
+// foreign one. One that appeared meanwhile is left as it is (the rename
+// refuses it); its signature is checked next like any other.
 void createDatabase(RunState& state) {
-  auto file = platform::File::create(databasePath(state), 1);
-  if (!file) {
-    if (errno == EEXIST) return;
-    throw platform::RuntimeError{platform::dosSystemErrorFromErrno(errno), "AddToDatabase"};
-  }
-  if (!file->write(kSignature, sizeof kSignature) || !file->close()) writeFailed(*file, "AddToDatabase");
+  const int err = platform::replaceFile(databasePath(state), std::string_view(kSignature, sizeof kSignature),
+                                        state.databaseOps);
+  if (err != 0 && err != EEXIST)
+    throw platform::RuntimeError{platform::dosSystemErrorFromErrno(err), "AddToDatabase"};
 }
 
 }  // namespace
@@ -100,11 +102,11 @@ void loadDatabase(RunState& state) {
   state.console.endLine();
 }
 
-void addToDatabase(RunState& state, const std::string& tagFile) {
+ExitCode addToDatabase(RunState& state, const std::string& tagFile) {
   auto reader = openRegularText(tagFile, kTagLineLength);
   if (!reader) {
     showLine(state, "# Unable to open " + platform::upperAscii(tagFile) + "!");
-    return;
+    return kExitCannotOpenFile;
   }
   if (platform::fileExists(databasePath(state)) == 0) {
     showLine(state, "\xFE No DATFile found! Creating new one... ");
@@ -117,7 +119,7 @@ void addToDatabase(RunState& state, const std::string& tagFile) {
   auto check = openRegularFile(databasePath(state));
   if (!check || !hasSignature(*check)) {
     showLine(state, "# DATFile is not from Harvelt!");
-    return;
+    return kExitForeignDatabase;
   }
   check.reset();
   // Append only: whatever happens, the checksums already there stay as they are.
@@ -141,6 +143,7 @@ void addToDatabase(RunState& state, const std::string& tagFile) {
   state.console.write(" ");
   state.console.endLine();
   state.console.endLine();
+  return kExitCompleted;
 }
 
 }  // namespace harvelt

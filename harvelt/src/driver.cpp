@@ -12,6 +12,7 @@
 #include "harvelt/config.hpp"
 #include "harvelt/database.hpp"
 #include "harvelt/exclude_file.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/fault_report.hpp"
 #include "harvelt/output_file.hpp"
 #include "harvelt/run_state.hpp"
@@ -29,11 +30,12 @@ void line(Console& console, std::string_view text) {
   console.endLine();
 }
 
-void showTotals(RunState& state, int64_t elapsedMs) {
+// A stopped scan says so: its totals are those of the areas before the stop.
+void showTotals(RunState& state, int64_t elapsedMs, bool stopped) {
   Console& console = state.console;
   console.clearToEndOfLine();
   console.endLine();
-  line(console, "\xFE Done!");
+  line(console, stopped ? "\xFE Scan stopped!" : "\xFE Done!");
   console.endLine();
   line(console, "\xFE Total areas scanned : " + std::to_string(state.areasScanned));
   line(console, "\xFE Total messages scanned : " + std::to_string(state.messagesScanned));
@@ -72,7 +74,8 @@ void scanMode(RunState& state, const std::vector<std::string>& args) {
   if (platform::fileExists(state.hostDir) != 2) {
     line(console, "\xFE Quorvel directory does not exist!");
     console.endLine();
-    return;
+    closeOutput(state);
+    throw ExitRequest{kExitNoHostDirectory};
   }
   if (state.gechoMode)
     readGEchoAreaFile(state);
@@ -80,9 +83,11 @@ void scanMode(RunState& state, const std::vector<std::string>& args) {
     readHostAreaList(state);
 
   const int64_t start = state.clock.monotonicMs();
-  if (!state.areas.empty()) scanAreas(state);
-  showTotals(state, state.clock.monotonicMs() - start);
+  const bool stopped = !state.areas.empty() && scanAreas(state) == ScanEnd::Stopped;
+  const int64_t elapsed = state.clock.monotonicMs() - start;
+  // The success line only once the harvested lines are safely on disk.
   closeOutput(state);
+  showTotals(state, elapsed, stopped);
 }
 
 // Every list and the output file go before the message, so that it can be shown.
@@ -158,7 +163,7 @@ int run(Console& console, platform::Clock& clock, const std::vector<std::string>
     try {
       if (mode == Mode::Add) {
         state.outputName = args[1];
-        addToDatabase(state, args[1]);
+        code = addToDatabase(state, args[1]);
       } else {
         scanMode(state, args);
       }
@@ -166,7 +171,7 @@ int run(Console& console, platform::Clock& clock, const std::vector<std::string>
       code = request.code;
     } catch (const std::bad_alloc&) {
       outOfMemory(state);
-      code = 0;
+      code = kExitOutOfMemory;
     }
   }
   console.flushKeys();
@@ -178,11 +183,11 @@ int runWithFaultReport(Console& console, platform::Clock& clock, const std::vect
   try {
     return run(console, clock, args, options);
   } catch (const platform::RuntimeError& error) {
-    return reportFault(console, error, options.faultDir);
+    return reportFault(console, error, options.fault);
   } catch (const std::exception& e) {
-    return reportFault(console, runtimeErrorFrom(e), options.faultDir);
+    return reportFault(console, runtimeErrorFrom(e), options.fault);
   } catch (...) {
-    return reportFault(console, platform::RuntimeError{kUnknownFailure, "unknown exception"}, options.faultDir);
+    return reportFault(console, platform::RuntimeError{kUnknownFailure, "unknown exception"}, options.fault);
   }
 }
 

@@ -1,12 +1,18 @@
 #include "harvelt/fault_report.hpp"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <iostream>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
 #include "harvelt/error_texts.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/tag_key.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
@@ -26,6 +32,7 @@ constexpr std::array<std::string_view, 3> kSupportContact = {
 constexpr std::string_view kCaptureRule =
     "-------------------------SCREEN CAPTURE----------------------------------------";
 constexpr std::string_view kBoxMessage = "BENG! A Runtime Error occured. Please see ERR.LOG";
+constexpr std::string_view kBoxMessageNoLog = "BENG! A Runtime Error occured. ERR.LOG could not be written!";
 constexpr std::string_view kBoxPrompt = "Press a key";
 constexpr int kBoxAttr = 0x4E;  // yellow on red
 constexpr int kBoxMargin = 2;
@@ -49,26 +56,31 @@ std::string captureLine(const textui::Screen& capture, int row) {
   return bytes;
 }
 
-// The box over the middle of the screen until a key is pressed; the cells
-// under it are put back afterwards.
-void showBoxAndWait(Console& console) {
-  const int width = static_cast<int>(kBoxMessage.size()) + 2 * kBoxMargin;
+// The box over the middle of the screen until a key is pressed: a blank row,
+// the message rows and the prompt; the cells under it are put back afterwards.
+void showBoxAndWait(Console& console, const std::vector<std::string>& message) {
+  size_t longest = kBoxPrompt.size();
+  for (const auto& text : message) longest = std::max(longest, text.size());
+  const int width = std::min(static_cast<int>(longest) + 2 * kBoxMargin, textui::Screen::kCols);
+  const int height = static_cast<int>(message.size()) + 2;
   const int left = (textui::Screen::kCols - width) / 2 + 1;
-  const int top = (console.screen().rows() - 3) / 2 + 1;
+  const int top = std::max(1, (console.screen().rows() - height) / 2 + 1);
   const textui::Screen saved = console.screen();
 
   console.setColour(kBoxAttr);
-  for (int row = top; row < top + 3; ++row) {
+  for (int row = top; row < top + height; ++row) {
     console.gotoRowCol(row, left);
     console.write(std::string(static_cast<size_t>(width), ' '));
   }
-  console.gotoRowCol(top + 1, left + kBoxMargin);
-  console.write(kBoxMessage);
-  console.gotoRowCol(top + 2, left + (width - static_cast<int>(kBoxPrompt.size())) / 2);
+  for (size_t i = 0; i < message.size(); ++i) {
+    console.gotoRowCol(top + 1 + static_cast<int>(i), left + kBoxMargin);
+    console.write(std::string_view(message[i]).substr(0, static_cast<size_t>(width - 2 * kBoxMargin)));
+  }
+  console.gotoRowCol(top + height - 1, left + (width - static_cast<int>(kBoxPrompt.size())) / 2);
   console.write(kBoxPrompt);
   console.readKey();
 
-  for (int row = top; row < top + 3; ++row) {
+  for (int row = top; row < top + height && row <= saved.rows(); ++row) {
     for (int col = left; col < left + width; ++col) {
       textui::Cell cell = saved.at(row, col);
       console.gotoRowCol(row, col);
@@ -78,6 +90,40 @@ void showBoxAndWait(Console& console) {
   }
   console.setColour(7);
   console.gotoRowCol(saved.cursor.row, saved.cursor.col);
+}
+
+// Where ERR.LOG went: its full path, and why it could not be written (empty
+// when it was).
+struct LogOutcome {
+  std::string path;
+  std::string problem;
+};
+
+std::string fullPath(const std::string& path) {
+  if (platform::isAbsolute(path)) return path;
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? platform::joinPath(cwd, path) : path;
+}
+
+LogOutcome writeErrLog(const std::string& text, const FaultReportTarget& target) {
+  const std::string name = target.directory.empty() ? std::string("ERR.LOG")
+                                                    : platform::joinPath(target.directory, "ERR.LOG");
+  platform::AtomicWriter writer(name, target.ops);
+  LogOutcome outcome{fullPath(writer.targetPath()), ""};
+  if (!writer.write(text) || !writer.commit()) outcome.problem = std::strerror(writer.error());
+  return outcome;
+}
+
+// "Runtime error 2 at $1234:ABCD: File not found"
+std::string errorSummary(const platform::RuntimeError& error) {
+  const FaultLocation at = faultLocation(error.where);
+  return "Runtime error " + std::to_string(error.number) + " at $" + hex4(at.segment) + ":" + hex4(at.offset) +
+         ": " + std::string(errorText(error.number));
+}
+
+std::string logSummary(const LogOutcome& log) {
+  if (log.problem.empty()) return "The fault report is in " + log.path;
+  return "ERR.LOG could not be written: " + log.path + ": " + log.problem;
 }
 
 }  // namespace
@@ -129,18 +175,32 @@ std::vector<std::string> faultReportLines(const textui::Screen& capture, const p
   return lines;
 }
 
-int reportFault(Console& console, const platform::RuntimeError& error, std::string_view directory) {
+int reportFault(Console& console, const platform::RuntimeError& error, const FaultReportTarget& target) {
   const textui::Screen capture = console.screen();
-  if (console.interactive()) showBoxAndWait(console);
-
   std::string text;
   for (const auto& line : faultReportLines(capture, error)) text += line + "\r\n";
-  std::string name = directory.empty() ? std::string("ERR.LOG") : platform::joinPath(directory, "ERR.LOG");
-  if (auto file = platform::File::create(name)) {
-    file->write(text);
-    file->close();
+  const LogOutcome log = writeErrLog(text, target);
+
+  if (console.interactive()) {
+    if (log.problem.empty()) {
+      showBoxAndWait(console, {std::string(kBoxMessage)});
+    } else {
+      // Nothing on disk tells the user what happened: the box does, and the
+      // lines stay on the screen after it.
+      showBoxAndWait(console, {std::string(kBoxMessageNoLog), errorSummary(error), logSummary(log)});
+      if (console.screen().cursor.col != 1) console.endLine();
+      for (const std::string& line : {errorSummary(error), logSummary(log)}) {
+        console.write("# " + line);
+        console.endLine();
+      }
+    }
+  } else {
+    std::ostream& out = target.messages ? *target.messages : std::cerr;
+    out << "harvelt: " << errorSummary(error) << "\n"
+        << "harvelt: " << logSummary(log) << "\n";
+    out.flush();
   }
-  return 0;
+  return kExitRuntimeError;
 }
 
 }  // namespace harvelt

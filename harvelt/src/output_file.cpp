@@ -1,9 +1,11 @@
 #include "harvelt/output_file.hpp"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "harvelt/append_whole.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
@@ -22,7 +24,7 @@ constexpr int kEsc = 27;
   state.console.write("\xFE Error: could not open file ");
   state.console.write(state.outputName);
   state.console.endLine();
-  throw ExitRequest{0};
+  throw ExitRequest{kExitCannotOpenFile};
 }
 
 // Waits for one of the accepted keys. A console that has no key to give (its
@@ -35,9 +37,26 @@ int waitForKey(RunState& state, std::string_view accepted) {
   }
 }
 
+// What a file needs at its end so that the next line appended starts a line
+// of its own: nothing after an LF (or in an empty file), the LF of a CR LF
+// cut after its CR, else CR LF, since the user's last line may lack its end.
+std::string_view missingLineEnd(std::string_view name) {
+  auto file = openRegularFile(name);
+  const std::optional<uint64_t> size = file ? file->size() : std::nullopt;
+  if (!size || *size == 0) return {};
+  char last = 0;
+  if (file->readAt(&last, 1, *size - 1) != 1 || last == '\n') return {};
+  return last == '\r' ? "\n" : "\r\n";
+}
+
 void openForAppend(RunState& state) {
+  const std::string_view lineEnd = missingLineEnd(state.outputName);
   auto file = platform::File::open(state.outputName, platform::Access::Append);
   if (!file) cannotOpen(state);
+  if (!lineEnd.empty()) {
+    if (int err = appendWhole(*file, lineEnd); err != 0)
+      throw platform::RuntimeError{platform::dosSystemErrorFromErrno(err), "OpenOutputFile"};
+  }
   state.output = std::move(*file);
 }
 
@@ -115,7 +134,8 @@ bool readTagFileIntoSeen(RunState& state, std::string_view name) {
   while (auto line = reader->next()) {
     std::string key = normalizeTag(tagFileLine(*line));
     spinner(state);
-    if (!key.empty() && key.front() != '%') state.seen.insert(std::move(key));
+    // A "%" line is a tag line like any other for the tag line services.
+    if (!key.empty()) state.seen.insert(std::move(key));
   }
   return !reader->failed();
 }

@@ -107,7 +107,7 @@ bool isNoScanArea(const RunState& state, const AreaEntry& area) {
          std::find(state.noScanList.begin(), state.noScanList.end(), area.name) != state.noScanList.end();
 }
 
-void scanAreas(RunState& state) {
+ScanEnd scanAreas(RunState& state) {
   Console& console = state.console;
   // The hint goes above the rule; when the lines before have come down that
   // far, the rule would cover it, so it opens the window instead.
@@ -121,17 +121,22 @@ void scanAreas(RunState& state) {
   // One message text at a time, taken once for the whole scan.
   state.textBuffer.resize(RunState::kTextBufferSize);
 
+  ScanEnd end = ScanEnd::AllAreas;
   for (const AreaEntry& area : state.areas) {
     if (isNoScanArea(state, area)) {
       showSkipped(console, area);
       continue;
     }
     scanOneArea(state, area);
-    if (!goOnAfterKey(state, area)) break;
+    if (!goOnAfterKey(state, area)) {
+      end = ScanEnd::Stopped;
+      break;
+    }
   }
 
   state.textBuffer.clear();
   state.textBuffer.shrink_to_fit();
+  return end;
 }
 
 }  // namespace harvelt

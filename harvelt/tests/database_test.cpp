@@ -1,11 +1,18 @@
 // HARVELT.DAT: loading the checksums and the append-only add mode.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base_builders.hpp"
 #include "harvelt/database.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
 #include "platform/ascii.hpp"
@@ -96,6 +103,78 @@ TEST(AddToDatabase, CreatesTheDatabaseAndAppendsEveryLine) {
                                                          "\xFE Adding taglines to DATFile...  ", ""}));
 }
 
+std::vector<std::string> entriesOf(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The creating system calls with the first call of one kind failing with err.
+platform::FileOps failingFirst(const std::string& call, int err) {
+  platform::FileOps ops = platform::FileOps::creating();
+  auto fail = [err] {
+    errno = err;
+    return -1;
+  };
+  if (call == "write") ops.write = [fail](int, const void*, size_t) -> long { return fail(); };
+  if (call == "fsync") ops.fsync = [fail](int) { return fail(); };
+  if (call == "close") ops.close = [fail](int fd) { ::close(fd); return fail(); };
+  if (call == "rename") ops.rename = [fail](const char*, const char*) { return fail(); };
+  return ops;
+}
+
+// A new database is there with its whole signature or not at all, whichever
+// call of its creation fails: a short file would pass for a foreign database
+// in every later run. The failure ends the add mode in the fault report, and
+// the next add creates the database as if nothing had happened.
+TEST(AddToDatabase, CreationThatFailsLeavesNoFile) {
+  struct Row {
+    std::string call;
+    int err;
+    int number;  // of the run-time error
+  };
+  const Row rows[] = {
+      {"write", ENOSPC, 101}, {"write", EIO, 31},    {"fsync", EIO, 31},
+      {"close", EDQUOT, 101}, {"rename", EROFS, 19}, {"rename", EACCES, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call + " " + std::strerror(row.err));
+    Harness h;
+    writeFile(h.dir / "TAGS.TAG", "A tag\r\n");
+    h.state.databaseOps = failingFirst(row.call, row.err);
+    try {
+      addToDatabase(h.state, h.dir / "TAGS.TAG");
+      ADD_FAILURE() << "the failure went unnoticed";
+    } catch (const platform::RuntimeError& e) {
+      EXPECT_EQ(e.number, row.number);
+    }
+    EXPECT_EQ(entriesOf(h.dir.path()), std::vector<std::string>{"TAGS.TAG"});
+
+    Harness again;
+    writeFile(again.dir / "TAGS.TAG", "A tag\r\n");
+    EXPECT_EQ(addToDatabase(again.state, again.dir / "TAGS.TAG"), kExitCompleted);
+    EXPECT_EQ(readFile(again.dir / "HARVELT.DAT"), "HZ#" + crcBytes({"ATAG"}));
+  }
+}
+
+// Another run that creates the database at the same moment is not undone:
+// its file stays, and the checksums go after its signature.
+TEST(AddToDatabase, DatabaseThatAppearsMeanwhileIsKept) {
+  Harness h;
+  writeFile(h.dir / "TAGS.TAG", "A tag\r\n");
+  const std::string other = "HZ#" + crcBytes({"OTHERTAG"});
+  platform::FileOps ops = platform::FileOps::creating();
+  ops.rename = [&, rename = ops.rename](const char* from, const char* to) {
+    writeFile(h.dir / "HARVELT.DAT", other);
+    return rename(from, to);
+  };
+  h.state.databaseOps = ops;
+  EXPECT_EQ(addToDatabase(h.state, h.dir / "TAGS.TAG"), kExitCompleted);
+  EXPECT_EQ(readFile(h.dir / "HARVELT.DAT"), other + crcBytes({"ATAG"}));
+  EXPECT_EQ(entriesOf(h.dir.path()), (std::vector<std::string>{"HARVELT.DAT", "TAGS.TAG"}));
+}
+
 TEST(AddToDatabase, KnownTagLinesAppendNothing) {
   Harness h;
   writeFile(h.dir / "TAGS.TAG", "Carpe diem.\r\nSeize the day\r\n");
@@ -126,7 +205,7 @@ TEST(AddToDatabase, ForeignDatabaseIsLeftAlone) {
   const std::string foreign = "HZX\x01\x02\x03\x04";
   writeFile(h.dir / "HARVELT.DAT", foreign);
   writeFile(h.dir / "TAGS.TAG", "A tag\r\n");
-  addToDatabase(h.state, h.dir / "TAGS.TAG");
+  EXPECT_EQ(addToDatabase(h.state, h.dir / "TAGS.TAG"), kExitForeignDatabase);
   EXPECT_EQ(readFile(h.dir / "HARVELT.DAT"), foreign);
   EXPECT_TRUE(h.console.shows("\n# DATFile is not from Harvelt!\n"));
   EXPECT_FALSE(h.console.shows("Adding"));
@@ -148,7 +227,7 @@ TEST(AddToDatabase, TagFileThatCannotBeOpenedIsNamedInUpperCase) {
     Harness h;
     const std::string name = row.directory ? h.dir / row.name : row.name;
     if (row.directory) std::filesystem::create_directory(name);
-    addToDatabase(h.state, name);
+    EXPECT_EQ(addToDatabase(h.state, name), kExitCannotOpenFile);
     EXPECT_EQ(h.console.lines(), (std::vector<std::string>{"# Unable to open " + platform::upperAscii(name) + "!"}));
     EXPECT_FALSE(std::filesystem::exists(h.dir / "HARVELT.DAT"));
   }

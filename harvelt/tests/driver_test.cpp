@@ -5,6 +5,8 @@
 
 #include "platform/program_info.hpp"
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <sstream>
@@ -14,8 +16,10 @@
 #include "base_builders.hpp"
 #include "harvelt/banner.hpp"
 #include "harvelt/driver.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/plain_console.hpp"
 #include "harvelt/run_state.hpp"
+#include "textui/cp437.hpp"
 
 namespace harvelt {
 namespace {
@@ -28,12 +32,13 @@ using testing::writeFile;
 // wait, let time pass, or fail the way a run can fail.
 class ScriptedConsole : public PlainConsole {
  public:
-  ScriptedConsole(std::ostream& out) : PlainConsole(out, false) {}
+  ScriptedConsole(std::ostream& out) : PlainConsole(out, true) {}
 
   std::string trigger;  // the written text that fires the action
   int triggerCount = 1; // on its n-th appearance
   std::function<void()> action;
   std::vector<int> keys;  // waiting after the action
+  bool isInteractive = false;  // true: the overwrite question waits for keys
 
   void write(std::string_view text) override {
     PlainConsole::write(text);
@@ -44,6 +49,7 @@ class ScriptedConsole : public PlainConsole {
     }
   }
   bool keyWaiting() override { return !keys.empty(); }
+  bool interactive() const override { return isInteractive; }
   int readKey() override {
     if (keys.empty()) return 0;
     int key = keys.front();
@@ -59,6 +65,7 @@ struct Installation {
   std::string hostDir = dir / "host";
   std::string outputFile = dir / "NEW.TAG";
   std::ostringstream out;
+  std::ostringstream faultMessages;  // the fault report without a terminal
   ScriptedConsole console{out};
   platform::FakeClock clock{platform::Date{2026, 12, 22, 2}, 0};
 
@@ -84,12 +91,13 @@ struct Installation {
 
   int run(std::vector<std::string> args = {}) {
     if (args.empty()) args = {hostDir, outputFile};
-    return runWithFaultReport(console, clock, args, RunOptions{programDir, dir.path()});
+    return runWithFaultReport(console, clock, args, RunOptions{programDir, FaultReportTarget{dir.path(), &faultMessages}});
   }
   std::vector<std::string> lines() const {
     std::vector<std::string> result;
     std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) result.push_back(line);
+    // Back to the CP437 bytes that were written.
+    for (std::string line; std::getline(in, line);) result.push_back(textui::utf8ToCp437(line));
     return result;
   }
   bool shows(const std::string& line) const {
@@ -191,6 +199,23 @@ TEST(Run, UsageShowsBothFormsInTheirColours) {
   }
 }
 
+// Every exit status is in the usage text (highlighted, as "~N~") and has a
+// line of its own in the manual's list ("   N    meaning").
+TEST(Banner, UsageAndManualListEveryExitStatus) {
+  const std::string usage(usageText());
+  std::ifstream manualFile(std::string(PYX_TEST_SOURCE_DIR) + "/pyxlet/manual/HARVELT.txt");
+  ASSERT_TRUE(manualFile) << "the manual's source";
+  std::vector<std::string> manual;
+  for (std::string line; std::getline(manualFile, line);) manual.push_back(line);
+  for (ExitCode code : kExitCodes) {
+    SCOPED_TRACE(code);
+    const std::string number = std::to_string(code);
+    EXPECT_NE(usage.find("~" + number + "~"), std::string::npos);
+    const std::string listed = std::string(4 - number.size(), ' ') + number + "    ";
+    EXPECT_TRUE(std::any_of(manual.begin(), manual.end(), [&](const std::string& l) { return l.starts_with(listed); }));
+  }
+}
+
 TEST(Banner, ColouredBlockIsEvenlyWide) {
   auto lines = bannerLines();
   ASSERT_EQ(lines.size(), 6u);
@@ -271,12 +296,13 @@ TEST(Run, KeysDuringAnArea) {
     std::vector<std::string> scanned;
     bool skippedLine;
     std::vector<std::string> totals;
+    std::string endLine;  // a stopped scan does not say it is done
   };
   const Row rows[] = {
-      {'s', {"AREA1", "AREA2", "AREA3", "AREA4"}, true, expectedTotals(4, 6, 6, "  0min  0sec")},
-      {'S', {"AREA1", "AREA2", "AREA3", "AREA4"}, true, expectedTotals(4, 6, 6, "  0min  0sec")},
-      {'x', {"AREA1", "AREA2", "AREA3"}, false, expectedTotals(3, 4, 4, "  0min  0sec")},
-      {27, {"AREA1", "AREA2", "AREA3"}, false, expectedTotals(3, 4, 4, "  0min  0sec")},
+      {'s', {"AREA1", "AREA2", "AREA3", "AREA4"}, true, expectedTotals(4, 6, 6, "  0min  0sec"), "\xFE Done!"},
+      {'S', {"AREA1", "AREA2", "AREA3", "AREA4"}, true, expectedTotals(4, 6, 6, "  0min  0sec"), "\xFE Done!"},
+      {'x', {"AREA1", "AREA2", "AREA3"}, false, expectedTotals(3, 4, 4, "  0min  0sec"), "\xFE Scan stopped!"},
+      {27, {"AREA1", "AREA2", "AREA3"}, false, expectedTotals(3, 4, 4, "  0min  0sec"), "\xFE Scan stopped!"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
@@ -288,6 +314,8 @@ TEST(Run, KeysDuringAnArea) {
     EXPECT_EQ(inst.scannedAreas(), row.scanned);
     EXPECT_EQ(inst.shows("\xFE Skipping AREA3"), row.skippedLine);
     EXPECT_EQ(inst.totals(), row.totals);
+    EXPECT_TRUE(inst.shows(row.endLine));
+    EXPECT_EQ(inst.shows("\xFE Done!"), row.endLine == "\xFE Done!");
     EXPECT_EQ(readFile(inst.outputFile).find("AREA3"), std::string::npos);
   }
 }
@@ -343,7 +371,7 @@ TEST(Run, EmptyAreaTableOpensNoWindow) {
 
 TEST(Run, MissingHostDirectoryEndsAfterOpeningTheOutput) {
   Installation inst;
-  EXPECT_EQ(inst.run(), 0);
+  EXPECT_EQ(inst.run(), kExitNoHostDirectory);
   EXPECT_TRUE(inst.shows("\xFE Quorvel directory does not exist!"));
   EXPECT_FALSE(inst.shows("\xFE Done!"));
   EXPECT_EQ(platform::fileExists(inst.outputFile), 1);
@@ -381,7 +409,7 @@ TEST(Run, OutOfMemoryEndsWithItsMessage) {
   inst.addHostAreas(1);
   inst.console.trigger = "\xFE Reading QV.BBS";
   inst.console.action = [] { throw std::bad_alloc(); };
-  EXPECT_EQ(inst.run(), 0);
+  EXPECT_EQ(inst.run(), kExitOutOfMemory);
   auto lines = inst.lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), "\xFE Sorry, out of memory");
@@ -394,7 +422,10 @@ TEST(Run, RuntimeErrorWritesTheFaultReport) {
   inst.addHostAreas(1);
   inst.console.trigger = "\xFE Reading QV.BBS";
   inst.console.action = [] { throw platform::RuntimeError{2, "ReadHostAreaList"}; };
-  EXPECT_EQ(inst.run(), 0);
+  EXPECT_EQ(inst.run(), kExitRuntimeError);
+  // Without a terminal the report also goes to the error stream.
+  EXPECT_NE(inst.faultMessages.str().find(": File not found\nharvelt: The fault report is in " + (inst.dir / "ERR.LOG")),
+            std::string::npos);
   std::string log = readFile(inst.dir / "ERR.LOG");
   const std::string tail = "\r\n Error: File not found\r\n";
   ASSERT_GE(log.size(), tail.size());
@@ -405,6 +436,131 @@ TEST(Run, RuntimeErrorWritesTheFaultReport) {
   // The banner's line with the suite's version is part of the capture.
   EXPECT_NE(log.find("\r\nVersion " + std::string(platform::suiteVersion()) + " for Linux\r\n"),
             std::string::npos);
+}
+
+// Every way a run can end, with the status a script sees (no terminal, as
+// under cron, unless the row answers the overwrite question itself).
+TEST(Run, ExitStatusOfEveryEnd) {
+  struct Row {
+    const char* label;
+    std::function<void(Installation&)> setUp;
+    std::function<std::vector<std::string>(Installation&)> args;  // empty result: host and output
+    int status;
+  };
+  auto scan = [](Installation&) { return std::vector<std::string>{}; };
+  auto addTags = [](Installation& inst) { return std::vector<std::string>{"-A", inst.dir / "REVIEWED.TAG"}; };
+  auto existingOutput = [](Installation& inst, std::vector<int> keys) {
+    inst.addHostAreas(1);
+    writeFile(inst.outputFile, "Old tag\r\n");
+    inst.console.isInteractive = true;
+    inst.console.keys = std::move(keys);
+  };
+  const Row rows[] = {
+      {"a completed scan", [](Installation& inst) { inst.addHostAreas(2); }, scan, kExitCompleted},
+      {"a scan stopped by a key",
+       [](Installation& inst) {
+         inst.addHostAreas(2);
+         inst.console.trigger = "AREA1";
+         inst.console.action = [&inst] { inst.console.keys = {'x'}; };
+       },
+       scan, kExitCompleted},
+      {"the usage text", [](Installation&) {}, [](Installation&) { return std::vector<std::string>{"one"}; },
+       kExitCompleted},
+      {"an unknown switch", [](Installation&) {},
+       [](Installation&) { return std::vector<std::string>{"-x", "FILE"}; }, kExitCompleted},
+      {"Esc at the overwrite question", [&](Installation& inst) { existingOutput(inst, {27}); }, scan,
+       kExitCompleted},
+      {"N at are you sure", [&](Installation& inst) { existingOutput(inst, {'o', 'n'}); }, scan, kExitCompleted},
+      {"overwriting", [&](Installation& inst) { existingOutput(inst, {'o', 'y'}); }, scan, kExitCompleted},
+      {"a missing host directory", [](Installation&) {}, scan, kExitNoHostDirectory},
+      {"an output file in a missing directory", [](Installation& inst) { inst.addHostAreas(1); },
+       [](Installation& inst) { return std::vector<std::string>{inst.hostDir, inst.dir / "none/OUT.TAG"}; },
+       kExitCannotOpenFile},
+      {"an output file that is a directory", [](Installation& inst) { inst.addHostAreas(1); },
+       [](Installation& inst) { return std::vector<std::string>{inst.hostDir, inst.hostDir}; },
+       kExitCannotOpenFile},
+      {"the add mode", [](Installation& inst) { writeFile(inst.dir / "REVIEWED.TAG", "A tag\r\n"); }, addTags,
+       kExitCompleted},
+      {"the add mode without its tag file", [](Installation&) {}, addTags, kExitCannotOpenFile},
+      {"the add mode with a foreign HARVELT.DAT",
+       [](Installation& inst) {
+         writeFile(inst.dir / "REVIEWED.TAG", "A tag\r\n");
+         writeFile(inst.programDir + "/HARVELT.DAT", "XYZ");
+       },
+       addTags, kExitForeignDatabase},
+      {"out of memory",
+       [](Installation& inst) {
+         inst.addHostAreas(1);
+         inst.console.trigger = "\xFE Reading QV.BBS";
+         inst.console.action = [] { throw std::bad_alloc(); };
+       },
+       scan, kExitOutOfMemory},
+      {"a disk write error",
+       [](Installation& inst) {
+         inst.addHostAreas(1);
+         inst.console.trigger = "AREA1";
+         inst.console.action = [] { throw platform::RuntimeError{101, "HarvestMatch"}; };
+       },
+       scan, kExitRuntimeError},
+      {"an unexpected exception",
+       [](Installation& inst) {
+         inst.addHostAreas(1);
+         inst.console.trigger = "AREA1";
+         inst.console.action = [] { throw std::out_of_range("index"); };
+       },
+       scan, kExitRuntimeError},
+      {"AREAFILE.GE missing",
+       [](Installation& inst) {
+         std::filesystem::create_directories(inst.hostDir);
+         inst.config("GECHOMODE\r\n");
+       },
+       scan, kExitAreaFileUnreadable},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Installation inst;
+    row.setUp(inst);
+    EXPECT_EQ(inst.run(row.args(inst)), row.status);
+    // A fault report, and only that, goes to the error stream.
+    EXPECT_EQ(inst.faultMessages.str().empty(), row.status != kExitRuntimeError) << inst.faultMessages.str();
+  }
+}
+
+// The line that tells the user all went well comes only once the harvested
+// lines are safely in the output file, which is closed by then.
+TEST(Run, DoneOnlyAfterTheOutputFileIsClosed) {
+  Installation inst;
+  inst.addHostAreas(1);
+  bool outputOpen = true;
+  inst.console.trigger = "\xFE Done!";
+  inst.console.action = [&] {
+    outputOpen = false;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      if (std::filesystem::read_symlink(fd.path(), ec) == inst.outputFile) outputOpen = true;
+    }
+  };
+  EXPECT_EQ(inst.run(), kExitCompleted);
+  EXPECT_TRUE(inst.shows("\xFE Done!"));
+  EXPECT_FALSE(outputOpen);
+}
+
+// A tag line that begins with "%" and an output file whose last line has no
+// line end, across two runs: the second run neither glues its first line onto
+// the user's last one nor writes the "%" line again.
+TEST(Run, OutputFileAcrossTwoRuns) {
+  Installation inst;
+  inst.addMsgArea(inst.hostDir + "/AREA1", {"%Percent tag line", "Plain tag line"});
+  writeFile(inst.hostDir + "/QV.BBS", "AREA1 AREA1 MSG\r\n");
+  writeFile(inst.outputFile, "The user's warm monitor.");  // no line end
+  inst.config("AUTOAPPEND\r\n");
+  EXPECT_EQ(inst.run(), kExitCompleted);
+  const std::string once = "The user's warm monitor.\r\n%Percent tag line\r\nPlain tag line\r\n";
+  EXPECT_EQ(readFile(inst.outputFile), once);
+
+  inst.addMsgArea(inst.hostDir + "/AREA1", {"%Percent tag line", "Plain tag line", "Third tag line"});
+  EXPECT_EQ(inst.run(), kExitCompleted);
+  EXPECT_EQ(readFile(inst.outputFile), once + "Third tag line\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // ERR.LOG: its fixed lines, the screen capture, the place and text of the error.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +16,7 @@
 
 #include "base_builders.hpp"
 #include "harvelt/error_texts.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/fault_report.hpp"
 #include "harvelt/plain_console.hpp"
 #include "harvelt/tag_key.hpp"
@@ -89,14 +96,46 @@ TEST(FaultReport, LinesOfErrLog) {
   EXPECT_EQ(lines[44], " Error: File not found");
 }
 
-TEST(FaultReport, WritesErrLogWithTheCaptureAndEndsWithZero) {
+// The place of an error as the report shows it: "$SSSS:OOOO" of the CRC-32
+// of the operation's name.
+std::string placeOf(std::string_view where) {
+  const uint32_t crc = crc32Of(where);
+  char place[16];
+  std::snprintf(place, sizeof place, "$%04X:%04X", crc >> 16, crc & 0xFFFF);
+  return place;
+}
+
+// The system calls of ERR.LOG's writer with the first call of one kind
+// failing with err.
+platform::FileOps failingFirst(const std::string& call, int err) {
+  platform::FileOps ops = platform::FileOps::system();
+  auto fail = [err] {
+    errno = err;
+    return -1;
+  };
+  if (call == "write") ops.write = [fail](int, const void*, size_t) -> long { return fail(); };
+  if (call == "fsync") ops.fsync = [fail](int) { return fail(); };
+  if (call == "close") ops.close = [fail](int fd) { ::close(fd); return fail(); };
+  if (call == "rename") ops.rename = [fail](const char*, const char*) { return fail(); };
+  return ops;
+}
+
+std::vector<std::string> entriesOf(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FaultReport, WritesErrLogAndSaysWhereWithoutATerminal) {
   testing::TempDir dir;
-  std::ostringstream out;
+  std::ostringstream out, messages;
   PlainConsole console(out, false);
   console.write("\xFE Available memory : 1000 bytes");
   console.endLine();
   console.write("half a line");
-  EXPECT_EQ(reportFault(console, platform::RuntimeError{2, "OpenOutputFile"}, dir.path()), 0);
+  EXPECT_EQ(reportFault(console, platform::RuntimeError{2, "OpenOutputFile"}, {dir.path(), &messages}),
+            kExitRuntimeError);
 
   auto lines = splitCrLf(testing::readFile(dir / "ERR.LOG"));
   ASSERT_EQ(lines.size(), 45u);
@@ -104,6 +143,42 @@ TEST(FaultReport, WritesErrLogWithTheCaptureAndEndsWithZero) {
   EXPECT_EQ(lines[17], "half a line");
   EXPECT_EQ(lines.back(), " Error: File not found");
   EXPECT_EQ(out.str().find("BENG!"), std::string::npos);  // no box without a user
+  EXPECT_EQ(messages.str(), "harvelt: Runtime error 2 at " + placeOf("OpenOutputFile") +
+                                ": File not found\nharvelt: The fault report is in " + (dir / "ERR.LOG") + "\n");
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"ERR.LOG"});
+}
+
+// Whatever keeps ERR.LOG from being written (root writes into read-only
+// directories, so the failures are ones even root meets), the message says
+// why, with the error itself, and no partial file is left behind.
+TEST(FaultReport, ErrLogThatCannotBeWrittenIsReported) {
+  testing::TempDir dir;
+  testing::writeFile(dir / "plain-file", "not a directory");
+  struct Row {
+    const char* label;
+    std::string directory;
+    platform::FileOps ops;
+    int err;
+  };
+  const Row rows[] = {
+      {"a file in place of the directory", dir / "plain-file", platform::FileOps::system(), ENOTDIR},
+      {"a directory that takes no files", "/proc", platform::FileOps::system(), ENOENT},
+      {"disk full", dir.path(), failingFirst("write", ENOSPC), ENOSPC},
+      {"sync fails", dir.path(), failingFirst("fsync", EIO), EIO},
+      {"close fails", dir.path(), failingFirst("close", EDQUOT), EDQUOT},
+      {"rename refused", dir.path(), failingFirst("rename", EROFS), EROFS},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    std::ostringstream out, messages;
+    PlainConsole console(out, true);
+    EXPECT_EQ(reportFault(console, platform::RuntimeError{101, "HarvestMatch"}, {row.directory, &messages, row.ops}),
+              kExitRuntimeError);
+    EXPECT_EQ(messages.str(), "harvelt: Runtime error 101 at " + placeOf("HarvestMatch") +
+                                  ": Disk Write Error\nharvelt: ERR.LOG could not be written: " + row.directory +
+                                  "/ERR.LOG: " + std::strerror(row.err) + "\n");
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"plain-file"});
+  }
 }
 
 TEST(FaultReport, BoxOnATerminalWaitsAndPutsTheScreenBack) {
@@ -111,15 +186,42 @@ TEST(FaultReport, BoxOnATerminalWaitsAndPutsTheScreenBack) {
   testing::RecordingConsole console;
   console.isInteractive = true;
   console.keys = {' '};
-  EXPECT_EQ(reportFault(console, platform::RuntimeError{101, "WriteOutputLine"}, dir.path()), 0);
+  std::ostringstream messages;
+  EXPECT_EQ(reportFault(console, platform::RuntimeError{101, "WriteOutputLine"}, {dir.path(), &messages}),
+            kExitRuntimeError);
   EXPECT_TRUE(console.keys.empty());  // the key was read
   EXPECT_TRUE(console.shows("BENG! A Runtime Error occured. Please see ERR.LOG"));
   EXPECT_TRUE(console.shows("Press a key"));
   EXPECT_EQ(console.colours.front(), 0x4E);  // yellow on red
   EXPECT_EQ(console.colours.back(), 7);
+  EXPECT_EQ(messages.str(), "");  // the box is the report
   auto lines = splitCrLf(testing::readFile(dir / "ERR.LOG"));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), " Error: Disk Write Error");
+}
+
+// On a terminal the box cannot send the user to a file that is not there:
+// it says that ERR.LOG could not be written and why, and the error and the
+// reason stay on the screen after the key.
+TEST(FaultReport, BoxSaysWhenErrLogCouldNotBeWritten) {
+  testing::TempDir dir;
+  std::ostringstream out, messages;
+  testing::RecordingConsole console;
+  console.isInteractive = true;
+  console.keys = {' '};
+  EXPECT_EQ(reportFault(console, platform::RuntimeError{101, "WriteOutputLine"},
+                        {dir.path(), &messages, failingFirst("write", ENOSPC)}),
+            kExitRuntimeError);
+  EXPECT_TRUE(console.keys.empty());
+  EXPECT_FALSE(console.shows("Please see ERR.LOG"));
+  const std::string error = "Runtime error 101 at " + placeOf("WriteOutputLine") + ": Disk Write Error";
+  const std::string reason = "ERR.LOG could not be written: " + (dir / "ERR.LOG") + ": " + std::strerror(ENOSPC);
+  EXPECT_TRUE(console.shows("BENG! A Runtime Error occured. ERR.LOG could not be written!"));
+  EXPECT_TRUE(console.shows(error));
+  EXPECT_TRUE(console.shows("Press a key"));
+  EXPECT_TRUE(console.shows("# " + error + "\n# " + reason + "\n"));
+  EXPECT_EQ(messages.str(), "");
+  EXPECT_TRUE(entriesOf(dir.path()).empty());
 }
 
 TEST(FaultReport, NumbersForOtherFailures) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base_builders.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/output_file.hpp"
 
 namespace harvelt {
@@ -62,9 +63,10 @@ TEST(OpenOutputFile, AppendingMakesTheExistingLinesKnown) {
   h.console.keys = {kEnter};
   ASSERT_TRUE(openOutputFile(h.state));
   EXPECT_EQ(h.state.seen.count("OLDTAG"), 1u);
-  EXPECT_EQ(h.state.seen.count("%COMMENTLINE"), 0u) << "a % line is a comment";
+  // The tag line services show a "%" line like any other: it is known too.
+  EXPECT_EQ(h.state.seen.count("%COMMENTLINE"), 1u);
   EXPECT_EQ(h.state.seen.count(""), 0u);
-  EXPECT_EQ(h.state.seen.size(), 1u);
+  EXPECT_EQ(h.state.seen.size(), 2u);
   std::string upper = h.state.outputName;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_TRUE(h.console.shows("\xFE The file " + upper + " already exists!\n"));
@@ -97,6 +99,38 @@ TEST(OpenOutputFile, WithoutATerminalTheDefaultAppends) {
   EXPECT_EQ(h.console.keys.size(), 2u);
 }
 
+// Whatever the existing file's last line ends in, the first appended line
+// starts a line of its own and every old byte stays.
+TEST(OpenOutputFile, AppendingStartsOnALineOfItsOwn) {
+  struct Row {
+    const char* label;
+    std::string before;
+    std::string after;  // once "New" was appended
+  };
+  const Row rows[] = {
+      {"CR LF", "Old tag\r\n", "Old tag\r\nNew\r\n"},
+      {"LF only", "Old tag\n", "Old tag\nNew\r\n"},
+      {"no line end", "Old warm monitor.", "Old warm monitor.\r\nNew\r\n"},
+      {"cut after the CR", "Old tag\r", "Old tag\r\nNew\r\n"},
+      {"blank last line without end", "Old tag\r\n   ", "Old tag\r\n   \r\nNew\r\n"},
+      {"empty file", "", "New\r\n"},
+  };
+  for (const Row& row : rows) {
+    for (bool autoAppend : {false, true}) {
+      SCOPED_TRACE(std::string(row.label) + (autoAppend ? ", AutoAppend" : ", Enter"));
+      Harness h;
+      h.state.autoAppend = autoAppend;
+      h.state.outputName = h.dir / "out.tag";
+      writeFile(h.state.outputName, row.before);
+      h.console.keys = {kEnter};
+      ASSERT_TRUE(openOutputFile(h.state));
+      writeOutputLine(h.state, "New");
+      h.state.output.reset();
+      EXPECT_EQ(readFile(h.state.outputName), row.after);
+    }
+  }
+}
+
 TEST(OpenOutputFile, NewFileIsCreatedWithoutAQuestion) {
   Harness h;
   h.state.outputName = h.dir / "NEW.TAG";
@@ -116,7 +150,7 @@ TEST(OpenOutputFile, UnusableNameEndsTheRun) {
       openOutputFile(h.state);
       ADD_FAILURE() << "the run goes on";
     } catch (const ExitRequest& e) {
-      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(e.code, kExitCannotOpenFile);
     }
     EXPECT_EQ(h.console.transcript, "\xFE Error: could not open file " + name + "\n");
   }

@@ -11,6 +11,7 @@
 #include "harvelt/area_lists.hpp"
 #include "harvelt/config.hpp"
 #include "harvelt/database.hpp"
+#include "harvelt/exit_codes.hpp"
 #include "harvelt/exclude_file.hpp"
 #include "harvelt/output_file.hpp"
 
@@ -49,7 +50,7 @@ TEST(SpecialFiles, FifoCountsAsAFileThatCannotBeOpened) {
          h.state.autoAppend = true;
          openOutputFile(h.state);
        },
-       0, "\xFE Error: could not open file "},
+       kExitCannotOpenFile, "\xFE Error: could not open file "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.fifo);

@@ -2,7 +2,7 @@
 # A real full disk under the harvester: its output file, and in add mode
 # HARVELT.DAT, on a tiny tmpfs of a private mount namespace. The run ends in
 # the fault report (ERR.LOG in the current directory, " Error: Disk Write
-# Error" last, exit status 0), the user's old bytes stay the file's first
+# Error" last, exit status 5, the error on stderr), the user's old bytes stay the file's first
 # bytes, and what was added is whole records only: whole CR LF lines in the
 # output file, whole 4-byte checksums in HARVELT.DAT, never the first bytes
 # of one. $1 = build folder.
@@ -34,6 +34,10 @@ only_crlf_lines() {
 
 expect_fault_report() {  # directory screen-file
   [[ -f $1/ERR.LOG ]] || { cat "$2" >&2; fail "no ERR.LOG in $1"; }
+  grep -q "^harvelt: Runtime error 101 at .*: Disk Write Error$" "$1/stderr.txt" ||
+    fail "stderr does not report the error: $(cat "$1/stderr.txt")"
+  grep -qxF "harvelt: The fault report is in $1/ERR.LOG" "$1/stderr.txt" ||
+    fail "stderr does not say where ERR.LOG is: $(cat "$1/stderr.txt")"
   local last
   last=$(tail -n 1 "$1/ERR.LOG" | tr -d '\r')
   [[ $last == " Error: Disk Write Error" ]] || fail "ERR.LOG ends with '$last'"
@@ -41,12 +45,13 @@ expect_fault_report() {  # directory screen-file
   if grep -q 'Done!' "$2"; then fail "a run that lost its writes says it is done"; fi
 }
 
-run_harvelt() {  # directory program args...: no terminal, output piped
-  local dir=$1 program=$2 status=0
-  shift 2
-  (cd "$dir" && LC_ALL=C.UTF-8 "$program" "$@" </dev/null | cat >"$dir/screen.txt"; exit "${PIPESTATUS[0]}") ||
-    status=$?
-  [[ $status == 0 ]] || { cat "$dir/screen.txt" >&2; fail "harvelt $* ended with exit status $status"; }
+run_harvelt() {  # expected-status directory program args...: no terminal, output piped
+  local expected=$1 dir=$2 program=$3 status=0
+  shift 3
+  (cd "$dir" && LC_ALL=C.UTF-8 "$program" "$@" </dev/null 2>"$dir/stderr.txt" | cat >"$dir/screen.txt"
+   exit "${PIPESTATUS[0]}") || status=$?
+  [[ $status == "$expected" ]] ||
+    { cat "$dir/screen.txt" "$dir/stderr.txt" >&2; fail "harvelt $* ended with exit status $status, not $expected"; }
 }
 
 inside() {  # work folder; runs in the private mount namespace
@@ -58,7 +63,7 @@ inside() {  # work folder; runs in the private mount namespace
   "$demo" bench "$work/gen" --msgs $((page / 10)) --jam $((page / 10)) >/dev/null
   mkdir -p "$work/prog" "$work/ref" "$work/run" "$work/full"
   cp "$binary" "$work/prog/harvelt"
-  run_harvelt "$work/ref" "$work/prog/harvelt" "$work/gen/host" "$work/ref/NEW.TAG"
+  run_harvelt 0 "$work/ref" "$work/prog/harvelt" "$work/gen/host" "$work/ref/NEW.TAG"
   local harvest=$work/ref/NEW.TAG
   only_crlf_lines "$harvest"
 
@@ -85,7 +90,7 @@ inside() {  # work folder; runs in the private mount namespace
   ((expected > old_size)) || fail "not one harvested line fits the $capacity-byte tmpfs"
   (($(wc -c <"$work/ref/OUT.TAG") > capacity)) || fail "the harvest fits the $capacity-byte tmpfs"
 
-  run_harvelt "$work/run" "$work/prog/harvelt" "$work/gen/host" "$work/full/OUT.TAG"
+  run_harvelt 5 "$work/run" "$work/prog/harvelt" "$work/gen/host" "$work/full/OUT.TAG"
   expect_fault_report "$work/run" "$work/run/screen.txt"
   local out=$work/full/OUT.TAG size
   size=$(wc -c <"$out")
@@ -111,11 +116,11 @@ inside() {  # work folder; runs in the private mount namespace
   printf 'HZ#\x01\x02\x03\x04\xfe\xfd\xfc\xfb' >"$work/dat/HARVELT.DAT"
   cp "$work/dat/HARVELT.DAT" "$work/refdat/HARVELT.DAT"
   cp "$work/dat/HARVELT.DAT" "$work/old.dat"
-  run_harvelt "$work/refdat" "$work/refdat/harvelt" -A "$work/MANY.TAG"
+  run_harvelt 0 "$work/refdat" "$work/refdat/harvelt" -A "$work/MANY.TAG"
   local ref_dat=$work/refdat/HARVELT.DAT
   (($(wc -c <"$ref_dat") > dat_room)) || fail "the checksums fit the $dat_room bytes of room"
 
-  run_harvelt "$work/addrun" "$work/dat/harvelt" -A "$work/MANY.TAG"
+  run_harvelt 5 "$work/addrun" "$work/dat/harvelt" -A "$work/MANY.TAG"
   expect_fault_report "$work/addrun" "$work/addrun/screen.txt"
   local dat=$work/dat/HARVELT.DAT
   size=$(wc -c <"$dat")
@@ -127,6 +132,24 @@ inside() {  # work folder; runs in the private mount namespace
   ((size > 11 && size <= dat_room && size + 4 > dat_room)) ||
     fail "HARVELT.DAT holds $size bytes where $dat_room were free"
   echo "HARVELT.DAT: 11 old bytes kept, $(((size - 11) / 4)) whole checksums added, $dat_room bytes full"
+
+  # --- ERR.LOG on the full disk too -------------------------------------------
+  # The run starts in a full directory: the output file meets the full disk,
+  # and so does the fault report. Only stderr can tell; no part of ERR.LOG and
+  # no temporary file is left.
+  local fc=$work/fullcwd status=0
+  mkdir -p "$fc"
+  mount -t tmpfs -o size="$page" tmpfs "$fc"
+  head -c $((2 * page)) /dev/zero >"$fc/filler" 2>/dev/null || true
+  (cd "$fc" && LC_ALL=C.UTF-8 "$work/prog/harvelt" "$work/gen/host" "$fc/OUT.TAG" </dev/null \
+     >"$work/fullcwd-screen.txt" 2>"$work/fullcwd-stderr.txt") || status=$?
+  [[ $status == 5 ]] || { cat "$work/fullcwd-screen.txt" >&2; fail "a run on a full disk ended with $status, not 5"; }
+  grep -q "^harvelt: Runtime error 101 at .*: Disk Write Error$" "$work/fullcwd-stderr.txt" ||
+    fail "stderr does not report the error: $(cat "$work/fullcwd-stderr.txt")"
+  grep -qxF "harvelt: ERR.LOG could not be written: $fc/ERR.LOG: No space left on device" \
+    "$work/fullcwd-stderr.txt" || fail "stderr does not say why ERR.LOG is missing: $(cat "$work/fullcwd-stderr.txt")"
+  [[ $(ls -A "$fc" | tr '\n' ' ') == "OUT.TAG filler " ]] || fail "left in the full directory: $(ls -A "$fc")"
+  echo "ERR.LOG on a full disk: reported on stderr, nothing left behind"
 }
 
 if [[ -n $inner_work ]]; then

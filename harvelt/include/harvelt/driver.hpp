@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harvelt/console.hpp"
+#include "harvelt/fault_report.hpp"
 #include "platform/clock.hpp"
 
 namespace harvelt {
@@ -15,8 +16,9 @@ struct RunOptions {
   // Where HARVELT.CFG, HARVELT.DAT and the exclusion file live; empty: the
   // directory of the running executable.
   std::string programDir;
-  // Where a fault report writes ERR.LOG; empty: the current directory.
-  std::string faultDir;
+  // Where a fault report goes: ERR.LOG's directory (empty: the current
+  // directory), and the stream that gets it without a user at the terminal.
+  FaultReportTarget fault;
 };
 
 enum class Mode { Usage, Add, Scan };
@@ -36,13 +38,13 @@ std::string scanningTime(int64_t elapsedMs);
 // else the free physical pages.
 uint64_t availableMemory();
 
-// The run; returns the exit code (0, or 251 / 255 from the GEcho area file).
-// An unexpected run-time error leaves as platform::RuntimeError.
+// The run; returns its exit code (harvelt/exit_codes.hpp). An unexpected
+// run-time error leaves as platform::RuntimeError.
 int run(Console& console, platform::Clock& clock, const std::vector<std::string>& args,
         const RunOptions& options = {});
 
 // run() with the fault report behind it: a platform::RuntimeError (or any other
-// exception) writes ERR.LOG and the exit code is 0.
+// exception) is reported and the exit code is kExitRuntimeError.
 int runWithFaultReport(Console& console, platform::Clock& clock, const std::vector<std::string>& args,
                        const RunOptions& options = {});
 

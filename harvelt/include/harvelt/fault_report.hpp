@@ -4,12 +4,14 @@
 // the error.
 #include <cstdint>
 #include <exception>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "harvelt/console.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/runtime_error.hpp"
 #include "textui/screen.hpp"
 
@@ -37,10 +39,19 @@ platform::RuntimeError runtimeErrorFrom(const std::exception& e);
 // The lines of ERR.LOG, without line ends.
 std::vector<std::string> faultReportLines(const textui::Screen& capture, const platform::RuntimeError& error);
 
-// Captures the screen, shows the box and waits for a key when a user is
-// there, writes ERR.LOG (CR LF lines) into `directory` (the current
-// directory when empty) and returns the exit code, 0. A failure to write
-// ERR.LOG is not reported further.
-int reportFault(Console& console, const platform::RuntimeError& error, std::string_view directory = "");
+// Where a fault report goes.
+struct FaultReportTarget {
+  std::string directory;            // of ERR.LOG; empty: the current directory
+  std::ostream* messages = nullptr;  // the report when no user is there; nullptr: std::cerr
+  platform::FileOps ops = platform::FileOps::system();  // how ERR.LOG is written
+};
+
+// Captures the screen and writes ERR.LOG (CR LF lines, every write checked,
+// crash-safe). Then the report reaches the user in any case: with a user at
+// the terminal, the box (which names the failure when ERR.LOG could not be
+// written, and leaves it on the screen) until a key is pressed; otherwise a
+// message with the error number and text and where ERR.LOG is, or why it
+// could not be written. Returns the exit code, kExitRuntimeError.
+int reportFault(Console& console, const platform::RuntimeError& error, const FaultReportTarget& target = {});
 
 }  // namespace harvelt

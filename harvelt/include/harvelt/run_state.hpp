@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harvelt/console.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime_error.hpp"
@@ -43,6 +44,8 @@ struct RunState {
   std::vector<std::string> words;            // "@" exclusion words, case kept
   std::unordered_set<uint32_t> dupes;        // checksums from HARVELT.DAT
   bool databaseLoaded = false;
+  // The system calls that create a missing HARVELT.DAT (tests make one fail).
+  platform::FileOps databaseOps = platform::FileOps::creating();
 
   uint32_t areasScanned = 0;
   uint32_t messagesScanned = 0;
