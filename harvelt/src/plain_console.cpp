@@ -10,16 +10,13 @@ namespace {
 
 constexpr size_t kLongestLine = 4096;
 
+// The glyphs follow the locale, as on a terminal: UTF-8, or ASCII look-alikes
+// (so that no byte can act as a control code or show as a stray character
+// of another code page).
 std::string toOutput(std::string_view cp437, bool utf8) {
   if (utf8) return textui::cp437ToUtf8(cp437);
   std::string out(cp437);
-  for (char& c : out) {
-    auto byte = static_cast<uint8_t>(c);
-    if (byte < 32 || byte == 127) {
-      char look = textui::cp437ToAscii(byte);
-      c = (look >= 32 && look < 127) ? look : '?';
-    }
-  }
+  for (char& c : out) c = textui::cp437ToAscii(static_cast<uint8_t>(c));
   return out;
 }
 

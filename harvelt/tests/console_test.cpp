@@ -34,10 +34,11 @@ TEST(PlainConsole, WritesLinesWithoutAnyEscapeByte) {
   };
   const Row rows[] = {
       {true, "\xE2\x96\xA0 name\xE2\x86\x90[31m\n"},  // CP437 254 and the glyph of ESC
-      {false, "\xFE name<[31m\n"},
+      // Without UTF-8 every byte is its ASCII look-alike, as on the terminal.
+      {false, "# name<[31m\n"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.utf8 ? "UTF-8" : "raw bytes");
+    SCOPED_TRACE(row.utf8 ? "UTF-8" : "ASCII look-alikes");
     std::ostringstream out;
     {
       PlainConsole console(out, row.utf8);
@@ -48,6 +49,28 @@ TEST(PlainConsole, WritesLinesWithoutAnyEscapeByte) {
     EXPECT_EQ(out.str(), row.expected);
     EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
   }
+}
+
+// A C locale gets plain ASCII for every byte: the rule, the blocks of the
+// banner, accented letters and the pictographs.
+TEST(PlainConsole, WithoutUtf8EveryByteIsAscii) {
+  std::ostringstream out;
+  {
+    PlainConsole console(out, false);
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    console.write(all);
+    console.endLine();
+  }
+  const std::string text = out.str();
+  ASSERT_EQ(text.size(), 257u);
+  for (size_t i = 0; i < 256; ++i) {
+    SCOPED_TRACE(i);
+    const auto c = static_cast<unsigned char>(text[i]);
+    EXPECT_TRUE(c >= 32 && c < 127);
+  }
+  EXPECT_EQ(text.substr(0xC4, 1), "-");  // the rule's horizontal line
+  EXPECT_EQ(text.substr('A', 3), "ABC");
 }
 
 TEST(PlainConsole, InPlaceProgressLeavesOnlyWholeLines) {

@@ -54,12 +54,13 @@ cmp "$work/OUT.TAG" "$work/expected.tag" || fail "output file differs"
 [[ ! -e $work/ERR.LOG ]] || fail "ERR.LOG after a normal run"
 
 # Again, appending without a question: nothing new. Without a UTF-8 locale
-# the CP437 bytes go out as they are.
+# every CP437 byte goes out as its ASCII look-alike.
 printf 'AutoAppend\r\n' > "$work/prog/HARVELT.CFG"
 run C "$host" OUT.TAG || fail "exit status $?"
 if grep -q $'\x1b' "$work/screen.txt"; then fail "an escape byte in piped output"; fi
-expect_line $'\xfe Reading HARVELT.CFG'
-expect_line $'\xfe Total taglines found : 0'
+expect_line '# Reading HARVELT.CFG'
+expect_line '# Total taglines found : 0'
+if LC_ALL=C grep -q $'[\x80-\xff]' "$work/screen.txt"; then fail "a byte outside ASCII in a C locale"; fi
 cmp "$work/OUT.TAG" "$work/expected.tag" || fail "output file changed"
 
 # The add mode puts both checksums into HARVELT.DAT.
@@ -70,5 +71,22 @@ run C.UTF-8 -a OUT.TAG || fail "exit status $?"
 run C.UTF-8 || fail "exit status $?"
 grep -q 'HARVELT <host directory> <output file>' "$work/screen.txt" || fail "usage without the scan form"
 grep -q 'HARVELT -A <tag file>' "$work/screen.txt" || fail "usage without the add form"
+
+# The exit statuses a script sees.
+expect_status() {  # status args...
+  local expected=$1 status=0
+  shift
+  run C.UTF-8 "$@" 2>"$work/stderr.txt" || status=$?
+  [[ $status == "$expected" ]] || fail "harvelt $* ended with $status, not $expected"
+}
+expect_status 0 "$host" OUT.TAG
+expect_status 0 -x OUT.TAG                      # the usage text
+expect_status 1 "$work/no-such-host" OUT.TAG
+expect_status 2 "$host" "$work/no/such/dir/OUT.TAG"
+expect_status 2 -A "$work/no-such.tag"
+printf 'XYZ' > "$work/prog/HARVELT.DAT"
+expect_status 3 -A OUT.TAG
+[[ $(cat "$work/prog/HARVELT.DAT") == XYZ ]] || fail "a foreign HARVELT.DAT was changed"
+[[ ! -s $work/stderr.txt ]] || fail "stderr without a fault: $(cat "$work/stderr.txt")"
 
 echo "harvelt pipe test passed"

@@ -11,8 +11,8 @@ namespace harvelt {
 
 class PlainConsole : public Console {
  public:
-  // utf8: CP437 goes out as UTF-8; otherwise as raw bytes, control bytes
-  // replaced by ASCII look-alikes so that nothing can act as a control code.
+  // utf8: CP437 goes out as UTF-8; otherwise every byte as its ASCII
+  // look-alike, as the terminal console shows it.
   PlainConsole(std::ostream& out, bool utf8);
   ~PlainConsole() override;
 
