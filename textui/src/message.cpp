@@ -1,9 +1,11 @@
 // The message box, in the reply processor's form and in the configurator's.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
 
 namespace textui {
 
@@ -73,8 +75,13 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
   const bool pressAnyKey = mode.kind() == Kind::PressAnyKey;
   const MessageLayout m =
       layout(text, pressAnyKey, Colours{ui.scheme.messageText, ui.scheme.messageBack}, 0);
-  SavedScreen saved;
-  if (save) saved = saveScreen(ui);
+  const bool blindWaits = ui.blindSupport && mode.kind() != Kind::ShowNoWait;
+  const bool staysUp =
+      !blindWaits && (mode.kind() == Kind::Show || mode.kind() == Kind::ShowNoWait);
+  // A box that stays up is the caller's to remove; any other comes off again
+  // however the wait ends.
+  std::optional<ScreenScope> scope;
+  if (save && !staysUp) scope.emplace(ui);
   if (ui.blindSupport) {
     clearScreen(ui);
   } else {
@@ -83,7 +90,7 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
   }
   drawText(ui, m, pressAnyKey, 0);
   int key = 0;
-  if (ui.blindSupport && mode.kind() != Kind::ShowNoWait) {
+  if (blindWaits) {
     // A screen reader looks at the cursor: put it on the first line.
     setCursor(ui, 12, m.textCol);
     showCursor(ui, true);
@@ -91,7 +98,7 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
     key = waitKey(ui);
   } else {
     showCursor(ui, false);
-    if (mode.kind() == Kind::Show || mode.kind() == Kind::ShowNoWait) {
+    if (staysUp) {
       present(ui);
       return 0;
     }
@@ -102,7 +109,6 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
     }
   }
   showCursor(ui, false);
-  if (save) restoreScreen(ui, saved);
   return key;
 }
 
@@ -112,7 +118,7 @@ int messageConf(Ui& ui, std::string_view text, MessageMode mode, Colours colours
   const bool timed = mode.number() < 0;
   const bool pressAnyKey = mode.kind() == MessageMode::Kind::PressAnyKey;
   const MessageLayout m = layout(text, pressAnyKey, colours, kShift);
-  const SavedScreen saved = saveScreen(ui);
+  const ScreenScope scope(ui);
   if (ui.blindSupport) {
     clearScreen(ui);
   } else {
@@ -128,7 +134,6 @@ int messageConf(Ui& ui, std::string_view text, MessageMode mode, Colours colours
   } else {
     waitKeyTimed(ui, mode.secondsShown());
   }
-  restoreScreen(ui, saved);
   return key;
 }
 

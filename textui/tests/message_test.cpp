@@ -118,6 +118,22 @@ TEST(Message, GoldenScreens) {
   }
 }
 
+TEST(Message, ASavedScreenComesBackAlsoWhenTheWaitEndsByAnException) {
+  for (const bool conf : {false, true}) {
+    SCOPED_TRACE(conf ? "configurator" : "reply processor");
+    UiHarness h;  // no key comes: the wait ends by ScriptExhausted
+    printAt(h.ui, 11, 20, "before", {14, 1});
+    const SavedScreen before = saveScreen(h.ui);
+    if (conf) {
+      EXPECT_THROW(messageConf(h.ui, "Hello", MessageMode::pressAnyKey(), {0, 7}), ScriptExhausted);
+    } else {
+      EXPECT_THROW(message(h.ui, "Hello", MessageMode::pressAnyKey(), true), ScriptExhausted);
+    }
+    EXPECT_EQ(h.term.lastFrame().textAt(conf ? 15 : 12, 30, 5), "Hello");  // it was shown
+    EXPECT_EQ(saveScreen(h.ui), before);
+  }
+}
+
 TEST(Message, TwoBarsInARowGiveAnEmptyLine) {
   UiHarness h("x");
   EXPECT_EQ(message(h.ui, "first||third", MessageMode::anyKey(), false), 'x');
