@@ -1,7 +1,5 @@
 #include "platform/path.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/ascii.hpp"
+#include "platform/directory.hpp"
 #include "platform/process.hpp"
 
 namespace platform {
@@ -60,15 +59,12 @@ std::optional<std::string> matchEntry(const std::string& dir, std::string_view n
   if (exactExists && (!needDir || isDirectory(exact))) return std::string(name);
 
   std::optional<std::string> best;
-  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      std::string_view n = e->d_name;
-      if (n == name || !equalNoCase(n, name)) continue;
-      if (needDir && !isDirectory(child(dir, n))) continue;
-      if (!best || n < *best) best = std::string(n);
-    }
-    ::closedir(d);
-  }
+  forEachEntry(dir, DotNames::Included, [&](const DirEntry& e) {
+    const std::string_view n = e.name();
+    if (n == name || !equalNoCase(n, name)) return;
+    if (needDir && e.type() != EntryType::Directory) return;
+    if (!best || n < *best) best = std::string(n);
+  });
   if (best) return best;
   if (exactExists) return std::string(name);
   return std::nullopt;
@@ -193,27 +189,12 @@ std::vector<std::string> listMatching(std::string_view directory, std::string_vi
     if (!r) return out;
     dir = *r;
   }
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return out;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view n = e->d_name;
-    if (n.empty() || n[0] == '.' || !wildcardMatch(pattern, n)) continue;
-    if (kind != EntryKind::Any) {
-      // The directory entry usually tells the kind; only links and file
-      // systems that do not say cost a stat (links are followed).
-      bool isDir = e->d_type == DT_DIR;
-      bool isFile = e->d_type == DT_REG;
-      if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-        struct stat st;
-        if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
-        isDir = S_ISDIR(st.st_mode);
-        isFile = S_ISREG(st.st_mode);
-      }
-      if (kind == EntryKind::Directory ? !isDir : !isFile) continue;
-    }
-    out.emplace_back(n);
-  }
-  ::closedir(d);
+  forEachEntry(dir, DotNames::LeftOut, [&](const DirEntry& e) {
+    if (!wildcardMatch(pattern, e.name())) return;  // before the type, which may cost a stat
+    if (kind == EntryKind::File && e.type() != EntryType::File) return;
+    if (kind == EntryKind::Directory && e.type() != EntryType::Directory) return;
+    out.emplace_back(e.name());
+  });
   return out;
 }
 

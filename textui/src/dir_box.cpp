@@ -1,17 +1,14 @@
 #include "textui/dir_box.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/ascii.hpp"
+#include "platform/directory.hpp"
 #include "platform/path.hpp"
 #include "textui/boxes.hpp"
 #include "textui/cp437.hpp"
@@ -64,21 +61,6 @@ std::string normalisedStart(std::string_view start) {
   }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path.empty() ? "/" : path;
-}
-
-enum class EntryType { Directory, File, Other };
-
-// Links count as what they point to; devices, FIFOs, sockets and broken
-// links are left out, as a program could not read them as files (a FIFO
-// would even keep the reader waiting).
-EntryType entryType(int dirFd, const dirent& e) {
-  if (e.d_type == DT_DIR) return EntryType::Directory;
-  if (e.d_type == DT_REG) return EntryType::File;
-  if (e.d_type != DT_UNKNOWN && e.d_type != DT_LNK) return EntryType::Other;
-  struct stat st;
-  if (::fstatat(dirFd, e.d_name, &st, 0) != 0) return EntryType::Other;
-  if (S_ISDIR(st.st_mode)) return EntryType::Directory;
-  return S_ISREG(st.st_mode) ? EntryType::File : EntryType::Other;
 }
 
 // Where the parts of the box stand, for a box with its top left corner at
@@ -201,27 +183,15 @@ DirListing readDirectory(const std::string& path, std::string_view pattern) {
   DirListing out;
   if (!isRoot(path)) out.dirs.emplace_back("..");
   const std::string wanted = dirPattern(pattern);
-  DIR* d = ::opendir(path.c_str());
-  if (!d) {
-    out.error = errno ? errno : EACCES;
-    return out;
-  }
-  for (;;) {
-    errno = 0;  // readdir tells its end from a failure only through errno
-    const dirent* e = ::readdir(d);
-    if (!e) {
-      out.error = errno;
-      break;
+  // Devices, FIFOs, sockets and broken links are left out (EntryType::Other).
+  out.error = platform::forEachEntry(path, platform::DotNames::LeftOut, [&](const platform::DirEntry& e) {
+    const platform::EntryType type = e.type();
+    if (type == platform::EntryType::Directory) {
+      out.dirs.emplace_back(e.name());
+    } else if (type == platform::EntryType::File && platform::wildcardMatch(wanted, e.name())) {
+      out.files.emplace_back(e.name());
     }
-    if (e->d_name[0] == '.') continue;
-    const EntryType type = entryType(::dirfd(d), *e);
-    if (type == EntryType::Directory) {
-      out.dirs.emplace_back(e->d_name);
-    } else if (type == EntryType::File && platform::wildcardMatch(wanted, e->d_name)) {
-      out.files.emplace_back(e->d_name);
-    }
-  }
-  ::closedir(d);
+  });
   sortDirEntries(out.files);
   sortDirEntries(out.dirs);
   return out;

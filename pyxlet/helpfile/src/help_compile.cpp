@@ -5,8 +5,10 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "platform/ascii.hpp"
+#include "platform/directory.hpp"
 
 namespace pyxlet::helpfmt {
 namespace {
@@ -128,18 +130,18 @@ std::vector<Topic> readManual(const std::string& path, std::vector<std::string>&
   std::vector<Topic> topics;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-      const fs::path& file = entry.path();
-      if (!platform::equalNoCase(file.extension().string(), ".TXT") || !entry.is_regular_file(ec)) continue;
+    const int failed = platform::forEachEntry(path, platform::DotNames::Included, [&](const platform::DirEntry& entry) {
+      const fs::path file = fs::path(path) / entry.name();
+      if (!platform::equalNoCase(file.extension().string(), ".TXT") || entry.type() != platform::EntryType::File) return;
       const std::string name = platform::upperAscii(file.stem().string());
       std::string text;
       if (!readFile(file, text)) {
         errors.push_back(file.string() + ": cannot be read");
-        continue;
+        return;
       }
       topics.push_back({name, layoutPages(name, sourceLines(name, text, errors), errors)});
-    }
-    if (ec) errors.push_back(path + ": " + ec.message());
+    });
+    if (failed) errors.push_back(path + ": " + std::generic_category().message(failed));
   } else {
     std::string text;
     if (!readFile(path, text)) {

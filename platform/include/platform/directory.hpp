@@ -1,0 +1,44 @@
+#pragma once
+// Reading a directory: one walk for the listings of every program (the
+// directory box, wildcard listings, the resolver's case-insensitive search,
+// the help compiler's manual folder).
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What an entry is, links followed: devices, FIFOs, sockets and broken links
+// are Other, since a program could not read them as files (a FIFO would even
+// keep the reader waiting).
+enum class EntryType { File, Directory, Other };
+
+// One entry during a walk; valid only inside the visit.
+class DirEntry {
+ public:
+  DirEntry(int directoryFd, const char* name, unsigned char dType)
+      : fd_(directoryFd), name_(name), dType_(dType) {}
+  std::string_view name() const { return name_; }
+  // The directory usually tells; only links and file systems that do not say
+  // cost a stat, so a walk that never asks costs none.
+  EntryType type() const;
+
+ private:
+  int fd_;
+  const char* name_;
+  unsigned char dType_;
+};
+
+enum class DotNames {
+  LeftOut,   // every name that begins with "." is skipped, as a DOS listing has none
+  Included,  // only "." and ".." are skipped
+};
+
+// Visits the entries of directory ("" is the current one; the name is used as
+// given) in the order the file system gives them. Returns 0, or the errno that
+// made opening or reading fail; entries read before a read failure have been
+// visited.
+int forEachEntry(const std::string& directory, DotNames dotNames,
+                 const std::function<void(const DirEntry&)>& visit);
+
+}  // namespace platform

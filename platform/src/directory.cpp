@@ -1,0 +1,42 @@
+#include "platform/directory.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace platform {
+
+EntryType DirEntry::type() const {
+  if (dType_ == DT_DIR) return EntryType::Directory;
+  if (dType_ == DT_REG) return EntryType::File;
+  if (dType_ != DT_UNKNOWN && dType_ != DT_LNK) return EntryType::Other;
+  struct stat st;
+  if (::fstatat(fd_, name_, &st, 0) != 0) return EntryType::Other;
+  if (S_ISDIR(st.st_mode)) return EntryType::Directory;
+  return S_ISREG(st.st_mode) ? EntryType::File : EntryType::Other;
+}
+
+int forEachEntry(const std::string& directory, DotNames dotNames,
+                 const std::function<void(const DirEntry&)>& visit) {
+  DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!d) return errno ? errno : EACCES;
+  int error = 0;
+  for (;;) {
+    errno = 0;  // readdir tells its end from a failure only through errno
+    const dirent* e = ::readdir(d);
+    if (!e) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = e->d_name;
+    if (name.empty() || name == "." || name == "..") continue;
+    if (dotNames == DotNames::LeftOut && name[0] == '.') continue;
+    visit(DirEntry(::dirfd(d), e->d_name, e->d_type));
+  }
+  ::closedir(d);
+  return error;
+}
+
+}  // namespace platform
