@@ -54,7 +54,7 @@ send End;  expect_echo "wait 20224  sign -79  End"
 send C-Left; expect_echo "wait 29440  sign -115  C-Left"
 send_literal 'é'; expect_echo "wait 130  sign 130  é"
 send_literal $'\e\e[A'; expect_echo "wait 38912  sign -152  A-Up"   # rxvt's Alt+Up
-send_literal $'\e[25~'; expect_echo "wait 22016  sign -86  S-F3"   # linux console's F13
+send_literal $'\e[25~'; expect_echo "wait 21504  sign -84  S-F1"   # the linux console's F13
 # A terminal's colour report is swallowed whole, not typed as Alt+] and text.
 send_literal $'\e]11;rgb:0000/0000/0000\a'; send z; expect_echo "wait 122  sign 122  z"
 pane_lacks "wait 6912" || fail "a colour report reached the program as Alt+]"

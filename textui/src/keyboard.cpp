@@ -21,17 +21,18 @@ constexpr KeyRow kRows[] = {
     {"Tab",      Tab,          w(ShiftTab),   w(CtrlTab),      w(AltTab),         "\t",     "",                 "[Z"},
     {"BS",       Backspace,    0,             0,               w(AltBackspace),   "\x7f\b"},
     // Function keys: xterm and tmux, rxvt, the linux console ("[[A"). The
-    // linux console and rxvt send Shift+F3 to Shift+F10 as F13 to F20.
-    {"F1",       w(F1),        w(ShiftF1),    w(CtrlF1),       w(AltF1),          "",       "OP [11~ [[A"},
-    {"F2",       w(F2),        w(ShiftF2),    w(CtrlF2),       w(AltF2),          "",       "OQ [12~ [[B"},
-    {"F3",       w(F3),        w(ShiftF3),    w(CtrlF3),       w(AltF3),          "",       "OR [13~ [[C",      "[25~"},
-    {"F4",       w(F4),        w(ShiftF4),    w(CtrlF4),       w(AltF4),          "",       "OS [14~ [[D",      "[26~"},
-    {"F5",       w(F5),        w(ShiftF5),    w(CtrlF5),       w(AltF5),          "",       "[15~ [[E",         "[28~"},
-    {"F6",       w(F6),        w(ShiftF6),    w(CtrlF6),       w(AltF6),          "",       "[17~",             "[29~"},
-    {"F7",       w(F7),        w(ShiftF7),    w(CtrlF7),       w(AltF7),          "",       "[18~",             "[31~"},
-    {"F8",       w(F8),        w(ShiftF8),    w(CtrlF8),       w(AltF8),          "",       "[19~",             "[32~"},
-    {"F9",       w(F9),        w(ShiftF9),    w(CtrlF9),       w(AltF9),          "",       "[20~",             "[33~"},
-    {"F10",      w(F10),       w(ShiftF10),   w(CtrlF10),      w(AltF10),         "",       "[21~",             "[34~"},
+    // keymaps the linux console is loaded with send Shift+F1 to Shift+F8 as
+    // F13 to F20 (rxvt sends Shift+F3 to Shift+F10 so; the console wins).
+    {"F1",       w(F1),        w(ShiftF1),    w(CtrlF1),       w(AltF1),          "",       "OP [11~ [[A",      "[25~"},
+    {"F2",       w(F2),        w(ShiftF2),    w(CtrlF2),       w(AltF2),          "",       "OQ [12~ [[B",      "[26~"},
+    {"F3",       w(F3),        w(ShiftF3),    w(CtrlF3),       w(AltF3),          "",       "OR [13~ [[C",      "[28~"},
+    {"F4",       w(F4),        w(ShiftF4),    w(CtrlF4),       w(AltF4),          "",       "OS [14~ [[D",      "[29~"},
+    {"F5",       w(F5),        w(ShiftF5),    w(CtrlF5),       w(AltF5),          "",       "[15~ [[E",         "[31~"},
+    {"F6",       w(F6),        w(ShiftF6),    w(CtrlF6),       w(AltF6),          "",       "[17~",             "[32~"},
+    {"F7",       w(F7),        w(ShiftF7),    w(CtrlF7),       w(AltF7),          "",       "[18~",             "[33~"},
+    {"F8",       w(F8),        w(ShiftF8),    w(CtrlF8),       w(AltF8),          "",       "[19~",             "[34~"},
+    {"F9",       w(F9),        w(ShiftF9),    w(CtrlF9),       w(AltF9),          "",      "[20~"},
+    {"F10",      w(F10),       w(ShiftF10),   w(CtrlF10),      w(AltF10),         "",       "[21~"},
     {"F11",      w(F11),       w(ShiftF11),   w(CtrlF11),      w(AltF11),         "",       "[23~"},
     {"F12",      w(F12),       w(ShiftF12),   w(CtrlF12),      w(AltF12),         "",       "[24~"},
     // Cursor keys in normal and application mode; rxvt's shifted and

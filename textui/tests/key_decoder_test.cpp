@@ -278,15 +278,15 @@ TEST(KeyDecoder, ShiftedControlledAndAltKeysOfEveryTerminal) {
       {"\x1b\x1b[Z", {key(w(165))}},       // Alt+Shift+Tab: Alt+Tab
       {"\x1b\x1b[<0;3;4M", {key(27), mouse(1, 4, 3, true)}},
       {"\x1b\x1b[?1;2cx", {key(27), key('x')}},
-      // The linux console and rxvt: Shift+F3 to Shift+F10 come as F13 to F20.
-      {"\x1b[25~", {key(w(86))}},
-      {"\x1b[26~", {key(w(87))}},
-      {"\x1b[28~", {key(w(88))}},
-      {"\x1b[29~", {key(w(89))}},
-      {"\x1b[31~", {key(w(90))}},
-      {"\x1b[32~", {key(w(91))}},
-      {"\x1b[33~", {key(w(92))}},
-      {"\x1b[34~", {key(w(93))}},
+      // The linux console's keymaps: Shift+F1 to Shift+F8 come as F13 to F20.
+      {"\x1b[25~", {key(w(84))}},
+      {"\x1b[26~", {key(w(85))}},
+      {"\x1b[28~", {key(w(86))}},
+      {"\x1b[29~", {key(w(87))}},
+      {"\x1b[31~", {key(w(88))}},
+      {"\x1b[32~", {key(w(89))}},
+      {"\x1b[33~", {key(w(90))}},
+      {"\x1b[34~", {key(w(91))}},
       {"\x1b[25;5~x", {key('x')}},         // not a form xterm modifies
       // rxvt: "$" Shift, "^" Ctrl, "@" Ctrl+Shift (the BIOS gives Ctrl).
       {"\x1b[23$", {key(w(135))}},         // Shift+F11
@@ -294,7 +294,7 @@ TEST(KeyDecoder, ShiftedControlledAndAltKeysOfEveryTerminal) {
       {"\x1b[23^", {key(w(137))}},         // Ctrl+F11
       {"\x1b[24@", {key(w(138))}},         // Ctrl+Shift+F12
       {"\x1b[21^", {key(w(103))}},         // Ctrl+F10
-      {"\x1b[25^", {key(w(96))}},          // Ctrl+Shift+F3
+      {"\x1b[25^", {key(w(94))}},          // Ctrl+F13: Ctrl+Shift+F1
       {"\x1b[2$", {key(w(82))}},           // Shift+Ins
       {"\x1b[3$", {key(w(83))}},           // Shift+Del
       {"\x1b[2^", {key(w(146))}},          // Ctrl+Ins
