@@ -26,8 +26,10 @@ void ScreenScope::restore() {
   restoreScreen(ui_, screen_);
 }
 
-int dialogWait(Ui& ui, KeyCoding coding, WaitContext context) {
-  return coding == KeyCoding::Sign ? getKeyOrResize(ui) : waitKeyOrResize(ui, context);
+int dialogWait(Ui& ui, KeyCoding coding, WaitContext context,
+               const std::function<void(Ui&)>& idle) {
+  if (coding == KeyCoding::Sign) return getKeyOrResize(ui);
+  return idle ? waitKeyIdleOrResize(ui, idle) : waitKeyOrResize(ui, context);
 }
 
 }  // namespace textui

@@ -165,6 +165,10 @@ int waitKeyOrResize(Ui& ui, WaitContext context) {
   return waitWithIdle(ui, idleOf(ui, context), true);
 }
 
+int waitKeyIdleOrResize(Ui& ui, const std::function<void(Ui&)>& idleWork) {
+  return waitWithIdle(ui, idleWork, true);
+}
+
 int getKeyOrResize(Ui& ui) {
   present(ui);
   const uint64_t resizesBefore = ui.resizes;

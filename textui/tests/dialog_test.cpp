@@ -155,6 +155,28 @@ TEST(DialogLoop, KeysComeInTheDialogsCoding) {
   }
 }
 
+TEST(DialogLoop, IdleWorkOfTheContextOrOfTheDialogRunsWhileItWaits) {
+  struct Row {
+    const char* name;
+    bool ownWork;
+    int contextRuns, ownRuns;  // -1: some
+  } rows[] = {{"the context's work", false, -1, 0}, {"the dialog's own work", true, 0, -1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h("<wait:1000>q");
+    int contextRuns = 0, ownRuns = 0;
+    h.ui.idle[WaitContext::TagLineManager] = [&contextRuns](Ui&) { ++contextRuns; };
+    Dialog<int> d;
+    d.draw = [](Ui&) {};
+    d.context = WaitContext::TagLineManager;
+    if (r.ownWork) d.idle = [&ownRuns](Ui&) { ++ownRuns; };
+    d.onKey = [](Ui&, int k) { return Outcome<int>::leave(k); };
+    EXPECT_EQ(runDialog(h.ui, d), 'q');
+    EXPECT_EQ(contextRuns > 0, r.contextRuns != 0);
+    EXPECT_EQ(ownRuns > 0, r.ownRuns != 0);
+  }
+}
+
 TEST(DialogLoop, AResizeRepaintsAtOnceBeforeTheNextKey) {
   for (const KeyCoding coding : {KeyCoding::Wait, KeyCoding::Sign}) {
     SCOPED_TRACE(coding == KeyCoding::Wait ? "wait coding" : "sign coding");

@@ -67,7 +67,10 @@ struct Dialog {
   // Acts on one key in the dialog's coding.
   std::function<Outcome<Result>(Ui&, int key)> onKey;
   KeyCoding coding = KeyCoding::Wait;
-  WaitContext context = WaitContext::None;  // whose idle work runs while waiting
+  // The idle work while the dialog waits (wait coding only): that of a
+  // context, or work of the dialog's own when idle is set.
+  WaitContext context = WaitContext::None;
+  std::function<void(Ui&)> idle;
   // Optional: work just before and just after each wait (lighting the
   // selection, showing and hiding the pointer).
   std::function<void(Ui&)> beforeWait;
@@ -75,7 +78,7 @@ struct Dialog {
 };
 
 // One wait of the dialog loop: a key in the coding, or key::kResized.
-int dialogWait(Ui& ui, KeyCoding coding, WaitContext context);
+int dialogWait(Ui& ui, KeyCoding coding, WaitContext context, const std::function<void(Ui&)>& idle);
 
 // Runs the dialog until it leaves; returns the result it left with.
 template <typename Result>
@@ -83,7 +86,7 @@ Result runDialog(Ui& ui, const Dialog<Result>& dialog) {
   dialog.draw(ui);
   for (;;) {
     if (dialog.beforeWait) dialog.beforeWait(ui);
-    const int code = dialogWait(ui, dialog.coding, dialog.context);
+    const int code = dialogWait(ui, dialog.coding, dialog.context, dialog.idle);
     if (dialog.afterWait) dialog.afterWait(ui);
     if (code == key::kResized) {
       dialog.draw(ui);

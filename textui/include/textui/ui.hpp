@@ -105,6 +105,7 @@ int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork);
 // terminal ends them at once with key::kResized (the screen model already has
 // the new rows), so that the dialog can repaint before the next key.
 int waitKeyOrResize(Ui& ui, WaitContext context = WaitContext::None);
+int waitKeyIdleOrResize(Ui& ui, const std::function<void(Ui&)>& idleWork);
 int getKeyOrResize(Ui& ui);
 // Waits until no mouse button is held, so that one press does not act again
 // and again; keys typed meanwhile stay waiting.
