@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/clock.hpp"
 #include "platform/path.hpp"
 #include "platform/program_info.hpp"
+#include "textui/ncurses_backend.hpp"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -23,8 +25,10 @@ int main(int argc, char** argv) {
   // --help takes the usual path: the banner and the usage text.
   if (auto code = platform::answerInfoOption(args, "harvelt", {}, std::cout)) return *code;
 
+  // Painting needs cursor addressing: a dumb terminal (or one of a type not
+  // known here) gets plain lines, as a pipe does.
   std::unique_ptr<harvelt::Console> console;
-  if (isatty(STDOUT_FILENO))
+  if (isatty(STDOUT_FILENO) && textui::terminalTypeProblem(std::getenv("TERM")).empty())
     console = std::make_unique<harvelt::TerminalConsole>(utf8, isatty(STDIN_FILENO) ? STDIN_FILENO : -1,
                                                          STDOUT_FILENO);
   else

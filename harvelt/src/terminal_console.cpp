@@ -63,7 +63,7 @@ TerminalConsole::TerminalConsole(bool utf8, int inFd, int outFd)
 TerminalConsole::~TerminalConsole() {
   flush();
   const auto& cur = model_.screen().cursor;
-  send(sgrForAttribute(7) + "\x1b[" + std::to_string(std::min(cur.row, termRows_)) + ";1H");
+  send(sgrForAttribute(7) + "\x1b[" + std::to_string(std::clamp(cur.row - firstShown_, 1, termRows_)) + ";1H");
   // The user's settings back without the signal path's extra line; the
   // session then puts the earlier handlers back.
   session_.giveBack(false);
@@ -90,6 +90,17 @@ void TerminalConsole::queryTerminalSize() {
   }
 }
 
+void TerminalConsole::followCursor() {
+  const int row = model_.screen().cursor.row;
+  int first = firstShown_;
+  if (row - first > termRows_) first = row - termRows_;
+  if (row - first < 1) first = row - 1;
+  first = std::clamp(first, 0, ScreenConsole::kRows - termRows_);
+  if (first == firstShown_) return;
+  firstShown_ = first;
+  repaintAll();
+}
+
 void TerminalConsole::repaintAll() {
   send("\x1b[0m\x1b[H\x1b[2J");
   shownAttr_ = 7;
@@ -107,7 +118,7 @@ void TerminalConsole::paintRow(int row, std::string& out) {
     last = col;
   }
   if (!first) return;
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(first) + "H";
+  out += "\x1b[" + std::to_string(row - firstShown_) + ";" + std::to_string(first) + "H";
   for (int col = first; col <= last; ++col) {
     textui::Cell cell = screen.at(row, col);
     if (cell.attr != shownAttr_) {
@@ -125,13 +136,14 @@ void TerminalConsole::flush() {
     queryTerminalSize();
     repaintAll();
   }
+  followCursor();
   std::string out;
-  for (int row = 1; row <= termRows_; ++row)
+  for (int row = firstShown_ + 1; row <= firstShown_ + termRows_; ++row)
     if (fullPaint_ || model_.rowDirty(row)) paintRow(row, out);
   model_.clearDirty();
   fullPaint_ = false;
   const auto& cur = model_.screen().cursor;
-  const int row = std::min(cur.row, termRows_);
+  const int row = std::clamp(cur.row - firstShown_, 1, termRows_);
   const int col = std::min(cur.col, termCols_);
   // Readers ask for keys before every message: an unchanged screen costs nothing.
   if (out.empty() && row == shownRow_ && col == shownCol_) return;

@@ -8,7 +8,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/ioctl.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include <sstream>
 #include <string>
@@ -266,6 +272,96 @@ TEST_F(PseudoTerminal, RawWhileRunningRestoredAtTheEnd) {
   }
   EXPECT_TRUE(localFlags() & ICANON);
   EXPECT_TRUE(localFlags() & ECHO);
+}
+
+// What a terminal of `rows` rows shows after the bytes of an ASCII console:
+// cursor addressing, clearing, colours (ignored) and text. An address beyond
+// the terminal's rows is noted in `outside`.
+struct ShownTerminal {
+  std::vector<std::string> rows;
+  int cursorRow = 1;
+  bool outside = false;
+  std::string row(int r) const {
+    std::string text = rows[static_cast<size_t>(r - 1)];
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+};
+
+ShownTerminal showBytes(const std::string& out, int rows) {
+  ShownTerminal t;
+  t.rows.assign(static_cast<size_t>(rows), std::string(80, ' '));
+  int col = 1;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      size_t end = out.find_first_not_of("0123456789;?", i + 2);
+      if (end == std::string::npos) break;
+      const std::string params = out.substr(i + 2, end - i - 2);
+      if (out[end] == 'H') {
+        int r = 1, k = 1;
+        if (!params.empty()) std::sscanf(params.c_str(), "%d;%d", &r, &k);
+        if (r > rows) t.outside = true;
+        t.cursorRow = std::clamp(r, 1, rows);
+        col = std::clamp(k, 1, 80);
+      } else if (out[end] == 'J') {
+        for (auto& line : t.rows) line.assign(80, ' ');
+      }
+      i = end;
+    } else if (c == '\r') {
+      col = 1;
+    } else if (c == '\n') {
+      t.cursorRow = std::min(t.cursorRow + 1, rows);
+    } else if (col <= 80) {
+      t.rows[static_cast<size_t>(t.cursorRow - 1)][static_cast<size_t>(col - 1)] = c;
+      ++col;
+    }
+  }
+  return t;
+}
+
+// A terminal of 20 rows shows the end of the model, where the cursor is: the
+// scrolling window of rows 17 to 24 and what is written in it reach the
+// screen, no row beyond the terminal's is addressed, and the shell's line
+// afterwards comes below the last line written.
+TEST_F(PseudoTerminal, FewerRowsShowTheRowsAroundTheCursor) {
+  winsize size{};
+  size.ws_row = 20;
+  size.ws_col = 80;
+  ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &size), 0);
+  fcntl(master_, F_SETFL, O_NONBLOCK);
+  std::string out;
+  auto drain = [&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(master_, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  };
+  {
+    TerminalConsole console(false, -1, slave_);
+    console.write("banner");
+    console.endLine();
+    console.gotoRowCol(16, 1);
+    console.write("rule");
+    console.setWindow(17, 24);
+    for (int i = 1; i <= 10; ++i) {
+      console.write("line " + std::to_string(i));
+      console.endLine();
+      drain();
+    }
+    console.write("last");
+    console.flush();
+    drain();
+  }
+  drain();
+  const ShownTerminal shown = showBytes(out, 20);
+  EXPECT_FALSE(shown.outside);
+  // Model rows 5 to 24 on the terminal's 20 rows.
+  EXPECT_EQ(shown.row(12), "rule");
+  EXPECT_EQ(shown.row(13), "line 4");
+  EXPECT_EQ(shown.row(19), "line 10");
+  EXPECT_EQ(shown.row(20), "last");
+  EXPECT_EQ(shown.row(1), "");  // the banner went up and out
+  EXPECT_EQ(shown.cursorRow, 20);
 }
 
 TEST_F(PseudoTerminal, RestoredWhenASignalEndsTheProgram) {

@@ -1,6 +1,8 @@
 # Shared helpers for the end-to-end tests: one private tmux server per test,
 # an 80x25 UTF-8 pane running the program under test, and polling (never blind
 # sleeps) for what the screen shows. Source it, then call e2e_start.
+# E2E_ROWS and E2E_TERM, when set, give the pane another height and the
+# program another terminal type.
 #
 #   e2e_start DIR PROGRAM [ARGS...]   run PROGRAM in DIR ("": a fresh folder) in a new pane
 #   wait_for TEXT [SECONDS]           until the pane shows TEXT (fixed string)
@@ -60,7 +62,7 @@ CONF
   # normal screen so that what the terminal was left in can be looked at.
   {
     echo "cd $(printf '%q' "$dir") || exit 1"
-    printf 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color'
+    printf 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=%q' "${E2E_TERM:-tmux-256color}"
     printf ' %q' "$@"
     echo
     echo "status=\$?"
@@ -68,7 +70,7 @@ CONF
     echo "printf 'EXITED %s\\n' \$status"
     echo "exec sleep 600"
   } > "$E2E_TMP/pane.sh"
-  tm -f "$E2E_TMP/tmux.conf" new-session -d -x 80 -y 25 -s e2e "bash $(printf '%q' "$E2E_TMP/pane.sh")" ||
+  tm -f "$E2E_TMP/tmux.conf" new-session -d -x 80 -y "${E2E_ROWS:-25}" -s e2e "bash $(printf '%q' "$E2E_TMP/pane.sh")" ||
     fail "tmux did not start"
   E2E_PANE=e2e:0.0
 }

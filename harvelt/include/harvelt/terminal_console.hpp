@@ -2,6 +2,8 @@
 // The console on a terminal: the screen model is painted with ANSI colours
 // and cursor positioning (only changed cells), CP437 shown as UTF-8 glyphs
 // under a UTF-8 locale; keys are read without waiting in non-canonical mode.
+// A terminal of fewer than 25 rows shows the part of the model around the
+// cursor.
 // The terminal session gives the settings back on every way out (the end,
 // ending signals, crashes, exit) and while the program is stopped; going on
 // after a stop, or a resize, repaints the screen.
@@ -54,6 +56,7 @@ class TerminalConsole : public Console {
   bool pump(int waitMs);
   void settle();
   void queryTerminalSize();
+  void followCursor();
   void repaintAll();
   void paintRow(int row, std::string& out);
   void send(const std::string& bytes);
@@ -74,6 +77,11 @@ class TerminalConsole : public Console {
   bool fullPaint_ = true;                       // compare every row, not only changed ones
   int termRows_ = ScreenConsole::kRows;
   int termCols_ = textui::Screen::kCols;
+  // A terminal of fewer rows than the model shows the rows from
+  // firstShown_ + 1 on, moved down just far enough to keep the cursor in
+  // sight: the scrolling window, the totals and the line for the shell
+  // afterwards stay visible.
+  int firstShown_ = 0;
 
   textui::KeyDecoder decoder_{textui::localeInputCharset()};  // main has set the locale
   std::deque<int> keys_;
