@@ -136,6 +136,14 @@ ScanEnd scanAreas(RunState& state) {
 
   state.textBuffer.clear();
   state.textBuffer.shrink_to_fit();
+  // After a stop the last log lines tell which areas were scanned and which
+  // skipped: the totals push the whole screen up instead of pushing those
+  // lines out of the small window.
+  if (end == ScanEnd::Stopped) {
+    const textui::Cursor at = console.screen().cursor;
+    console.setWindow(1, kWindowBottom);
+    console.gotoRowCol(at.row, at.col);
+  }
   return end;
 }
 

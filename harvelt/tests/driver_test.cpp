@@ -320,6 +320,40 @@ TEST(Run, KeysDuringAnArea) {
   }
 }
 
+// "S" in one area and a stop key in the next: the totals come below the
+// last log lines, which stay on the screen, and the scan says it stopped.
+TEST(Run, StoppedScanKeepsItsLastLogLines) {
+  Installation inst;
+  inst.addHostAreas(4);
+  inst.console.trigger = "AREA2";
+  inst.console.action = [&] {
+    inst.console.keys = {'s'};
+    inst.console.trigger = "AREA3";
+    inst.console.triggerCount = 1;
+    inst.console.action = [&] { inst.console.keys = {'x'}; };
+  };
+  EXPECT_EQ(inst.run(), kExitCompleted);
+  EXPECT_EQ(inst.scannedAreas(), (std::vector<std::string>{"AREA1", "AREA2", "AREA3"}));
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 25; ++r) {
+    std::string text = inst.console.screen().rowBytes(r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(text);
+  }
+  auto rowOf = [&](const std::string& text) {
+    return static_cast<int>(std::find(rows.begin(), rows.end(), text) - rows.begin()) + 1;
+  };
+  const int skipped = rowOf("\xFE Skipping AREA2");
+  const int scanned = rowOf("\xFE Scanning MSG area AREA3");
+  const int stopped = rowOf("\xFE Scan stopped!");
+  const int time = rowOf("\xFE Scanning time :   0min  0sec");
+  EXPECT_LT(skipped, scanned);
+  EXPECT_LT(scanned, stopped);
+  EXPECT_LT(stopped, time);
+  EXPECT_LE(time, 24);
+  EXPECT_EQ(rowOf("\xFE Done!"), 26) << "a stopped scan is not done";
+}
+
 TEST(Run, TheScanHintStaysVisible) {
   struct Row {
     const char* label;

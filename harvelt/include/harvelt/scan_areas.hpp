@@ -13,7 +13,9 @@ bool isNoScanArea(const RunState& state, const AreaEntry& area);
 
 // Opens the scrolling window of rows 17 to 24 under a rule on row 16 and
 // scans every area in table order until a key other than "S" stops it. The
-// window stays in force afterwards, so the totals appear in it.
+// window stays in force afterwards, so the totals appear in it; after a stop
+// it reaches up to the top of the screen, so that the totals keep the last
+// log lines in sight.
 enum class ScanEnd { AllAreas, Stopped };
 ScanEnd scanAreas(RunState& state);
 
