@@ -1,0 +1,50 @@
+#pragma once
+// The message scan: one pass over the reply's lines that reads the template
+// tokens, picks the section, finds the quoted message's tag line, the PGP
+// armour and whether the reply already carries a tail. The scan itself is
+// pure (lines in, MessageData out); what it needs of the rest of the run
+// comes in through the hooks.
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "pyxlet/run_state.hpp"
+#include "pyxlet/settings.hpp"
+
+namespace pyxlet {
+
+struct ScanHooks {
+  // An addressee that is an Internet address (holds "@" and "."): sets the
+  // addressee and the names. Without a hook the address is the addressee.
+  std::function<void(std::string_view address, MessageData& data)> internetAddress;
+  // The subject holds a ">".
+  std::function<void()> subjectHasGt;
+};
+
+class MessageScan {
+ public:
+  // Starts a pass: the line count is 0 and the no-tail flag set; the rest of
+  // data keeps what an earlier pass found.
+  MessageScan(MessageData& data, std::span<const Section> sections, ScanHooks hooks = {});
+  void feed(std::string_view line);
+  // After the last line: the fallback section when no "~TAG" was read.
+  void finish();
+
+ private:
+  void quotedTagLine(std::string_view line, std::string_view upper);
+  void tokens(std::string_view line, std::string_view upper);
+
+  MessageData& data_;
+  std::span<const Section> sections_;
+  ScanHooks hooks_;
+  std::string previous_;
+  size_t lastTagLine_ = 0;  // line number of the last ".!. " style tag line
+};
+
+// After the scan: with SIGVAR= set and PGP armour seen, no section reformats
+// and every one asks.
+void applyPgpRule(Settings& settings, const MessageData& data);
+
+}  // namespace pyxlet

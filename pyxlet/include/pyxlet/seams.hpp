@@ -1,0 +1,53 @@
+#pragma once
+// The places where units of other subsystems plug into the reply run. Until
+// those units exist each passes through honestly, as described; each is
+// called where the run calls the real one.
+#include <string>
+#include <string_view>
+
+#include "pyxlet/run_state.hpp"
+
+namespace pyxlet::seam {
+
+// Internet address book sync of QV.ADR (address book unit): nothing yet.
+void syncInternetAddresses(RunState& state);
+// Automatic and "/SORT" sort of QV.ADR (address book unit): nothing yet.
+void sortAddressBook(RunState& state);
+// Looks an Internet addressee up (address book unit): for now the address
+// itself is the addressee.
+void lookUpInternetAddress(RunState& state, std::string_view address, MessageData& data);
+// Day and month names of the section's dates file (dates unit): nothing yet.
+void loadDateNames(RunState& state);
+
+struct PromptAnswer {
+  int answer = 0;  // -1 reformat
+  bool steal = false;
+  bool pgp = false;
+};
+// The reformat prompt (prompt unit): for now the section's REFORMAT= is the answer.
+PromptAnswer askRef(RunState& state);
+
+// The reply line writer (signature and macros unit): for now the line goes
+// out unchanged, except that the template line is dropped. True when the
+// line is written.
+bool keepLine(const RunState& state, size_t lineNumber);
+
+// Signature and tag line (tag line unit): nothing yet.
+void tagLine(RunState& state);
+
+// High-ASCII transliteration of the reply around a child (transliteration
+// unit): the identity for now.
+void highAsciiBefore(RunState& state);
+void highAsciiAfter(RunState& state);
+
+// EDITORCHARSET= conversion of the reply (and QUORV.BAK when handed over)
+// around the editor (charset unit): nothing yet, the editor gets CP437.
+void editorCharsetBefore(RunState& state);
+void editorCharsetAfter(RunState& state);
+
+// Quote statistics (SHOWQUOTERATIO=) and the mail log entry: nothing yet.
+void quoteRatio(RunState& state);
+// Returns 0, or the errno of a log that could not be written.
+int mailLog(RunState& state);
+
+}  // namespace pyxlet::seam

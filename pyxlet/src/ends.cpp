@@ -1,0 +1,112 @@
+#include "pyxlet/ends.hpp"
+
+#include <cerrno>
+
+#include "platform/change_marker.hpp"
+#include "platform/files.hpp"
+#include "platform/runtime_error.hpp"
+#include "pyxlet/programs.hpp"
+#include "pyxlet/signals.hpp"
+#include "textui/boxes.hpp"
+
+namespace pyxlet {
+namespace {
+
+constexpr std::string_view kCancelLines[] = {
+    "This is the Pyxlet semaphore file that indicates",
+    "that you cancelled the reply from Pyxlet. If you",
+    "use AfterMsg.BAT to invoke a spelling checker, or",
+    "any other program, then you can skip the rest of",
+    "the batch by placing at the top of AFTERMGS.BAT:",
+    "",
+    "IF EXIST PYXLET.CAN GOTO END",
+    "",
+    "Also add a line to AFTERMSG.BAT containing:",
+    "",
+    ":END",
+    "",
+};
+
+void plainScreen(textui::Ui& ui) {
+  textui::setColour(ui, {7, 0});
+  textui::clearScreen(ui);
+}
+
+[[noreturn]] void endWith(RunState& state, int code, bool stuff) {
+  if (stuff && state.stuffKeyboard) state.env.stuffKeyboard("N");
+  throw RunEnd{code};
+}
+
+// The edited reply is about to be replaced by the exported one: keep it
+// when it differs. Returns the box text, empty when there is nothing to say.
+std::string keepRescueCopy(RunState& state) {
+  const std::string& reply = state.messageFile();
+  if (platform::fileExists(reply) != 1 || platform::fileExists(kOriginalCopy) != 1) return {};
+  const auto edited = platform::contentHash(reply);
+  const auto exported = platform::contentHash(kOriginalCopy);
+  if (edited && exported && *edited == *exported) return {};
+  if (platform::copyFile(0, reply, kRescueFile) != 0)
+    return "Your edited reply could not be kept:|the message is restored as it was exported.";
+  return "Your edited reply was kept as " + std::string(kRescueFile) +
+         "|in this directory; the message is restored|as it was exported.";
+}
+
+}  // namespace
+
+std::string cancelFileText() {
+  std::string text;
+  for (std::string_view line : kCancelLines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+void writeCancelFile(RunState& state) {
+  if (int err = platform::replaceFile(kCancelFile, cancelFileText()))
+    runtimeError(state, err);
+}
+
+void normalEnd(RunState& state) {
+  plainScreen(state.ui);
+  if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, true);
+  textui::present(state.ui);
+  throw RunEnd{state.cancelled ? 1 : 0};
+}
+
+void earlyEnd(RunState& state) { endWith(state, state.cancelled ? 1 : 0, true); }
+
+void cancel(RunState& state, CancelReason reason) {
+  std::string rescue;
+  try {
+    state.cancelled = true;
+    if (reason != CancelReason::User && state.editorRan) rescue = keepRescueCopy(state);
+    const std::string& reply = state.messageFile();
+    if (!reply.empty() && platform::fileExists(kOriginalCopy) == 1 && platform::fileExists(reply) == 1) {
+      // Rename over: at no moment is the reply missing.
+      if (!platform::renameFile(kOriginalCopy, reply)) runtimeError(state, errno);
+    }
+    if (platform::fileExists(kBackupFile) == 1 && !platform::deleteFile(kBackupFile)) runtimeError(state, errno);
+    plainScreen(state.ui);
+    writeCancelFile(state);
+  } catch (const platform::RuntimeError& error) {
+    // The cancel's own failure: said on a cleared screen, and the run ends.
+    plainScreen(state.ui);
+    textui::printAt(state.ui, 1, 1, "Error... " + std::to_string(error.number) + " " + error.where, {7, 0});
+    textui::present(state.ui);
+    throw RunEnd{1};
+  }
+  if (!rescue.empty()) {
+    try {
+      textui::message(state.ui, rescue,
+                      reason == CancelReason::Signal ? textui::MessageMode::showNoWait()
+                                                     : textui::MessageMode::pressAnyKey(),
+                      false);
+    } catch (const EndingSignal&) {
+    }
+  }
+  runAfter(state);
+  endWith(state, 1, true);
+}
+
+}  // namespace pyxlet

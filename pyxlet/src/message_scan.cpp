@@ -1,0 +1,156 @@
+#include "pyxlet/message_scan.hpp"
+
+#include "platform/ascii.hpp"
+
+namespace pyxlet {
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+std::string_view from(std::string_view text, size_t at) {
+  return at < text.size() ? text.substr(at) : std::string_view();
+}
+
+std::string leftTrimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != npos; }
+
+// A hit within the first ten characters (positions 1 to 10).
+bool early(size_t at) { return at != npos && at < 10; }
+
+// The value of a token: the text after it up to the first of the stops.
+std::string valueAfter(std::string_view line, size_t at, size_t tokenLength, std::string_view stops) {
+  std::string_view rest = from(line, at + tokenLength);
+  return std::string(rest.substr(0, rest.find_first_of(stops)));
+}
+
+}  // namespace
+
+MessageScan::MessageScan(MessageData& data, std::span<const Section> sections, ScanHooks hooks)
+    : data_(data), sections_(sections), hooks_(std::move(hooks)) {
+  data_.noTail = true;
+  data_.lineCount = 0;
+  data_.templateLines.clear();
+}
+
+void MessageScan::quotedTagLine(std::string_view line, std::string_view upper) {
+  size_t at = line.find(".!. ");
+  if (at == npos) at = line.find("... ");
+  if (at == npos) {
+    at = line.find("-!- ");
+    if (at != npos) {
+      const bool blankRest = from(line, at + 4).find_first_not_of(' ') == npos;
+      if (blankRest || contains(upper, "WILDMAIL") || contains(upper, "CROSSPOINT") || contains(upper, "MARROWIND"))
+        at = npos;
+    }
+  }
+  if (early(at)) {
+    const std::string_view text = from(line, at + 4);
+    if (lastTagLine_ != 0 && lastTagLine_ + 1 == data_.lineCount)
+      data_.quotedTag = data_.quotedTag + "/n" + std::string(text);
+    else
+      data_.quotedTag = std::string(text);
+    lastTagLine_ = data_.lineCount;
+  }
+  if (size_t p = line.find("..{S'f} "); p != npos) data_.quotedTag = leftTrimmed(from(line, p + 7));
+  if (size_t p = line.find("QF2 "); p != npos) data_.quotedTag = leftTrimmed(from(line, p + 3));
+  if (contains(upper, " \xFE OLX ")) {
+    const size_t mark = line.find('\xFE', 6);
+    data_.quotedTag = std::string(from(line, mark == npos ? 1 : mark + 2));
+  }
+  if (contains(upper, "-- SHANUF")) {
+    if (size_t p = previous_.find(" * "); early(p)) data_.quotedTag = std::string(from(previous_, p + 3));
+  }
+  if (contains(upper, ".!. TAGLINER ") || contains(upper, "... TAGLINER ")) data_.quotedTag = previous_;
+  if (contains(upper, " +-- CHIME")) {
+    if (size_t p = previous_.find(" +- "); early(p)) data_.quotedTag = std::string(from(previous_, p + 4));
+  }
+}
+
+void MessageScan::tokens(std::string_view line, std::string_view upper) {
+  bool read = false;
+  if (size_t at = upper.find("~TO"); at != npos && data_.addressee.empty()) {
+    const std::string candidate = valueAfter(line, at, 3, " ~");
+    if (contains(candidate, "@") && contains(candidate, ".")) {
+      if (hooks_.internetAddress)
+        hooks_.internetAddress(candidate, data_);
+      else
+        data_.addressee = candidate;
+    } else {
+      data_.addressee = trimmed(valueAfter(line, at, 3, "~@"));
+    }
+    read = true;
+  }
+  if (size_t at = upper.find("~F"); at != npos && data_.firstName.empty()) {
+    data_.firstName = trimmed(valueAfter(line, at, 2, "~@"));
+    read = true;
+  }
+  if (size_t at = upper.find("~L"); at != npos && data_.lastName.empty()) {
+    data_.lastName = trimmed(valueAfter(line, at, 2, "~@"));
+    read = true;
+  }
+  if (size_t at = upper.find("~S"); at != npos && data_.subject.empty()) {
+    data_.subject = trimmed(valueAfter(line, at, 2, "~@"));
+    if (contains(data_.subject, ">") && hooks_.subjectHasGt) hooks_.subjectHasGt();
+    read = true;
+  }
+  if (size_t at = upper.find("~TAG"); at != npos && data_.sectionLabel.empty()) {
+    data_.sectionLabel = sectionLabel(from(line, at + 4));
+    data_.section = chooseSection(sections_, std::string_view(data_.sectionLabel));
+    data_.sectionChosen = true;
+    read = true;
+  }
+  if (read) data_.templateLines.push_back(data_.lineCount);
+}
+
+void MessageScan::feed(std::string_view line) {
+  const std::string upper = platform::upperAscii(line);
+  ++data_.lineCount;
+
+  if (contains(line, "---BEGIN PGP SIGNATURE-----")) data_.pgpSignature = true;
+  if (contains(line, "---BEGIN PGP MESSAGE-----")) data_.pgpMessage = true;
+  if (contains(line, "---BEGIN PGP PUBLIC KEY BLOCK-----")) data_.pgpKey = true;
+  if (contains(upper, ">PGP-COLLAR<")) data_.pgpCollar = true;
+
+  quotedTagLine(line, upper);
+
+  const std::string lead = leftTrimmed(line);
+  if (lead.starts_with(".!. ") || lead.starts_with("* Origin:") || line.starts_with("--- Marrowind "))
+    data_.noTail = false;
+
+  if (line.starts_with("* Forwarded")) data_.forwarded = true;
+  if (data_.forwarded && line.size() >= 30 && line.substr(0, 30).find_first_not_of('=') == npos) {
+    if (!data_.firstRule) {
+      data_.firstRule = true;
+    } else {
+      data_.secondRule = true;
+      data_.noTail = true;  // tails inside a closed forwarded block do not count
+    }
+  }
+
+  if (!data_.forwarded || (data_.firstRule && data_.secondRule)) tokens(line, upper);
+  previous_ = std::string(line);
+}
+
+void MessageScan::finish() {
+  if (!data_.sectionChosen) data_.section = chooseSection(sections_, std::nullopt);
+}
+
+void applyPgpRule(Settings& settings, const MessageData& data) {
+  if (settings.general.sigvar.empty() || !data.anyPgp()) return;
+  for (Section& s : settings.sections) {
+    s.reformat = false;
+    s.askBefore = true;
+  }
+}
+
+}  // namespace pyxlet

@@ -1,0 +1,180 @@
+#include "pyxlet/pipeline.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/atomic_file.hpp"
+#include "platform/files.hpp"
+#include "platform/lines.hpp"
+#include "platform/path.hpp"
+#include "pyxlet/ends.hpp"
+#include "pyxlet/message_scan.hpp"
+#include "pyxlet/programs.hpp"
+#include "pyxlet/seams.hpp"
+#include "pyxlet/shell.hpp"
+#include "pyxlet/shell_word.hpp"
+#include "textui/boxes.hpp"
+
+namespace pyxlet {
+namespace {
+
+constexpr std::string_view kSubjectGt =
+    "There is a '>' character in the Subject|Formatting will be unpredictable.";
+
+// QUORV.BAK becomes the message as it is now, before the message is
+// replaced: a second name for the same file where the file system allows
+// it, else a copy. The message itself is never without its name.
+void keepBackup(RunState& state) {
+  const auto reply = platform::resolveExisting(state.messageFile());
+  if (!reply) runtimeError(state, ENOENT);
+  if (!platform::deleteFile(kBackupFile)) runtimeError(state, errno);
+  const std::string backup = platform::resolveForCreate(kBackupFile);
+  if (::link(reply->c_str(), backup.c_str()) == 0) return;
+  if (platform::copyFile(0, *reply, backup) != 0) runtimeError(state, errno);
+}
+
+// The reformat stage. The reformatter is another unit; until it is here the
+// message goes through the copy stage.
+void reform1(RunState& state) {
+  TraceGuard guard(state.trace, "Reform1");
+  createTempFile(state);
+  copyMessage(state);
+}
+
+void copyStage(RunState& state) {
+  createTempFile(state);
+  copyMessage(state);
+}
+
+void reformatOrCopy(RunState& state) {
+  if (state.section().reformat)
+    reform1(state);
+  else
+    copyStage(state);
+}
+
+void editorStep(RunState& state) {
+  state.editorRan = true;  // from here a cancel that the user did not ask for keeps a rescue copy
+  shell2Editor(state);
+}
+
+[[noreturn]] void stealAndCancel(RunState& state, bool clearStuff) {
+  createTempFile(state);
+  copyMessage(state);
+  seam::tagLine(state);  // the tag line manager in steal mode
+  if (clearStuff) state.stuffKeyboard = false;
+  cancel(state);
+}
+
+}  // namespace
+
+void run1(RunState& state) {
+  TraceGuard guard(state.trace, "Run1");
+  auto reader = platform::LineReader::open(state.messageFile());
+  if (!reader) runtimeError(state, errno);
+  ScanHooks hooks;
+  hooks.internetAddress = [&](std::string_view address, MessageData& data) {
+    seam::lookUpInternetAddress(state, address, data);
+  };
+  hooks.subjectHasGt = [&] { textui::message(state.ui, kSubjectGt, textui::MessageMode::pressAnyKey(), true); };
+  MessageScan scan(state.message, state.settings.sections, hooks);
+  while (auto line = reader->next()) scan.feed(*line);
+  if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+  scan.finish();
+  seam::loadDateNames(state);
+  applyPgpRule(state.settings, state.message);
+}
+
+void copyMessage(RunState& state) {
+  TraceGuard guard(state.trace, "CopyMessage");
+  auto reader = platform::LineReader::open(state.messageFile());
+  if (!reader) runtimeError(state, errno);
+  keepBackup(state);
+  // The new message goes to a temporary file beside it and is renamed over
+  // it once complete: the reply is never half-written.
+  platform::AtomicWriter out(state.messageFile(), state.env.fileOps);
+  state.lines.clear();
+  size_t number = 0;
+  while (auto line = reader->next()) {
+    ++number;
+    // Long dates (dates unit) and the line writer's macros and greeting
+    // (signature unit) come in here; until then the line goes out as it is.
+    if (!seam::keepLine(state, number)) continue;
+    out.write(*line);
+    out.write(platform::lineEndText(reader->lastEnd()));
+    state.lines.push_back({0, false, std::move(*line)});
+    if (!out.ok()) break;
+  }
+  if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+  if (!out.ok() || !out.commit()) runtimeError(state, out.error());
+}
+
+void finish(RunState& state) {
+  const bool tagLast = state.settings.general.tagLast;
+  if (tagLast) {
+    editorStep(state);
+    seam::tagLine(state);
+  } else {
+    seam::tagLine(state);
+    editorStep(state);
+  }
+  if (state.settings.general.showQuoteRatio) seam::quoteRatio(state);
+  if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, true);
+  if (!platform::deleteFile(kBackupFile)) runtimeError(state, errno);
+  if (!platform::deleteFile(kOriginalCopy)) runtimeError(state, errno);
+  runAfter(state);
+  const std::string& sigvar = state.settings.general.sigvar;
+  if (!sigvar.empty() && state.section().callSigvar) {
+    const std::string& program = state.settings.programs.sigvar.empty() ? sigvar : state.settings.programs.sigvar;
+    state.shellCommand = program + " " + shellWord(platform::resolveExisting(state.messageFile())
+                                                       .value_or(state.messageFile()));
+    if (state.section().sigvarMenu) state.shellCommand += " FORCEMENU";
+    shell2Editor(state);
+  }
+  // A log that cannot be written does not undo a finished reply.
+  if (int err = seam::mailLog(state))
+    textui::message(state.ui, "The mail log could not be written:|" + std::string(std::strerror(err)),
+                    textui::MessageMode::pressAnyKey(), false);
+  normalEnd(state);
+}
+
+void replyPipeline(RunState& state) {
+  TraceGuard main2(state.trace, "Main2");
+  run1(state);
+  runBefore(state);
+  state.lines.reserve(state.message.lineCount);
+
+  if (state.steal) stealAndCancel(state, true);
+
+  Section& section = state.section();
+  if (!section.askBefore) {
+    TraceGuard main8(state.trace, "Main8");
+    reformatOrCopy(state);
+    finish(state);
+  }
+  if (state.message.lineCount <= 10) {
+    TraceGuard main7(state.trace, "Main7");
+    section.reformat = false;
+    copyStage(state);
+    finish(state);
+  }
+  TraceGuard main4(state.trace, "Main4");
+  // The prompt can also ask for the PGP chain; that chain is another unit
+  // and not offered yet, so every answer leads to one of the two paths.
+  const seam::PromptAnswer answer = seam::askRef(state);
+  if (answer.steal) stealAndCancel(state, false);
+  if (answer.answer == -1) {
+    TraceGuard main6(state.trace, "Main6");
+    section.reformat = true;
+    reform1(state);
+  } else {
+    TraceGuard main5(state.trace, "Main5");
+    section.reformat = false;
+    copyStage(state);
+  }
+  finish(state);
+}
+
+}  // namespace pyxlet

@@ -1,0 +1,34 @@
+#include "pyxlet/seams.hpp"
+
+#include <algorithm>
+
+namespace pyxlet::seam {
+
+void syncInternetAddresses(RunState&) {}
+void sortAddressBook(RunState&) {}
+
+void lookUpInternetAddress(RunState&, std::string_view address, MessageData& data) {
+  data.addressee = std::string(address);
+}
+
+void loadDateNames(RunState&) {}
+
+PromptAnswer askRef(RunState& state) { return {state.section().reformat ? -1 : 0, false, false}; }
+
+bool keepLine(const RunState& state, size_t lineNumber) {
+  const auto& lines = state.message.templateLines;
+  return std::find(lines.begin(), lines.end(), lineNumber) == lines.end();
+}
+
+void tagLine(RunState&) {}
+
+void highAsciiBefore(RunState&) {}
+void highAsciiAfter(RunState&) {}
+
+void editorCharsetBefore(RunState&) {}
+void editorCharsetAfter(RunState&) {}
+
+void quoteRatio(RunState&) {}
+int mailLog(RunState&) { return 0; }
+
+}  // namespace pyxlet::seam

@@ -1,0 +1,178 @@
+#include "pyxlet/shell.hpp"
+
+#include "platform/ascii.hpp"
+#include "platform/files.hpp"
+#include "platform/path.hpp"
+#include "pyxlet/ends.hpp"
+#include "pyxlet/seams.hpp"
+#include "pyxlet/shell_word.hpp"
+#include "pyxlet/signals.hpp"
+#include "textui/boxes.hpp"
+
+namespace pyxlet {
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// A file name for a command line: its spelling on disk, quoted for the shell.
+std::string fileWord(std::string_view name) {
+  return shellWord(platform::resolveExisting(name).value_or(std::string(name)));
+}
+
+// Joins the words that are not empty with single spaces.
+std::string joinWords(std::initializer_list<std::string_view> words) {
+  std::string out;
+  for (std::string_view w : words) {
+    if (w.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += w;
+  }
+  return out;
+}
+
+// Whether the command hands the reply to the child: the reply's name as a
+// word of the command (a space before it), whatever its case.
+bool handsReplyOver(const RunState& state) {
+  if (state.messageFile().empty()) return false;
+  const std::string command = platform::upperAscii(state.shellCommand);
+  const std::string word = " " + platform::upperAscii(fileWord(state.messageFile()));
+  return command.find(word) != std::string::npos;
+}
+
+struct ReportRow {
+  int result;
+  int detail;  // -1: any other
+  std::array<std::string_view, 3> lines;
+};
+constexpr std::string_view kNoSave = "Could not save program to XMS/EMS/disk";
+constexpr std::string_view kNormalShell = "Therefore a normal shell was executed.";
+constexpr std::string_view kNoExec = "Could not execute program";
+constexpr ReportRow kReports[] = {
+    {1, -1, {"Could not shrink DOS memory size", "", ""}},
+    {2, 255, {kNoSave, "-> No name of program to execute", kNormalShell}},
+    {2, 254, {kNoSave, "-> No swapfile name", kNormalShell}},
+    {2, -1, {kNoSave, "", kNormalShell}},
+    {3, 1, {kNoExec, "-> bad DOS function number", ""}},
+    {3, 2, {kNoExec, "-> couldn't find the command interpreter", ""}},
+    {3, 5, {kNoExec, "-> couldn't open the command interpreter", ""}},
+    {3, 8, {kNoExec, "-> insufficient memory to run shell", ""}},
+    {3, 10, {kNoExec, "-> invalid environment segment", ""}},
+    {3, 11, {kNoExec, "-> invalid format", ""}},
+    {3, -1, {kNoExec, "", ""}},
+};
+
+// The terminal is the child's between suspend and resume, however the child ends.
+class ChildTerminal {
+ public:
+  explicit ChildTerminal(textui::Backend& term) : term_(term) { term_.suspend(); }
+  ~ChildTerminal() { term_.resume(); }
+  ChildTerminal(const ChildTerminal&) = delete;
+  ChildTerminal& operator=(const ChildTerminal&) = delete;
+
+ private:
+  textui::Backend& term_;
+};
+
+}  // namespace
+
+bool isAurora(std::string_view program) {
+  const std::string upper = platform::upperAscii(program);
+  constexpr std::string_view name = "A.EXE";
+  if (upper == name) return true;
+  return upper.size() > name.size() && upper.ends_with(name) &&
+         platform::isSeparator(upper[upper.size() - name.size() - 1]);
+}
+
+std::string createTempFileName(std::string_view messageFile) {
+  const size_t sep = messageFile.find_last_of("/\\");
+  if (sep == std::string_view::npos) return "PYXLET~~.TMP";
+  return std::string(messageFile.substr(0, sep + 1)) + "PYXLET.TMP";
+}
+
+void createTempFile(RunState& state) { state.tempFile = createTempFileName(state.messageFile()); }
+
+std::string editorCommand(const Settings& settings, std::string_view messageFile) {
+  const std::string& editor = settings.programs.editor.empty() ? settings.general.editor : settings.programs.editor;
+  const std::string message = fileWord(trimmed(messageFile));
+  const std::string params = trimmed(settings.general.editorParam);
+  const std::string backup = settings.general.loadOriginalMessage ? fileWord(kBackupFile) : std::string();
+  if (settings.general.normalOrder) return joinWords({editor, message, backup, params});
+  if (!params.empty() && params.front() == '/' && isAurora(settings.general.editor))
+    return joinWords({editor, backup, message + params});
+  return joinWords({editor, backup, message, params});
+}
+
+std::string otherFileCommand(const Settings& settings, std::string_view file) {
+  const std::string& editor = settings.programs.editorForOtherFiles.empty()
+                                  ? settings.general.editorForOtherFiles
+                                  : settings.programs.editorForOtherFiles;
+  const std::string name = fileWord(trimmed(file));
+  const std::string params = trimmed(settings.general.editorForOtherFilesParam);
+  if (!params.empty() && params.front() == '/' && isAurora(settings.general.editorForOtherFiles))
+    return joinWords({editor, name + params});
+  return joinWords({editor, name, params});
+}
+
+std::array<std::string_view, 3> shellReport(int result, int detail) {
+  if (result == 0) return {"", "", ""};
+  for (const ReportRow& row : kReports)
+    if (row.result == result && (row.detail == detail || row.detail == -1)) return row.lines;
+  return {kNoExec, "", ""};
+}
+
+ShellResult dosShell(RunState& state, std::string_view command) {
+  TraceGuard guard(state.trace, "DOSShell");
+  const platform::CommandResult r = state.env.runCommand(command);
+  if (r.status == 3) return {3, r.systemError};
+  return {0, r.exitCode};
+}
+
+void shell2Editor(RunState& state) {
+  TraceGuard guard(state.trace, "Shell2Editor");
+  if (endingSignalSeen()) cancel(state, CancelReason::Signal);
+  textui::Ui& ui = state.ui;
+  const bool reply = handsReplyOver(state);
+  const bool transliterate = reply && !state.section().highAscii;
+  if (transliterate) seam::highAsciiBefore(state);
+  if (reply) seam::editorCharsetBefore(state);
+
+  if (textui::isColourDisplay(ui)) textui::setBlink(ui, true);
+  textui::setColour(ui, {7, 0});
+  textui::clearScreen(ui);
+  textui::present(ui);
+  ShellResult result;
+  {
+    ChildTerminal child(ui.term);
+    result = dosShell(state, state.shellCommand);
+  }
+  textui::clearScreen(ui);
+  if (result.result != 0) {
+    int row = 1;
+    for (std::string_view line : shellReport(result.result, result.detail))
+      textui::printAt(ui, row++, 1, line, textui::getColour(ui));
+  }
+  textui::present(ui);
+
+  if (reply) seam::editorCharsetAfter(state);
+  if (platform::fileExists(kCancelFile) != 0) cancel(state, CancelReason::User);
+  if (endingSignalSeen()) cancel(state, CancelReason::Signal);
+  if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);
+  if (transliterate) seam::highAsciiAfter(state);
+}
+
+void runOwnCommand(RunState& state, const std::string& command) {
+  struct Restore {
+    RunState& s;
+    std::string saved;
+    ~Restore() { s.shellCommand = std::move(saved); }
+  } restore{state, state.shellCommand};
+  state.shellCommand = command;
+  shell2Editor(state);
+}
+
+}  // namespace pyxlet

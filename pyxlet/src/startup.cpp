@@ -1,0 +1,231 @@
+#include "pyxlet/startup.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/ascii.hpp"
+#include "platform/change_marker.hpp"
+#include "platform/dos_error.hpp"
+#include "platform/files.hpp"
+#include "platform/path.hpp"
+#include "platform/runtime_error.hpp"
+#include "pyxlet/ends.hpp"
+#include "pyxlet/help.hpp"
+#include "pyxlet/pipeline.hpp"
+#include "pyxlet/seams.hpp"
+#include "pyxlet/settings_read.hpp"
+#include "pyxlet/settings_validate.hpp"
+#include "pyxlet/shell.hpp"
+#include "textui/boxes.hpp"
+#include "textui/browse.hpp"
+#include "textui/dir_box.hpp"
+
+namespace pyxlet {
+namespace {
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+void say(RunState& state, std::string_view text) {
+  textui::message(state.ui, text, textui::MessageMode::pressAnyKey(), true);
+}
+
+void showHelp(RunState& state) {
+  HelpOptions options;
+  options.fileName = state.helpFile;
+  options.colourSetting = state.settings.general.colour;
+  options.printer = state.settings.general.printer;
+  help(state.ui, options, kHelpMain);
+}
+
+// The change marker's records live beside the settings.
+std::string markerFile(const RunState& state) { return state.programDirectory + "PYXLET.CHG"; }
+
+[[noreturn]] void logMode(RunState& state) {
+  const std::string& log = state.settings.general.logFile;
+  if (!log.empty() && platform::fileExists(log) == 1) {
+    textui::BrowseView view;
+    view.area = {1, 1, 25, 80};
+    view.textAttr = 112;
+    view.titlePos = 0;
+    if (int err = textui::browse(state.ui, log, view)) throw platform::RuntimeError{err, state.trace.text()};
+  } else {
+    say(state, log + " not found.");
+  }
+  state.stuffKeyboard = false;
+  cancel(state);
+}
+
+bool refusedChoice(std::string_view name) {
+  const std::string upper = platform::upperAscii(name);
+  return contains(upper, ".EXE") || contains(upper, ".COM") || contains(upper, "PYXLET.HLP");
+}
+
+[[noreturn]] void otherFileMode(RunState& state) {
+  textui::Ui& ui = state.ui;
+  if (state.commandText.empty()) {
+    textui::drawBackground(ui);
+    textui::bigBox(ui, {11, 30, 13, 50}, ui.scheme.panelBack);
+    textui::printAt(ui, 12, 35, " LOADING...", {ui.scheme.panelText, ui.scheme.panelBack});
+    const std::string here = std::filesystem::current_path().string() + "/";
+    for (;;) {
+      std::string choice = "*.*";
+      textui::dir(ui, choice, here);
+      if (choice.empty()) normalEnd(state);
+      if (!refusedChoice(choice)) {
+        state.commandText = choice;
+        break;
+      }
+      say(state, "You tried to load:|" + choice + "|This file is not a text file...");
+    }
+  }
+  if (platform::fileExists(state.commandText) == 1) {
+    state.shellCommand = otherFileCommand(state.settings, state.commandText);
+    shell2Editor(state);
+  } else {
+    say(state, state.commandText + " not found.");
+  }
+  normalEnd(state);
+}
+
+}  // namespace
+
+std::string reduceCommandText(std::string_view text, bool& steal) {
+  std::string upper = platform::upperAscii(text);
+  if (contains(upper, "/STEAL")) {
+    steal = true;
+    upper = "QV.MSG";
+  }
+  if (contains(upper, "QUORV.MSG")) return "QUORV.MSG";
+  if (contains(upper, "QV.MSG")) return "QV.MSG";
+  return trimmed(upper);
+}
+
+void parseCmd(RunState& state) {
+  TraceGuard guard(state.trace, "ParseCmd");
+  state.commandText = reduceCommandText(state.commandText, state.steal);
+  // The message being read comes as CURRENT.MSG; it takes QV.MSG's place by
+  // a rename over it, so QV.MSG is never missing.
+  if (state.steal && platform::fileExists("CURRENT.MSG") == 1 &&
+      !platform::renameFile("CURRENT.MSG", platform::resolveForCreate("QV.MSG")))
+    runtimeError(state, errno);
+}
+
+void cleanSemaphore(RunState& state) {
+  if (!platform::deleteFile(kCancelFile)) runtimeError(state, errno);
+}
+
+void chkFile(RunState& state) {
+  TraceGuard guard(state.trace, "ChkFile");
+  state.commandText = platform::upperAscii(trimmed(state.commandText));
+  if (!state.commandText.empty() && platform::fileExists(state.commandText) != 1) {
+    textui::beep(state.ui);
+    say(state, "File " + state.commandText + " not found!");
+    if (!platform::deleteFile(kOriginalCopy)) runtimeError(state, errno);
+    earlyEnd(state);
+  }
+  if (state.commandText == "QV.MSG") {
+    seam::syncInternetAddresses(state);
+    if (state.settings.general.sortAddressBook) seam::sortAddressBook(state);
+  }
+}
+
+void readIniFlow(RunState& state) {
+  TraceGuard guard(state.trace, "ReadINI");
+  textui::Ui& ui = state.ui;
+  platform::ChangeMarker marker(markerFile(state));
+  textui::SavedScreen underNotice;
+  bool noticeShown = false;
+  CacheNotice notice = [&](std::string_view text) {
+    underNotice = textui::saveScreen(ui);
+    textui::message(ui, text, textui::MessageMode::showNoWait(), false);
+    noticeShown = true;
+  };
+  ReadIniResult result =
+      readIni({state.programDirectory, state.commandText, state.env.defaultCharset}, marker, notice);
+  if (noticeShown) textui::restoreScreen(ui, underNotice);
+  if (result.error != 0)
+    throw platform::RuntimeError{platform::dosErrorFromErrno(result.error), state.trace.text()};
+  state.settings = std::move(result.settings);
+  state.settingsRead = true;
+  state.stuffKeyboard = state.settings.general.stuffKeyboard;
+
+  for (const SettingsMessage& m : result.messages) {
+    if (m.effect != MessageEffect::GoesOn) textui::beep(ui);
+    say(state, m.text);
+    if (m.effect == MessageEffect::EndsProgram) {
+      showHelp(state);
+      normalEnd(state);
+    }
+    if (m.effect == MessageEffect::Cancels) {
+      showHelp(state);
+      cancel(state);
+    }
+  }
+  if (errorFlagSet(result.messages)) {
+    say(state, settings_text::kCorrectFirst);
+    runOwnCommand(state, correctionCommand(state.settings, state.iniFile));
+    cancel(state);
+  }
+}
+
+void colourFromSettings(RunState& state) {
+  textui::colour(state.ui, state.settings.general.colour);
+  state.ui.soundOff = !state.settings.general.sound;
+  state.ui.blindSupport = state.settings.general.blindSupport;
+}
+
+void main1(RunState& state, std::string_view commandTail) {
+  state.startTime = state.ui.term.clock().hundredths();
+  state.commandText = platform::upperAscii(commandTail);
+  TraceGuard guard(state.trace, "Main1");
+  // The screen has the terminal's rows already (25 to 60).
+  textui::showCursor(state.ui, false);
+  cleanSemaphore(state);
+  state.programDirectory = state.env.programDirectory;
+  state.helpFile = helpFileName(state.programDirectory);
+  state.iniFile = iniFileName(state.programDirectory);
+  if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, false);
+  parseCmd(state);
+  readIniFlow(state);
+  colourFromSettings(state);
+
+  const std::string& text = state.commandText;
+  if (contains(text, "/SORT")) {
+    seam::sortAddressBook(state);
+    state.stuffKeyboard = false;
+    cancel(state);
+  }
+  if (contains(text, "/HELP")) {
+    showHelp(state);
+    state.stuffKeyboard = false;
+    cancel(state);
+  }
+  if (contains(text, "/LOG")) logMode(state);
+  chkFile(state);
+
+  if (const std::string& named = state.settings.general.messageFileName; !named.empty()) {
+    state.commandText = named;
+    if (platform::fileExists(named) != 1) {
+      say(state, named + " not found.");
+      normalEnd(state);
+    }
+  } else if (!contains(text, "QV.MSG") && !contains(text, "QUORV.MSG")) {
+    otherFileMode(state);
+  }
+
+  // The safety copy that every cancel puts back, made before any stage.
+  if (platform::copyFile(0, state.messageFile(), platform::resolveForCreate(kOriginalCopy)) != 0)
+    runtimeError(state, errno);
+  state.shellCommand = editorCommand(state.settings, state.messageFile());
+  replyPipeline(state);
+}
+
+}  // namespace pyxlet

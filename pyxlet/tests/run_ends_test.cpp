@@ -1,0 +1,174 @@
+// Every end of a run: exit code, what is typed for the mail reader, and the
+// files left in the mail reader's directory.
+#include <gtest/gtest.h>
+
+#include "pyxlet/ends.hpp"
+#include "run_test_support.hpp"
+
+namespace pyxlet {
+namespace {
+
+using run_testing::exists;
+using run_testing::kReply;
+using run_testing::readFile;
+using run_testing::RunFixture;
+
+// The reply as the copy stage leaves it: the template line is gone.
+std::string processed(const std::string& reply) {
+  std::string out;
+  size_t start = 0;
+  while (start < reply.size()) {
+    size_t end = reply.find("\r\n", start);
+    std::string line = reply.substr(start, end - start + 2);
+    if (line.find("~TAG") == std::string::npos) out += line;
+    start = end + 2;
+  }
+  return out;
+}
+
+TEST(RunEnds, NormalReplyIsProcessedAndEditedAndLeavesNoWorkFiles) {
+  RunFixture f;
+  const std::string editor = f.script("edit.sh", "printf 'My answer.\\r\\n' >> \"$1\"");
+  f.ini(editor, "StuffKeyboard=YES\r\n");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(readFile(f.at("QV.MSG")), processed(kReply) + "My answer.\r\n");
+  EXPECT_EQ(f.stuffed, "");
+  for (const char* gone : {"PYXLET.ORG", "QUORV.BAK", "PYXLET.CAN"}) EXPECT_FALSE(exists(f.at(gone))) << gone;
+  EXPECT_TRUE(f.tempFiles().empty());
+  ASSERT_EQ(f.commands.size(), 1u);
+  EXPECT_EQ(f.commands[0], editor + " QV.MSG");
+}
+
+TEST(RunEnds, CancelFromInsideTheEditorRestoresTheExportAndTypesN) {
+  RunFixture f;
+  // The editor changes the reply, then the user cancels from its shell.
+  f.ini(f.script("edit.sh", "echo changed >> \"$1\"; echo one line > PYXLET.CAN"), "StuffKeyboard=YES\r\n");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+  EXPECT_EQ(readFile(f.at("PYXLET.CAN")), cancelFileText());
+  EXPECT_EQ(f.stuffed, "N");
+  for (const char* gone : {"PYXLET.ORG", "QUORV.BAK", "PYXLET.SAV"}) EXPECT_FALSE(exists(f.at(gone))) << gone;
+  EXPECT_TRUE(f.tempFiles().empty());
+}
+
+TEST(RunEnds, CancelFileIsWordForWordTheSemaphoreText) {
+  const std::string expected =
+      "This is the Pyxlet semaphore file that indicates\r\n"
+      "that you cancelled the reply from Pyxlet. If you\r\n"
+      "use AfterMsg.BAT to invoke a spelling checker, or\r\n"
+      "any other program, then you can skip the rest of\r\n"
+      "the batch by placing at the top of AFTERMGS.BAT:\r\n"
+      "\r\n"
+      "IF EXIST PYXLET.CAN GOTO END\r\n"
+      "\r\n"
+      "Also add a line to AFTERMSG.BAT containing:\r\n"
+      "\r\n"
+      ":END\r\n"
+      "\r\n";
+  EXPECT_EQ(cancelFileText(), expected);
+}
+
+struct ToolCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string keys;
+  std::string shownText;
+};
+
+TEST(RunEnds, ToolModesEndThroughCancelAndNeverTypeN) {
+  const ToolCase cases[] = {
+      {"help", {"/HELP"}, "<Esc>", "Pyxlet"},
+      {"log without a log file", {"/LOG"}, "x", "PYXLET.LOG not found."},
+      {"sort", {"/SORT"}, "", ""},
+  };
+  for (const ToolCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"), "StuffKeyboard=YES\r\nLogFile=PYXLET.LOG\r\n");
+    f.reply();
+    EXPECT_EQ(f.run(c.args, c.keys), 1);
+    EXPECT_EQ(f.stuffed, "");
+    EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+    EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+    if (!c.shownText.empty()) {
+      EXPECT_TRUE(f.shown(c.shownText));
+    }
+    EXPECT_TRUE(f.commands.empty());
+  }
+}
+
+TEST(RunEnds, MissingMessageFileIsTheEarlyEnd) {
+  for (bool stuff : {false, true}) {
+    SCOPED_TRACE(stuff);
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"), stuff ? "StuffKeyboard=YES\r\n" : "");
+    run_testing::writeFile(f.at("PYXLET.ORG"), "stale");
+    EXPECT_EQ(f.run({"NOSUCH.TXT"}, "x"), 0);
+    EXPECT_TRUE(f.shown("File NOSUCH.TXT not found!"));
+    EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
+    EXPECT_FALSE(exists(f.at("PYXLET.CAN")));
+    EXPECT_EQ(f.stuffed, stuff ? "N" : "");
+  }
+}
+
+TEST(RunEnds, MissingSettingsShowTheNoticeAndHelpAndEndNormally) {
+  RunFixture f;
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}, "x<Esc>"), 0);
+  EXPECT_TRUE(f.shown("Can't find PYXLET.INI file..."));
+  EXPECT_FALSE(exists(f.at("PYXLET.CAN")));
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+}
+
+TEST(RunEnds, SettingsErrorsOpenTheSettingsInTheEditorAndCancel) {
+  RunFixture f;
+  const std::string editor = f.script("edit.sh", "exit 0");
+  f.ini(editor, "RightMargin=20\r\n");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}, "xx"), 1);
+  EXPECT_TRUE(f.shown("incorrect right margin."));
+  EXPECT_TRUE(f.shown("Now first correct the error(s), please."));
+  ASSERT_EQ(f.commands.size(), 1u);
+  EXPECT_EQ(f.commands[0], editor + " " + f.prog() + "PYXLET.INI");
+  EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+}
+
+TEST(RunEnds, MissingEditorCancelsAfterTheHelp) {
+  RunFixture f;
+  f.ini(f.prog() + "no-such-editor");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}, "x<Esc>"), 1);
+  EXPECT_TRUE(f.shown("can't find editor program."));
+  EXPECT_TRUE(f.commands.empty());
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+}
+
+TEST(RunEnds, HangUpDuringTheEditorCancelsAndKeepsTheEditedReply) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "echo typed >> \"$1\""));
+  f.reply();
+  f.onCommand = [](std::string_view) { noteEndingSignal(); };
+  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+  EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+  EXPECT_EQ(readFile(f.at("PYXLET.SAV")), processed(kReply) + "typed\n");
+  EXPECT_TRUE(f.shown("PYXLET.SAV"));
+}
+
+TEST(RunEnds, SignalWhileAMessageBoxWaitsCancels) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"));
+  // A subject with ">" shows a box that waits for a key; the signal comes first.
+  f.reply("~TAGx ~TOJoe~SRe: a>b\r\n");
+  noteEndingSignal();
+  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(readFile(f.at("QV.MSG")), "~TAGx ~TOJoe~SRe: a>b\r\n");
+  EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+  EXPECT_TRUE(f.commands.empty());
+}
+
+}  // namespace
+}  // namespace pyxlet
