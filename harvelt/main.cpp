@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,13 @@ int main(int argc, char** argv) {
   platform::SystemClock clock;
   harvelt::RunOptions options;
   options.programDir = platform::programDirectory(argc > 0 ? argv[0] : nullptr);
-  return harvelt::runWithFaultReport(*console, clock, args, options);
+  // A fault report for the error stream waits until the console has let go
+  // of the terminal: written while it paints, the next paint or the shell's
+  // prompt would cover it.
+  std::ostringstream faultMessages;
+  options.fault.messages = &faultMessages;
+  const int code = harvelt::runWithFaultReport(*console, clock, args, options);
+  console.reset();
+  std::cerr << faultMessages.str() << std::flush;
+  return code;
 }

@@ -2,7 +2,8 @@
 # The harvester on real terminals that are not 80x25: panes of 15, 20, 22
 # and 24 rows show "Done!", every total and the scanning time, and the line
 # the shell writes next comes below them; a dumb terminal gets plain lines
-# without any colour or cursor sequence. $1 = build folder.
+# without any colour or cursor sequence; a run-time error reaches the user
+# in the box, or without a keyboard as lines that stay. $1 = build folder.
 set -euo pipefail
 
 build=${1:?build folder}
@@ -68,5 +69,43 @@ run_in_pane 25 dumb
 expect_totals_above_the_shell "TERM=dumb"
 if capture -e | grep -q $'\x1b'; then fail "TERM=dumb: colour or cursor sequences reached the screen"; fi
 [[ -n $(line_of "■ Scanning MSG area AREA3") ]] || fail "TERM=dumb: the log lines are missing"
+
+fault_report_on_a_terminal() {
+  # A run-time error on a terminal (writing harvested lines into /proc/version
+  # fails even for root). With the keyboard: append at the question, then the
+  # box, until a key is pressed.
+  rm -f "$work/ERR.LOG"
+  e2e_cleanup
+  e2e_start "$work" ./prog/harvelt host /proc/version
+  trap cleanup EXIT
+  wait_for "Overwrite or append file? [o/A/Esc] :"
+  send Enter
+  wait_for "BENG! A Runtime Error occured. Please see ERR.LOG"
+  send Space
+  [[ $(wait_exit) == 5 ]] || fail "a run-time error ended with $(cat "$E2E_TMP/status"), not 5"
+  [[ -s $work/ERR.LOG ]] || fail "no ERR.LOG"
+  # Without a keyboard no box can wait: the report comes as lines once the
+  # console has let go of the screen, above the shell's next line.
+  rm -f "$work/ERR.LOG"
+  e2e_cleanup
+  e2e_start "$work" sh -c './prog/harvelt host /proc/version </dev/null'
+  trap cleanup EXIT
+  [[ $(wait_exit) == 5 ]] || fail "without a keyboard a run-time error ended with $(cat "$E2E_TMP/status"), not 5"
+  wait_for "EXITED 5"
+  local error where exited
+  error=$(line_of "harvelt: Runtime error 31 at \$")
+  where=$(line_of "harvelt: The fault report is in $work/ERR.LOG")
+  exited=$(line_of "EXITED 5")
+  [[ -n $error && -n $where ]] || fail "the fault report is not on the screen"
+  ((error < where && where < exited)) || fail "the fault report was covered (lines $error, $where, $exited)"
+}
+
+# /proc/version opens for appending only for root; for anyone else the run
+# ends earlier, with "cannot open".
+if [[ $(id -u) == 0 ]]; then
+  fault_report_on_a_terminal
+else
+  echo "not root: the run-time error on a terminal is not tried"
+fi
 
 echo "harvelt terminal test passed in $(e2e_elapsed)s"
