@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -137,9 +138,10 @@ inline std::vector<std::string_view> splitParts(std::string_view input, std::str
 // Lets a small input reach a size limit of the code under test.
 inline std::string stretch(std::string_view bytes, size_t size) {
   if (bytes.empty()) return std::string(size, ' ');
-  std::string out;
+  std::string out(bytes.substr(0, size));
   out.reserve(size);
-  while (out.size() < size) out.append(bytes.substr(0, size - out.size()));
+  // Doubling: a one-byte part takes a few appends, not one per byte.
+  while (out.size() < size) out.append(out, 0, std::min(out.size(), size - out.size()));
   return out;
 }
 

@@ -3,9 +3,9 @@
 // keeps the table within 500 entries whose fields are bounded by their
 // field (AREAFILE.GE) or by the longest line read (QV.BBS).
 // Byte 0 shapes the rest: the bytes behind the first six (the AREAFILE.GE
-// header, or the first line of QV.BBS) are repeated r more times, r = byte 0
-// below 128, else 480 + (byte 0 - 128): small lists and lists around the
-// table's 500 entries.
+// header, or the first line of QV.BBS) are repeated r more times, r = bits
+// 0-3, or from 0xF0 on 490 + bits 0-3: small lists, and (rarer, as they cost
+// more) lists around the table's 500 entries.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,7 +31,7 @@ void checkAreas(const RunState& state, size_t pathLimit) {
 std::string areaList(std::string_view input) {
   if (input.empty()) return {};
   const unsigned shape = static_cast<unsigned char>(input[0]);
-  const size_t repeats = shape < 128 ? shape : 480 + (shape - 128);
+  const size_t repeats = shape < 0xF0 ? (shape & 15) : 490 + (shape & 15);
   input.remove_prefix(1);
   const std::string_view records = input.substr(std::min(input.size(), kGeHeaderSize));
   std::string out(input);

@@ -100,7 +100,7 @@ def areafile(header_size, record_size, max_conn, records):
 
 def area_input(data, repeats=0):
     """Byte 0 repeats what follows the first six bytes (see areafile_fuzz.cpp)."""
-    return bytes([repeats if repeats < 128 else 128 + repeats - 480]) + data
+    return bytes([repeats if repeats < 16 else 0xF0 + repeats - 490]) + data
 
 
 def areafile_corpus():
