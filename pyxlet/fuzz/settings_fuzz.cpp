@@ -1,14 +1,11 @@
 // Arbitrary bytes as PYXLET.INI. Reading must take every path without
 // crashing or hanging, and reading the file directly must give the same
 // settings as reading the PYXLET.SYS built from it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
 #include "platform/change_marker.hpp"
 #include "platform/files.hpp"
@@ -19,15 +16,6 @@
 
 namespace {
 
-const std::string& scratchDirectory() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / "pyxsetfuzzXXXXXX").string();
-    if (!::mkdtemp(d.data())) std::abort();
-    return d + "/";
-  }();
-  return dir;
-}
-
 void check(bool ok) {
   if (!ok) std::abort();
 }
@@ -36,12 +24,10 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const std::string dir = scratchDirectory();
+  // The process's scratch folder, removed at exit (see fuzz/README.md).
+  const std::string dir = pyxfuzz::scratchDir() + "/";
   const std::string ini = pyxlet::iniFileName(dir);
-  {
-    std::ofstream out(ini, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  pyxfuzz::putFile(ini, bytes);
   pyxlet::ReadContext context;
   context.commandText = "QV.MSG";
   const pyxlet::Settings direct = pyxlet::parseSettings(bytes, context);
