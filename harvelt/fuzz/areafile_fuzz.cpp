@@ -2,10 +2,11 @@
 // as QV.BBS. Either read ends cleanly (or with the documented exit codes) and
 // keeps the table within 500 entries whose fields are bounded by their
 // field (AREAFILE.GE) or by the longest line read (QV.BBS).
-// Byte 0 shapes the rest: the bytes behind the first six (the AREAFILE.GE
-// header, or the first line of QV.BBS) are repeated r more times, r = bits
-// 0-3, or from 0xF0 on 490 + bits 0-3: small lists, and (rarer, as they cost
-// more) lists around the table's 500 entries.
+// Byte 0 shapes the rest: up to 300 bytes behind the first six (the
+// AREAFILE.GE header, or the first line of QV.BBS: then one record or a few
+// lines) are appended r times, r = bits 0-3, or from 0xF0 on 490 + bits 0-3:
+// small lists, and (rarer, as they cost more) lists around the table's 500
+// entries.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,7 @@ using namespace harvelt;
 namespace {
 
 constexpr size_t kGeHeaderSize = 6;
+constexpr size_t kRepeatedMax = 300;
 
 void checkAreas(const RunState& state, size_t pathLimit) {
   if (state.areas.size() > RunState::kMaxAreas) std::abort();
@@ -33,7 +35,7 @@ std::string areaList(std::string_view input) {
   const unsigned shape = static_cast<unsigned char>(input[0]);
   const size_t repeats = shape < 0xF0 ? (shape & 15) : 490 + (shape & 15);
   input.remove_prefix(1);
-  const std::string_view records = input.substr(std::min(input.size(), kGeHeaderSize));
+  const std::string_view records = input.substr(std::min(input.size(), kGeHeaderSize), kRepeatedMax);
   std::string out(input);
   out.reserve(input.size() + repeats * records.size());
   for (size_t i = 0; i < repeats; ++i) out.append(records);
