@@ -1,0 +1,25 @@
+#pragma once
+// What the QV.CFG patcher collects for the questions that follow it.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace pyxconf {
+
+struct HostValues {
+  std::string userName;       // first NAME line
+  std::string addresses;      // every ADDRESS line, joined with single blanks
+  std::string replyAddress;   // first REPLYADDR line
+  std::string highBit;        // first HIGHBIT line with a value
+  bool realTime24 = false;
+  bool noSound = false;
+  std::array<bool, 4> shiftKeys{};    // Shift-F9 .. Shift-F12 met
+  std::vector<std::string> sections;  // one per template, first 100, duplicates removed
+  int templates = 0;                  // MsgStart lines met
+};
+
+// The section list holds this many names; templates beyond it keep their
+// label but get no section block.
+inline constexpr int kMaxSections = 100;
+
+}  // namespace pyxconf
