@@ -569,9 +569,10 @@ TEST(Run, DoneOnlyAfterTheOutputFileIsClosed) {
   inst.console.trigger = "\xFE Done!";
   inst.console.action = [&] {
     outputOpen = false;
+    const auto output = std::filesystem::canonical(inst.outputFile);
     for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
       std::error_code ec;
-      if (std::filesystem::read_symlink(fd.path(), ec) == inst.outputFile) outputOpen = true;
+      if (std::filesystem::read_symlink(fd.path(), ec) == output) outputOpen = true;
     }
   };
   EXPECT_EQ(inst.run(), kExitCompleted);
