@@ -6,11 +6,8 @@
 #include <string>
 
 #include "file_fault_support.hpp"
-#include "platform/clock.hpp"
-#include "textui/cp437.hpp"
+#include "headless_session.hpp"
 #include "textui/golden.hpp"
-#include "textui/headless.hpp"
-#include "textui/ui.hpp"
 
 namespace pyxlet {
 namespace {
@@ -108,20 +105,8 @@ TEST(QuoteCount, ACounterThatWouldOverflowStopsTheCount) {
   EXPECT_EQ(d.counts(), (QuoteCounts{0, 0, 1, kMax - 3}));
 }
 
-// A text interface on the headless backend, blinking off as the program's
-// start-up leaves it.
-struct Session {
-  explicit Session(std::string_view script = {}, bool blind = false)
-      : clock(platform::Date{2026, 12, 22, 2}, 12 * 360000), term(clock, script), ui(term) {
-    textui::setBlink(ui, false);
-    ui.blindSupport = blind;
-  }
-  platform::FakeClock clock;
-  textui::HeadlessBackend term;
-  textui::Ui ui;
-};
-
-constexpr uint8_t attr(int fg, int bg) { return static_cast<uint8_t>(bg * 16 + fg); }
+using Session = testing::HeadlessSession;
+using testing::attr;
 
 // The third line of the box from its label on (column 29), 20 cells.
 std::string ratioLine(int ratio) {
