@@ -74,6 +74,7 @@ bool refusedChoice(std::string_view name) {
     textui::drawBackground(ui);
     textui::bigBox(ui, {11, 30, 13, 50}, ui.scheme.panelBack);
     textui::printAt(ui, 12, 35, " LOADING...", {ui.scheme.panelText, ui.scheme.panelBack});
+    textui::present(ui);  // seen while the directory is read
     const std::string here = std::filesystem::current_path().string() + "/";
     for (;;) {
       std::string choice = "*.*";

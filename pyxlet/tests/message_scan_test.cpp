@@ -1,0 +1,176 @@
+// The message scan: message fixtures and what the run state holds after them.
+#include <gtest/gtest.h>
+
+#include "pyxlet/message_scan.hpp"
+#include "pyxlet/safe_name.hpp"
+
+namespace pyxlet {
+namespace {
+
+std::vector<Section> sectionTable() {
+  std::vector<Section> s(1);
+  s[0].name = "Simple";
+  for (const char* n : {"DOGS", "NET", "DEFAULT", "DOGS"}) {
+    Section x;
+    x.name = n;
+    s.push_back(x);
+  }
+  return s;
+}
+
+MessageData scan(const std::vector<std::string>& lines, std::vector<Section> sections = sectionTable()) {
+  MessageData data;
+  MessageScan scanner(data, sections);
+  for (const std::string& l : lines) scanner.feed(l);
+  scanner.finish();
+  return data;
+}
+
+struct TagCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string quotedTag;
+};
+
+TEST(MessageScan, QuotedTagLineRules) {
+  const TagCase cases[] = {
+      {"dots within the first ten", {"Well... I think so"}, "I think so"},
+      {"dots at position 11 are no tag line", {"0123456789... not a tag"}, ""},
+      {"three consecutive lines joined", {".!. one", ".!. two", ".!. three"}, "one/ntwo/nthree"},
+      {"a later one replaces", {".!. one", "text", ".!. two"}, "two"},
+      {"-!- with blank rest ignored", {"-!-    "}, ""},
+      {"-!- of a mail program ignored", {"-!- WildMail 1.0"}, ""},
+      {"-!- otherwise a tag", {"-!- hello there"}, "hello there"},
+      {"quoted prefix counts", {"JB> .!. Quoted tag"}, "Quoted tag"},
+      {"S'f marker", {"xx..{S'f}    Tag text"}, "Tag text"},
+      {"QF2 marker", {"QF2   Tag text"}, "Tag text"},
+      {"OLX mark", {" \xFE OLX 1.0 \xFE The tag"}, "The tag"},
+      {"SHANUF takes the previous line", {" * Prev tag", "-- Shanuf 2"}, "Prev tag"},
+      {"TAGLINER takes the previous line whole", {"Whole previous", "... Tagliner 3"}, "Whole previous"},
+      {"CHIME takes the previous line", {" +- Chime tag", " +-- Chime 1"}, "Chime tag"},
+  };
+  for (const TagCase& c : cases) {
+    EXPECT_EQ(scan(c.lines).quotedTag, c.quotedTag) << c.name;
+  }
+}
+
+TEST(MessageScan, TokensAndSectionChoice) {
+  const MessageData d = scan({"Hi", "~TAGnet ~TOJoe Bloggs~FJoe~LBloggs~SRe: test"});
+  EXPECT_EQ(d.addressee, "Joe Bloggs");
+  EXPECT_EQ(d.firstName, "Joe");
+  EXPECT_EQ(d.lastName, "Bloggs");
+  EXPECT_EQ(d.subject, "Re: test");
+  EXPECT_EQ(d.sectionLabel, "NET");
+  EXPECT_EQ(d.section, 2u);
+  EXPECT_EQ(d.templateLines, std::vector<size_t>{2});
+  EXPECT_EQ(d.lineCount, 2u);
+
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    size_t section;
+  };
+  const Row rows[] = {
+      {"label read up to the first space", {"~TAGdogs more"}, 1},
+      {"duplicate names: the first", {"~TAGDOGS"}, 1},
+      {"unknown label: DEFAULT", {"~TAGcats"}, 3},
+      {"no label: DEFAULT", {"plain"}, 3},
+  };
+  for (const Row& r : rows) EXPECT_EQ(scan(r.lines).section, r.section) << r.name;
+  std::vector<Section> noDefault = sectionTable();
+  noDefault.erase(noDefault.begin() + 3);
+  EXPECT_EQ(scan({"plain"}, noDefault).section, 0u);
+}
+
+TEST(MessageScan, InternetAddresseeGoesToTheLookup) {
+  MessageData data;
+  std::vector<Section> sections = sectionTable();
+  std::string asked;
+  ScanHooks hooks;
+  hooks.internetAddress = [&](std::string_view a, MessageData& d) {
+    asked = std::string(a);
+    d.addressee = "Looked Up";
+  };
+  MessageScan s(data, sections, hooks);
+  s.feed("~TOjoe@example.org~FJoe");
+  EXPECT_EQ(asked, "joe@example.org");
+  EXPECT_EQ(data.addressee, "Looked Up");
+}
+
+TEST(MessageScan, TailAndForwardedBlocks) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    bool noTail;
+    std::string addressee;
+  };
+  const std::string rule(30, '=');
+  const Row rows[] = {
+      {"plain reply", {"text"}, true, ""},
+      {"own tag line", {"   .!. mine"}, false, ""},
+      {"origin line", {" * Origin: Somewhere (1:2/3)"}, false, ""},
+      {"tear line of the reader", {"--- Marrowind 1.0"}, false, ""},
+      {"origin inside a closed forwarded block", {"* Forwarded by me", rule, " * Origin: x", rule}, true, ""},
+      {"template inside an open forwarded block ignored", {"* Forwarded", rule, "~TOJoe"}, true, ""},
+      {"template after a closed forwarded block read", {"* Forwarded", rule, rule, "~TOJoe"}, true, "Joe"},
+  };
+  for (const Row& r : rows) {
+    const MessageData d = scan(r.lines);
+    EXPECT_EQ(d.noTail, r.noTail) << r.name;
+    EXPECT_EQ(d.addressee, r.addressee) << r.name;
+  }
+}
+
+TEST(MessageScan, PgpFlagsAndTheRuleAfterTheScan) {
+  const MessageData d = scan({"-----BEGIN PGP SIGNATURE-----", "x >pgp-collar< y"});
+  EXPECT_TRUE(d.pgpSignature);
+  EXPECT_TRUE(d.pgpCollar);
+  EXPECT_FALSE(d.pgpMessage);
+  EXPECT_FALSE(d.pgpKey);
+  EXPECT_TRUE(scan({"-----BEGIN PGP MESSAGE-----"}).pgpMessage);
+  EXPECT_TRUE(scan({"-----BEGIN PGP PUBLIC KEY BLOCK-----"}).pgpKey);
+
+  Settings settings;
+  settings.sections = sectionTable();
+  for (Section& s : settings.sections) s.reformat = true;
+  applyPgpRule(settings, d);
+  EXPECT_TRUE(settings.sections[1].reformat) << "no SIGVAR=: nothing changes";
+  settings.general.sigvar = "sigvar";
+  applyPgpRule(settings, d);
+  for (const Section& s : settings.sections) {
+    EXPECT_FALSE(s.reformat) << s.name;
+    EXPECT_TRUE(s.askBefore) << s.name;
+  }
+}
+
+TEST(MessageScan, ASecondPassKeepsWhatTheFirstFound) {
+  MessageData data;
+  std::vector<Section> sections = sectionTable();
+  {
+    MessageScan s(data, sections);
+    s.feed("~TOJoe~SFirst");
+    s.feed(".!. mine");
+  }
+  MessageScan again(data, sections);
+  again.feed("~TOOther~SSecond");
+  EXPECT_EQ(data.addressee, "Joe");
+  EXPECT_EQ(data.subject, "First");
+  EXPECT_TRUE(data.noTail);
+  EXPECT_EQ(data.lineCount, 1u);
+}
+
+TEST(SafeName, NoPathEscapesTheDirectory) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  const Row rows[] = {
+      {"JOE.DNF", "JOE.DNF"},  {"../../etc/passwd", "etcpasswd"}, {"a\\b/c", "abc"},
+      {"...", ""},             {".hidden", "hidden"},             {"a\x01\x1f\x7f" "b", "ab"},
+      {"x.../y", "x.y"},       {"", ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(safeFileName(r.in), r.out) << r.in;
+}
+
+}  // namespace
+}  // namespace pyxlet

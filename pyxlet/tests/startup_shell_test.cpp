@@ -1,0 +1,216 @@
+// Start-up: the command line, the editor commands, the temporary file's
+// name, the shell's reports, the run modes and the programs around a reply.
+#include <gtest/gtest.h>
+
+#include "pyxlet/shell.hpp"
+#include "pyxlet/startup.hpp"
+#include "run_test_support.hpp"
+
+namespace pyxlet {
+namespace {
+
+using run_testing::exists;
+using run_testing::kReply;
+using run_testing::readFile;
+using run_testing::RunFixture;
+using run_testing::writeFile;
+
+TEST(ParseCmd, ReducesTheCommandText) {
+  struct Row {
+    const char* in;
+    const char* out;
+    bool steal;
+  };
+  const Row rows[] = {
+      {"C:\\QV\\QV.MSG", "QV.MSG", false},
+      {"/home/joe/qv/quorv.msg", "QUORV.MSG", false},
+      {"/STEAL !MSG", "QV.MSG", true},
+      {"/steal other.txt", "QV.MSG", true},
+      {"QV.MSG /SORT", "QV.MSG", false},
+      {"  /sort  ", "/SORT", false},
+      {" notes.txt ", "NOTES.TXT", false},
+      {"", "", false},
+  };
+  for (const Row& r : rows) {
+    bool steal = false;
+    EXPECT_EQ(reduceCommandText(r.in, steal), r.out) << r.in;
+    EXPECT_EQ(steal, r.steal) << r.in;
+  }
+}
+
+TEST(EditorCommand, OrderParametersBackupAndTheAuroraRule) {
+  struct Row {
+    const char* name;
+    bool normalOrder;
+    const char* param;
+    bool loadOriginal;
+    const char* editor;
+    const char* command;
+  };
+  const Row rows[] = {
+      {"plain", true, "", false, "vi", "vi QV.MSG"},
+      {"parameters", true, " -n ", false, "vi", "vi QV.MSG -n"},
+      {"with backup", true, "-n", true, "vi", "vi QV.MSG QUORV.BAK -n"},
+      {"reversed", false, "", true, "vi", "vi QUORV.BAK QV.MSG"},
+      {"reversed with parameters", false, "-n", true, "vi", "vi QUORV.BAK QV.MSG -n"},
+      {"Aurora switch joins the file", false, "  /L", true, "A.EXE", "A.EXE QUORV.BAK QV.MSG/L"},
+      {"Aurora, no switch", false, "-x", false, "C:\\AURORA\\A.EXE", "C:\\AURORA\\A.EXE QV.MSG -x"},
+      {"Aurora in normal order keeps the space", true, "/L", false, "a.exe", "a.exe QV.MSG /L"},
+  };
+  for (const Row& r : rows) {
+    Settings s;
+    s.general.normalOrder = r.normalOrder;
+    s.general.editorParam = r.param;
+    s.general.loadOriginalMessage = r.loadOriginal;
+    s.general.editor = r.editor;
+    EXPECT_EQ(editorCommand(s, "QV.MSG"), r.command) << r.name;
+  }
+  Settings s;
+  s.general.editor = "vi";
+  s.programs.editor = "/usr/bin/vi";
+  EXPECT_EQ(editorCommand(s, "my reply.txt"), "/usr/bin/vi 'my reply.txt'") << "found program, quoted file";
+  s.general.editorForOtherFiles = "A.EXE";
+  s.general.editorForOtherFilesParam = "/R";
+  EXPECT_EQ(otherFileCommand(s, " notes.txt "), "A.EXE notes.txt/R");
+}
+
+TEST(Shell, AuroraTempFileAndReports) {
+  for (const char* yes : {"A.EXE", "a.exe", "C:\\AURORA\\A.EXE", "/opt/aurora/a.exe"}) EXPECT_TRUE(isAurora(yes)) << yes;
+  for (const char* no : {"AA.EXE", "C:\\AURORA\\A.EXE /X", "A", "A.EXE "}) EXPECT_FALSE(isAurora(no)) << no;
+  EXPECT_EQ(createTempFileName("C:\\MAIL\\QV.MSG"), "C:\\MAIL\\PYXLET.TMP");
+  EXPECT_EQ(createTempFileName("/mail/QV.MSG"), "/mail/PYXLET.TMP");
+  EXPECT_EQ(createTempFileName("QV.MSG"), "PYXLET~~.TMP");
+
+  using Lines = std::array<std::string_view, 3>;
+  EXPECT_EQ(shellReport(3, 2), (Lines{"Could not execute program", "-> couldn't find the command interpreter", ""}));
+  EXPECT_EQ(shellReport(3, 11), (Lines{"Could not execute program", "-> invalid format", ""}));
+  EXPECT_EQ(shellReport(3, 99), (Lines{"Could not execute program", "", ""}));
+  EXPECT_EQ(shellReport(2, 255), (Lines{"Could not save program to XMS/EMS/disk", "-> No name of program to execute",
+                                        "Therefore a normal shell was executed."}));
+  EXPECT_EQ(shellReport(0, 0), (Lines{"", "", ""}));
+}
+
+TEST(Shell, AnInterpreterThatCannotStartIsReportedAndTheReplyGoesOn) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"));
+  f.reply();
+  ::setenv("COMSPEC", (f.prog() + "no-such-shell").c_str(), 1);
+  const int code = f.run({"QV.MSG"});
+  ::unsetenv("COMSPEC");
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(f.shown("Could not execute program"));
+  EXPECT_TRUE(f.shown("-> couldn't find the command interpreter"));
+}
+
+TEST(RunModes, OtherFileOpensInTheOtherEditor) {
+  RunFixture f;
+  const std::string other = f.script("other.sh", "echo seen >> \"$1\"");
+  f.ini(f.script("edit.sh", "exit 0"), "EditorForOtherFiles=" + other + "\r\nEditorForOtherFilesParam=-q\r\n");
+  writeFile(f.at("notes.txt"), "notes\n");
+  EXPECT_EQ(f.run({"notes.txt"}), 0);
+  ASSERT_EQ(f.commands.size(), 1u);
+  EXPECT_EQ(f.commands[0], other + " notes.txt -q");
+  EXPECT_EQ(readFile(f.at("notes.txt")), "notes\nseen\n");
+  EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
+  EXPECT_FALSE(exists(f.at("PYXLET.CAN")));
+}
+
+TEST(RunModes, DirectoryBoxRefusesProgramsAndAsksAgain) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"));
+  writeFile(f.at("TOOL.EXE"), "MZ");
+  EXPECT_EQ(f.run({}, "<Enter>x<Esc>"), 0);  // the first entry (TOOL.EXE), the refusal, then Esc
+  EXPECT_TRUE(f.shown(" LOADING..."));
+  EXPECT_TRUE(f.shown("You tried to load:"));
+  EXPECT_TRUE(f.shown("This file is not a text file..."));
+  EXPECT_TRUE(f.commands.empty());
+}
+
+TEST(RunModes, MessageFileNameSettingAndItsAbsence) {
+  RunFixture f;
+  const std::string editor = f.script("edit.sh", "exit 0");
+  f.ini(editor, "MessageFileName=REPLY.TXT\r\n");
+  f.reply();  // the command line's file is checked first
+  EXPECT_EQ(f.run({"QV.MSG"}, "x"), 0);
+  EXPECT_TRUE(f.shown("REPLY.TXT not found."));
+  EXPECT_TRUE(f.commands.empty());
+
+  f.reply(kReply, "REPLY.TXT");
+  f.frames.clear();
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  ASSERT_EQ(f.commands.size(), 1u);
+  EXPECT_EQ(f.commands[0], editor + " REPLY.TXT");
+  EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
+}
+
+TEST(RunModes, StealTakesCurrentMsgAndAlwaysCancels) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"), "StuffKeyboard=YES\r\n");
+  f.reply("old QV.MSG\r\n");
+  writeFile(f.at("CURRENT.MSG"), kReply);
+  EXPECT_EQ(f.run({"/STEAL", "!MSG"}), 1);
+  EXPECT_FALSE(exists(f.at("CURRENT.MSG")));
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+  EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+  EXPECT_EQ(f.stuffed, "") << "steal mode clears the stuff-keyboard flag";
+  EXPECT_TRUE(f.commands.empty());
+}
+
+TEST(RunModes, StaleSemaphoreIsRemovedAtStart) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"));
+  f.reply();
+  writeFile(f.at("PYXLET.CAN"), "old");
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_FALSE(exists(f.at("PYXLET.CAN")));
+}
+
+TEST(Programs, BeforeStopsAtAGapAfterSkipsGapsAndCancelledOnes) {
+  RunFixture f;
+  const std::string log = f.at("ran.log");
+  auto prog = [&](const std::string& name) { return f.script(name + ".sh", "echo " + name + " \"$@\" >> " + log); };
+  const std::string general = "RunBeforePyxlet=" + prog("b1") + " !f\r\nRunBeforePyxlet=" + prog("b2") +
+                              "\r\n"
+                              "RunAfterPyxlet=" + prog("a1") + "\r\nSkipIfCancelled=YES\r\n"
+                              "RunAfterPyxlet=" + prog("a2") + " !F tail\r\n";
+  f.ini(f.script("edit.sh", "exit 0"), "SkipIfCancelled=YES\r\n" + general);
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(readFile(log), "b1 QV.MSG\nb2\na1\na2 QV.MSG tail\n");
+
+  // Cancelled from the editor: the program marked SKIPIFCANCELLED=YES does not run,
+  // and the other one finds the semaphore already written.
+  RunFixture g;
+  const std::string glog = g.at("ran.log");
+  const std::string a1 = g.script("a1.sh", "echo a1 >> " + glog);
+  const std::string a2 = g.script("a2.sh", "test -f PYXLET.CAN && echo a2 saw semaphore >> " + glog);
+  g.ini(g.script("edit.sh", ": > PYXLET.CAN"),
+        "RunAfterPyxlet=" + a1 + "\r\nSkipIfCancelled=YES\r\nRunAfterPyxlet=" + a2 + "\r\n");
+  g.reply();
+  EXPECT_EQ(g.run({"QV.MSG"}), 1);
+  EXPECT_EQ(readFile(glog), "a2 saw semaphore\n");
+  EXPECT_EQ(readFile(g.at("QV.MSG")), kReply);
+}
+
+TEST(Programs, AProgramBeforeThatCancelsRestoresTheReply) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "echo edited >> \"$1\""), "RunBeforePyxlet=" + f.script("b.sh", ": > PYXLET.CAN") + "\r\n");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+  EXPECT_EQ(f.commands.size(), 1u) << "the editor never ran";
+}
+
+TEST(Programs, AProgramAfterThatCancelsAtTheNormalEndGivesExitCodeOne) {
+  RunFixture f;
+  const std::string log = f.at("ran.log");
+  f.ini(f.script("edit.sh", "exit 0"), "RunAfterPyxlet=" + f.script("a1.sh", ": > PYXLET.CAN") +
+                                           "\r\nRunAfterPyxlet=" + f.script("a2.sh", "echo a2 >> " + log) + "\r\n");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(readFile(log), "a2\n") << "the list goes on once, with the cancelled flag set";
+  EXPECT_NE(readFile(f.at("QV.MSG")), kReply) << "the finished reply stays as processed";
+}
+
+}  // namespace
+}  // namespace pyxlet
