@@ -12,6 +12,7 @@
 #include "pyxlet/ends.hpp"
 #include "pyxlet/message_scan.hpp"
 #include "pyxlet/programs.hpp"
+#include "pyxlet/quote_ratio.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/shell.hpp"
 #include "pyxlet/shell_word.hpp"
@@ -120,7 +121,10 @@ void finish(RunState& state) {
     seam::tagLine(state);
     editorStep(state);
   }
-  if (state.settings.general.showQuoteRatio) seam::quoteRatio(state);
+  if (state.settings.general.showQuoteRatio) {
+    TraceGuard guard(state.trace, "QuoteRatio");
+    if (int err = quoteRatio(state.ui, state.messageFile(), state.settings.general.colour)) runtimeError(state, err);
+  }
   if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, true);
   if (!platform::deleteFile(kBackupFile)) runtimeError(state, errno);
   if (!platform::deleteFile(kOriginalCopy)) runtimeError(state, errno);

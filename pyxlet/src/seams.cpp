@@ -25,10 +25,6 @@ void tagLine(RunState&) {}
 void highAsciiBefore(RunState&) {}
 void highAsciiAfter(RunState&) {}
 
-void editorCharsetBefore(RunState&) {}
-void editorCharsetAfter(RunState&) {}
-
-void quoteRatio(RunState&) {}
 int mailLog(RunState&) { return 0; }
 
 }  // namespace pyxlet::seam

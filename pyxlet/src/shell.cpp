@@ -3,6 +3,7 @@
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "pyxlet/editor_charset.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/shell_word.hpp"
@@ -42,6 +43,19 @@ bool handsReplyOver(const RunState& state) {
   const std::string command = platform::upperAscii(state.shellCommand);
   const std::string word = " " + platform::upperAscii(fileWord(state.messageFile()));
   return command.find(word) != std::string::npos;
+}
+
+// The reply (and QUORV.BAK when the editor loads it too) in the editor's
+// character set while the child runs, and back in code page 437 after.
+void convertAround(RunState& state, bool before) {
+  const GeneralSettings& g = state.settings.general;
+  std::vector<std::string> files{state.messageFile()};
+  if (g.loadOriginalMessage && platform::fileExists(kBackupFile) == 1) files.emplace_back(kBackupFile);
+  for (const std::string& file : files) {
+    const int err = before ? convertForEditor(g.editorCharset, file, state.env.fileOps)
+                           : convertFromEditor(g.editorCharset, file, unknownCharacter(g.highBit), state.env.fileOps);
+    if (err != 0) runtimeError(state, err);
+  }
 }
 
 struct ReportRow {
@@ -139,7 +153,7 @@ void shell2Editor(RunState& state) {
   const bool reply = handsReplyOver(state);
   const bool transliterate = reply && !state.section().highAscii;
   if (transliterate) seam::highAsciiBefore(state);
-  if (reply) seam::editorCharsetBefore(state);
+  if (reply) convertAround(state, true);
 
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, true);
   textui::setColour(ui, {7, 0});
@@ -158,7 +172,7 @@ void shell2Editor(RunState& state) {
   }
   textui::present(ui);
 
-  if (reply) seam::editorCharsetAfter(state);
+  if (reply) convertAround(state, false);
   if (platform::fileExists(kCancelFile) != 0) cancel(state, CancelReason::User);
   if (endingSignalSeen()) cancel(state, CancelReason::Signal);
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);

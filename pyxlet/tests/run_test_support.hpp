@@ -104,6 +104,7 @@ class RunFixture {
       return platform::runCommand(command);
     };
     env.fileOps = fileOps;
+    env.freeMemory = [] { return 640LL; };  // short and the same in every run
     const int code = pyxlet::run(backend, args, std::move(env));
     for (const textui::Frame& f : backend.frames()) frames.push_back(f.dump());
     return code;

@@ -214,3 +214,20 @@ TEST(Programs, AProgramAfterThatCancelsAtTheNormalEndGivesExitCodeOne) {
 
 }  // namespace
 }  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+TEST(Shell, TheEditorSeesUtf8AndTheReplyComesBackInCodePage437) {
+  run_testing::RunFixture f;
+  const std::string seen = f.at("seen.txt");
+  f.ini(f.script("edit.sh", "cp \"$1\" " + seen + "; printf '\\303\\274\\r\\n' >> \"$1\""), "EditorCharset=UTF-8\r\n");
+  const std::string reply = "\x01MSGID: 1:2/3 abc\r\nCaf\x82 \xB0\r\n~TAGx ~TOJoe\r\n";
+  f.reply(reply);
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(run_testing::readFile(seen), "\x01MSGID: 1:2/3 abc\r\nCaf\xC3\xA9 \xE2\x96\x91\r\n");
+  EXPECT_EQ(run_testing::readFile(f.at("QV.MSG")), "\x01MSGID: 1:2/3 abc\r\nCaf\x82 \xB0\r\n\x81\r\n");
+}
+
+}  // namespace
+}  // namespace pyxlet

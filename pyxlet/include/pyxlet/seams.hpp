@@ -40,14 +40,8 @@ void tagLine(RunState& state);
 void highAsciiBefore(RunState& state);
 void highAsciiAfter(RunState& state);
 
-// EDITORCHARSET= conversion of the reply (and QUORV.BAK when handed over)
-// around the editor (charset unit): nothing yet, the editor gets CP437.
-void editorCharsetBefore(RunState& state);
-void editorCharsetAfter(RunState& state);
-
-// Quote statistics (SHOWQUOTERATIO=) and the mail log entry: nothing yet.
-void quoteRatio(RunState& state);
-// Returns 0, or the errno of a log that could not be written.
+// The mail log entry (mail log unit): nothing yet. Returns 0, or the errno
+// of a log that could not be written.
 int mailLog(RunState& state);
 
 }  // namespace pyxlet::seam
