@@ -1,0 +1,293 @@
+#include "pyxlet/dates.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/ascii.hpp"
+#include "platform/files.hpp"
+#include "platform/lines.hpp"
+
+namespace pyxlet {
+namespace {
+
+constexpr std::array<std::string_view, 7> kDefaultDays = {
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr std::array<std::string_view, 12> kDefaultMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::string_view kAbbreviations = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+constexpr std::array<int, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<int, 12> kMonthStart = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// Dates file lines are short; a longer one is cut rather than held whole.
+constexpr size_t kMaxDatesLine = 4096;
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The numeric value of a text as BASIC's VAL reads an integer: blanks
+// skipped, an optional sign, the digits up to the first other character.
+int numericValue(std::string_view text) {
+  size_t i = 0;
+  auto skip = [&] {
+    while (i < text.size() && blank(text[i])) ++i;
+  };
+  skip();
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long value = 0;
+  for (skip(); i < text.size() && text[i] >= '0' && text[i] <= '9'; skip()) {
+    value = std::min(value * 10 + (text[i] - '0'), 1000000L);  // far beyond any date
+    ++i;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+// One of the six passes: the separator around the month abbreviation, the
+// first digits of the year it takes, how many year digits it reads, and the
+// delimiters that end the day and the year.
+struct Pass {
+  char separator;
+  std::string_view firstDigits;
+  int yearDigits;
+  std::string_view delimiters;
+};
+
+constexpr std::string_view kSetA = " =(),.:;'?/\\!><|+-[]\t\"";
+constexpr std::string_view kSetB = " +_=(),.:;'?\\!><|+-[]\t\"";
+
+// The four-digit passes take 2000 .. 2099 besides 1yyy, so that dates of this
+// century are rewritten too.
+constexpr Pass kPasses[] = {
+    {' ', "9", 2, kSetA}, {' ', "12", 4, kSetA}, {'-', "9", 2, kSetA},
+    {'-', "12", 4, kSetA}, {'/', "9", 2, kSetB}, {'/', "12", 4, kSetB},
+};
+
+enum class Outcome { Next, Stop };
+
+std::string leftTrimmed(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return std::string(s.substr(i));
+}
+
+// The first place from start where month m's pattern of the pass stands, and
+// the year digit it was found with.
+std::pair<size_t, char> findMonth(const std::string& line, const Pass& pass, int m, size_t start) {
+  std::string pattern(6, pass.separator);
+  pattern.replace(1, 3, kAbbreviations.substr(static_cast<size_t>(3 * m - 3), 3));
+  size_t best = std::string::npos;
+  char digit = 0;
+  for (char d : pass.firstDigits) {
+    pattern[5] = d;
+    const size_t at = line.find(pattern, start);
+    if (at < best) {
+      best = at;
+      digit = d;
+    }
+  }
+  return {best, digit};
+}
+
+// The date whose pattern starts at index i.
+Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass& pass,
+                DateRun& run, bool longDates) {
+  if (i == 0) return Outcome::Next;
+  auto isDelimiter = [&](char c) { return pass.delimiters.find(c) != std::string_view::npos; };
+
+  size_t dayStart = 0;
+  if (i > 1) {
+    size_t j = i;
+    while (j > 0 && !isDelimiter(line[j - 1])) --j;
+    dayStart = j;
+  }
+  const std::string prefix = line.substr(0, dayStart);
+  const int day = numericValue(std::string_view(line).substr(dayStart, i - dayStart));
+
+  size_t yearEnd = i + 5;
+  while (yearEnd < line.size() && !isDelimiter(line[yearEnd])) ++yearEnd;
+  const std::string tail = line.substr(yearEnd);
+
+  int year = 0;
+  if (pass.yearDigits == 2 && line.size() >= i + 7)
+    year = 1900 + numericValue(std::string_view(line).substr(i + 5, 2));
+  else if (pass.yearDigits == 4 && line.size() >= i + 9)
+    year = numericValue(std::string_view(line).substr(i + 5, 4));
+  if (firstDigit == '2' && (year < 2000 || year > 2099)) return Outcome::Next;
+
+  if (!DayOK(year, m, day)) return Outcome::Next;
+  if (line[i + 4] == '/') run.slashStyle = true;
+  if (!longDates) return Outcome::Stop;
+
+  const int weekdayNumber = DayOfWeek(year, m, day);
+  const std::string weekday =
+      weekdayNumber >= 1 ? leftTrimmed(run.names.days[static_cast<size_t>(weekdayNumber - 1)]) : "";
+  const std::string& month = run.names.months[static_cast<size_t>(m - 1)];
+  const std::string dayText = " " + std::to_string(day);
+  const std::string yearText = " " + std::to_string(year);
+  if (m == 5) {
+    // "May" reads the same long and short: a weekday before it means the date
+    // was rewritten already. (An empty name is found in any prefix but an empty one.)
+    const bool rewritten = weekday.empty() ? !prefix.empty() : prefix.find(weekday) != std::string::npos;
+    if (rewritten) return Outcome::Stop;
+  }
+  if (run.names.monthDayYear)
+    line = prefix + weekday + ", " + month + dayText + "," + yearText + tail;
+  else
+    line = prefix + weekday + "," + dayText + " " + month + yearText + tail;
+  return m == 5 ? Outcome::Stop : Outcome::Next;
+}
+
+// Feeds every line of text to feed until it returns false.
+template <typename Feed>
+void forEachLine(std::string_view text, Feed feed) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    if (!feed(text.substr(at, end - at))) return;
+    if (end == text.size()) return;
+    at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+}
+
+template <typename PassType>
+void readPass(const std::string& datesFile, DateNames& names) {
+  PassType pass(names);
+  if (datesFile.empty() || platform::fileExists(datesFile) != 1) return;
+  auto reader = platform::LineReader::open(datesFile, kMaxDatesLine);
+  if (!reader) return;
+  while (auto line = reader->next())
+    if (!pass.feed(*line)) return;
+}
+
+}  // namespace
+
+DateNames::DateNames() {
+  resetDays();
+  resetMonths();
+}
+
+void DateNames::resetDays() {
+  std::copy(kDefaultDays.begin(), kDefaultDays.end(), days.begin());
+  monthDayYear = false;
+}
+
+void DateNames::resetMonths() { std::copy(kDefaultMonths.begin(), kDefaultMonths.end(), months.begin()); }
+
+std::optional<std::string> datesFileLine(std::string_view raw) {
+  const size_t comment = raw.find('%');
+  if (comment != std::string_view::npos) raw = raw.substr(0, comment);
+  std::string out;
+  for (char c : raw)
+    if (!blank(c)) out += c;
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+DayPass::DayPass(DateNames& names) : names_(names) { names_.resetDays(); }
+
+bool DayPass::feed(std::string_view rawLine) {
+  const auto line = datesFileLine(rawLine);
+  if (!line) return true;
+  const std::string upper = platform::upperAscii(*line);
+  if (upper.starts_with("FORMAT=")) {
+    names_.monthDayYear = upper.compare(7, 3, "MDY") == 0;
+    return true;
+  }
+  for (int n = 1; n <= 7; ++n) {
+    const std::string key = "DAY" + std::to_string(n) + "=";
+    if (upper.starts_with(key)) {
+      names_.days[static_cast<size_t>(n - 1)] = line->substr(key.size());
+      return n != 7;
+    }
+  }
+  return true;
+}
+
+MonthPass::MonthPass(DateNames& names) : names_(names) { names_.resetMonths(); }
+
+bool MonthPass::feed(std::string_view rawLine) {
+  const auto line = datesFileLine(rawLine);
+  if (!line) return true;
+  const std::string upper = platform::upperAscii(*line);
+  for (int n = 1; n <= 12; ++n) {
+    const std::string key = "MONTH" + std::to_string(n) + "=";
+    if (upper.starts_with(key)) {
+      names_.months[static_cast<size_t>(n - 1)] = line->substr(key.size());
+      return n != 12;
+    }
+  }
+  return true;
+}
+
+void readDatesText(std::string_view text, DateNames& names) {
+  DayPass days(names);
+  forEachLine(text, [&](std::string_view l) { return days.feed(l); });
+  MonthPass months(names);
+  forEachLine(text, [&](std::string_view l) { return months.feed(l); });
+}
+
+void resolveDatesFile(std::string& datesFile, DateRun& run, std::string_view programDirectory) {
+  if (datesFile.empty() || datesFile == run.prefixedName) return;
+  if (platform::fileExists(datesFile) == 1) return;
+  datesFile = std::string(programDirectory) + datesFile;
+  run.prefixedName = datesFile;
+}
+
+std::string DayName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory) {
+  resolveDatesFile(datesFile, run, programDirectory);
+  if (n == 0) {
+    readPass<DayPass>(datesFile, run.names);
+    return {};
+  }
+  if (n < 1 || n > 7) return {};
+  return run.names.days[static_cast<size_t>(n - 1)];
+}
+
+std::string MonthName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory) {
+  resolveDatesFile(datesFile, run, programDirectory);
+  if (n == 0) {
+    readPass<MonthPass>(datesFile, run.names);
+    return {};
+  }
+  if (n < 1 || n > 12) return {};
+  return run.names.months[static_cast<size_t>(n - 1)];
+}
+
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DayNr(int year, int month, int day) {
+  const int start = month >= 1 && month <= 12 ? kMonthStart[static_cast<size_t>(month - 1)] : 0;
+  return start + day + (IsLeap(year) && month >= 3 ? 1 : 0);
+}
+
+int DayOfWeek(int year, int month, int day) {
+  const int y = year - 1;
+  return (y + y / 4 - y / 100 + y / 400 + DayNr(year, month, day) - 1) % 7 + 1;
+}
+
+bool DayOK(int year, int month, int day) {
+  if (year < 0 || month < 1 || month > 12 || day < 1) return false;
+  const int length = month == 2 && IsLeap(year) ? 29 : kMonthLength[static_cast<size_t>(month - 1)];
+  return day <= length;
+}
+
+void DateChange(std::string& line, DateRun& run, bool longDates) {
+  for (const Pass& pass : kPasses) {
+    size_t start = 0;
+    for (bool found = true; found;) {
+      found = false;
+      for (int m = 1; m <= 12; ++m) {
+        const auto [at, digit] = findMonth(line, pass, m, start);
+        if (at == std::string::npos) continue;
+        start = at + 1;
+        if (convert(line, at, m, digit, pass, run, longDates) == Outcome::Stop) return;
+        found = true;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace pyxlet
