@@ -241,6 +241,9 @@ class PtyBackend : public ::testing::Test {
 TEST_F(PtyBackend, DrawsGlyphsAndColoursAndDecodesInputUntilItRestoresTheTerminal) {
   start(reportEvents);
   ASSERT_EQ(nextReport(), "ready 25 mouse 1");
+  // The child drew before it reported, but the report can be read before
+  // the last of the drawing: take in all the terminal holds first.
+  drain();
   EXPECT_NE(screenOutput.find("\033[?1000h\033[?1003h\033[?1006h"), std::string::npos)
       << "mouse reporting on: clicks, any motion, SGR format";
   EXPECT_NE(screenOutput.find("\xe2\x94\xbc"), std::string::npos) << "the light cross as UTF-8";
