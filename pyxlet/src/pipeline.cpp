@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
 #include "pyxlet/ends.hpp"
+#include "pyxlet/mail_log.hpp"
 #include "pyxlet/message_scan.hpp"
 #include "pyxlet/programs.hpp"
 #include "pyxlet/quote_ratio.hpp"
@@ -137,10 +137,15 @@ void finish(RunState& state) {
     if (state.section().sigvarMenu) state.shellCommand += " FORCEMENU";
     shell2Editor(state);
   }
-  // A log that cannot be written does not undo a finished reply.
-  if (int err = seam::mailLog(state))
-    textui::message(state.ui, "The mail log could not be written:|" + std::string(std::strerror(err)),
-                    textui::MessageMode::pressAnyKey(), false);
+  {
+    TraceGuard guard(state.trace, "Log");
+    const MessageData& m = state.message;
+    const LogReply reply{m.addressee, m.firstName, m.lastName, m.subject, state.section().name};
+    const LogResult logged = mailLog(state.ui, logSettings(state.settings.general, state.section()), reply,
+                                     state.ui.term.clock(), state.startTime, state.env.fileOps);
+    // A log that cannot be written does not undo a finished reply.
+    if (logged.failed()) textui::message(state.ui, logged.failureMessage, textui::MessageMode::pressAnyKey(), false);
+  }
   normalEnd(state);
 }
 

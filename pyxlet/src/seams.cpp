@@ -25,6 +25,5 @@ void tagLine(RunState&) {}
 void highAsciiBefore(RunState&) {}
 void highAsciiAfter(RunState&) {}
 
-int mailLog(RunState&) { return 0; }
 
 }  // namespace pyxlet::seam

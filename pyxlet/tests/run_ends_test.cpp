@@ -172,3 +172,28 @@ TEST(RunEnds, SignalWhileAMessageBoxWaitsCancels) {
 
 }  // namespace
 }  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+TEST(RunEnds, AFinishedReplyIsLoggedAndAnUnwritableLogDoesNotCancelIt) {
+  run_testing::RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"), "LogFile=" + f.at("PYXLET.LOG") + "\r\n", "[NET]\r\nLog=YES\r\n");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  const std::string log = run_testing::readFile(f.at("PYXLET.LOG"));
+  EXPECT_NE(log.find("Joe Bloggs"), std::string::npos) << log;
+  EXPECT_NE(log.find("Netmail trouble"), std::string::npos) << log;
+
+  run_testing::RunFixture g;
+  // The log's name is a directory: it cannot be written.
+  std::filesystem::create_directories(g.at("LOGDIR"));
+  g.ini(g.script("edit.sh", "echo mine >> \"$1\""), "LogFile=" + g.at("LOGDIR") + "\r\n", "[NET]\r\nLog=YES\r\n");
+  g.reply();
+  EXPECT_EQ(g.run({"QV.MSG"}, "x"), 0);
+  EXPECT_NE(run_testing::readFile(g.at("QV.MSG")).find("mine"), std::string::npos);
+  EXPECT_FALSE(run_testing::exists(g.at("PYXLET.CAN")));
+}
+
+}  // namespace
+}  // namespace pyxlet

@@ -40,8 +40,4 @@ void tagLine(RunState& state);
 void highAsciiBefore(RunState& state);
 void highAsciiAfter(RunState& state);
 
-// The mail log entry (mail log unit): nothing yet. Returns 0, or the errno
-// of a log that could not be written.
-int mailLog(RunState& state);
-
 }  // namespace pyxlet::seam
