@@ -219,6 +219,19 @@ TEST(QuoteRatioFile, CountsTheMessageFile) {
   EXPECT_EQ(s.term.textAt(14, 29, 20), ratioLine(25));
 }
 
+TEST(QuoteRatioFile, AReplyWithoutQuotesAndAnEmptyReplyShowNothing) {
+  const char* replies[] = {"Hello,\r\n\r\nno quotes here.\r\n--- Marrowind\r\n", "", "\r\n   \r\n"};
+  for (const char* reply : replies) {
+    SCOPED_TRACE(reply);
+    ScratchDir dir;
+    writeBytes(dir.file("QV.MSG"), reply);
+    Session s;
+    EXPECT_EQ(quoteRatio(s.ui, "QV.MSG", true), 0);
+    EXPECT_EQ(s.term.presents(), 0);
+    EXPECT_EQ(s.clock.monotonicMs(), 0);
+  }
+}
+
 TEST(QuoteRatioFile, AMissingMessageShowsNothing) {
   ScratchDir dir;
   EXPECT_FALSE(countQuotes("QV.MSG").exists);
