@@ -5,8 +5,8 @@
 // - reading the dates file twice gives the same names (every read starts
 //   from the defaults);
 // - without long dates the line is never changed;
-// - the slash style that the run without long dates notes is noted by the
-//   run with long dates too (both meet the same first valid date).
+// - with long dates a line without any month abbreviation is not changed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.names = names;
   std::string rewritten(line);
   pyxlet::DateChange(rewritten, run, true);
-  check(!plain.slashStyle || run.slashStyle);
+  static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  size_t first = std::string_view::npos;
+  for (std::string_view m : kMonths) first = std::min(first, line.find(m));
+  if (first == std::string_view::npos) check(rewritten == line);
   return 0;
 }

@@ -56,8 +56,11 @@ struct Pass {
 constexpr std::string_view kSetA = " =(),.:;'?/\\!><|+-[]\t\"";
 constexpr std::string_view kSetB = " +_=(),.:;'?\\!><|+-[]\t\"";
 
-// The four-digit passes take 2000 .. 2099 besides 1yyy, so that dates of this
-// century are rewritten too.
+// The four-digit passes take 2000 .. 2099 besides 1yyy when they rewrite, so
+// that dates of this century become long dates too. A call that only notes
+// the slash style looks at 1yyy alone: otherwise the date that "@CDATE" has
+// just put in (05-Jan-2026) would be the first valid date and end the call
+// before a slash date of the same text is seen.
 constexpr Pass kPasses[] = {
     {' ', "9", 2, kSetA}, {' ', "12", 4, kSetA}, {'-', "9", 2, kSetA},
     {'-', "12", 4, kSetA}, {'/', "9", 2, kSetB}, {'/', "12", 4, kSetB},
@@ -73,12 +76,14 @@ std::string leftTrimmed(std::string_view s) {
 
 // The first place from start where month m's pattern of the pass stands, and
 // the year digit it was found with.
-std::pair<size_t, char> findMonth(const std::string& line, const Pass& pass, int m, size_t start) {
+std::pair<size_t, char> findMonth(const std::string& line, const Pass& pass, int m, size_t start,
+                                  bool longDates) {
   std::string pattern(6, pass.separator);
   pattern.replace(1, 3, kAbbreviations.substr(static_cast<size_t>(3 * m - 3), 3));
   size_t best = std::string::npos;
   char digit = 0;
   for (char d : pass.firstDigits) {
+    if (d == '2' && !longDates) continue;
     pattern[5] = d;
     const size_t at = line.find(pattern, start);
     if (at < best) {
@@ -279,7 +284,7 @@ void DateChange(std::string& line, DateRun& run, bool longDates) {
     for (bool found = true; found;) {
       found = false;
       for (int m = 1; m <= 12; ++m) {
-        const auto [at, digit] = findMonth(line, pass, m, start);
+        const auto [at, digit] = findMonth(line, pass, m, start, longDates);
         if (at == std::string::npos) continue;
         start = at + 1;
         if (convert(line, at, m, digit, pass, run, longDates) == Outcome::Stop) return;

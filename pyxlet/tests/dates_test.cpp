@@ -132,6 +132,8 @@ TEST(DateChange, WithoutLongDatesOnlyTheSlashStyleIsNoted) {
           {"an invalid date is passed over", "30 Feb 96 and 21/Jan/96", "30 Feb 96 and 21/Jan/96", true},
           {"the first valid date ends the call", "21 Jan 96 and 3/Jan/96", "21 Jan 96 and 3/Jan/96", false},
           {"dash dates are no slash style", "21-Jan-96", "21-Jan-96", false},
+          {"years of this century are not looked at", "5/Jan/2026", "5/Jan/2026", false},
+          {"so a date of this century does not end the call", "05-Jan-2026 3/Jan/96", "05-Jan-2026 3/Jan/96", true},
       },
       false);
 }

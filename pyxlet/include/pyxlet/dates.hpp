@@ -83,7 +83,8 @@ bool DayOK(int year, int month, int day);
 
 // Rewrites the short dates of the line into long ones when longDates is set;
 // otherwise the line is left as it is and only the slash style is noted.
-// Years: 9y (two digits, read as 199y), 1yyy and 2000 .. 2099.
+// Years: 9y (two digits, read as 199y), 1yyy, and when rewriting also
+// 2000 .. 2099.
 void DateChange(std::string& line, DateRun& run, bool longDates);
 
 }  // namespace pyxlet
