@@ -189,3 +189,40 @@ TEST(Trace, GuardsNestAndUnwind) {
 
 }  // namespace
 }  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+// The reply processor's message box: line i of n at row 11 + i, from column
+// 40 - width / 2 (width: the longest line, at least 21), black on light grey;
+// "Press any key..." at row n + 13, column 32.
+TEST(RunScreens, KnownErrorAndMissingFileBoxesStandWhereTheRulesPutThem) {
+  run_testing::RunFixture f;
+  Injector inj;
+  inj.failAt = 1;
+  f.fileOps = inj.ops();
+  f.ini(f.script("edit.sh", "exit 0"));
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}, "x"), 1);
+  const std::string trace = "/Main1 640/Main2 640/Main4 640/Main5 640/CopyMessage 640";
+  const int col = 40 - static_cast<int>(trace.size()) / 2;
+  const textui::Frame* box = f.frameWith(12, col, "Sorry, an error occurred:");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->textAt(13, col, 9), "Disk full");
+  EXPECT_EQ(box->textAt(14, col, static_cast<int>(trace.size())), trace);
+  EXPECT_EQ(box->textAt(15, col, 27), "Please, correct this first.");
+  EXPECT_EQ(box->textAt(17, 32, 16), "Press any key...");
+  EXPECT_EQ(box->attrAt(12, col), 0x70);
+  EXPECT_EQ(box->attrAt(17, 32), 0x70);
+
+  run_testing::RunFixture g;
+  g.ini(g.script("edit.sh", "exit 0"));
+  EXPECT_EQ(g.run({"NOSUCH.TXT"}, "x"), 0);
+  const std::string text = "File NOSUCH.TXT not found!";
+  const textui::Frame* missing = g.frameWith(12, 40 - static_cast<int>(text.size()) / 2, text);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->textAt(14, 32, 16), "Press any key...");
+}
+
+}  // namespace
+}  // namespace pyxlet

@@ -106,7 +106,10 @@ class RunFixture {
     env.fileOps = fileOps;
     env.freeMemory = [] { return 640LL; };  // short and the same in every run
     const int code = pyxlet::run(backend, args, std::move(env));
-    for (const textui::Frame& f : backend.frames()) frames.push_back(f.dump());
+    for (const textui::Frame& f : backend.frames()) {
+      frames.push_back(f.dump());
+      fullFrames.push_back(f);
+    }
     return code;
   }
 
@@ -130,6 +133,13 @@ class RunFixture {
   std::function<void(std::string_view)> onCommand;
   std::string stuffed;
   std::vector<std::string> frames;
+  std::vector<textui::Frame> fullFrames;
+  // The first frame whose row shows the text at the column, if any.
+  const textui::Frame* frameWith(int row, int col, const std::string& text) const {
+    for (const textui::Frame& f : fullFrames)
+      if (f.textAt(row, col, static_cast<int>(text.size())) == text) return &f;
+    return nullptr;
+  }
   platform::FileOps fileOps = platform::FileOps::system();
 
  private:
