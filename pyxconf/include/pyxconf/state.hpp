@@ -29,6 +29,7 @@ struct ConfState {
   bool cfgBackupMade = false;
   std::string iniBackup;        // INI-BAK.nnn, full name
   bool iniBackupMade = false;
+  bool iniNew = false;          // there was no PYXLET.INI before the run: a new one may go
   bool blind = false;
   HostValues host;              // what QV.CFG told
 };

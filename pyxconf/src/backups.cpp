@@ -1,0 +1,41 @@
+// Numbered backups: the first free number is taken, so gaps are filled.
+#include "pyxconf/backups.hpp"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/atomic_file.hpp"
+#include "platform/files.hpp"
+#include "pyxconf/conf_screen.hpp"
+
+namespace pyxconf {
+
+std::optional<std::string> firstFreeBackup(const std::string& dir, std::string_view prefix) {
+  for (int n = 0; n <= 999; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", n);
+    std::string name = dir + std::string(prefix) + number;
+    if (platform::fileExists(name) == 0) return name;
+  }
+  return std::nullopt;
+}
+
+BackupResult makeBackup(const std::string& source, const std::string& dir, std::string_view prefix) {
+  const std::optional<std::string> name = firstFreeBackup(dir, prefix);
+  if (!name) return {"", "No free backup name " + std::string(prefix) + "000 to 999 in|" + dir};
+  // Mode 1 refuses a target that appeared meanwhile; a failed copy leaves none.
+  if (platform::copyFile(1, source, *name) != 0)
+    return {"", "Cannot copy " + source + "|to " + *name + "|" + errnoText(errno)};
+  return {*name, ""};
+}
+
+std::string restoreBackup(const std::string& backup, const std::string& target) {
+  const std::optional<std::string> content = platform::readWholeFile(backup);
+  if (!content) return "Cannot read " + backup + "|" + errnoText(errno);
+  if (const int e = platform::replaceFile(target, *content); e != 0)
+    return "Cannot restore " + target + "|" + errnoText(e);
+  if (!platform::deleteFile(backup)) return "Cannot delete " + backup + "|" + errnoText(errno);
+  return {};
+}
+
+}  // namespace pyxconf

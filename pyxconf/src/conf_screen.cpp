@@ -1,0 +1,25 @@
+// Boxes, messages and centred lines of the configurator.
+#include "pyxconf/conf_screen.hpp"
+
+#include <cstring>
+
+#include "pyxconf/pages.hpp"
+
+namespace pyxconf {
+
+void drawBox(ConfState& state, textui::Rect rect) {
+  if (state.blind) return;
+  textui::bigBox(state.ui, rect, kBoxText.bg);
+}
+
+int notice(ConfState& state, std::string_view text, textui::MessageMode mode) {
+  return textui::messageConf(state.ui, text, mode, kMessageColours);
+}
+
+void printCentred(ConfState& state, int row, std::string_view text, textui::Colours colours) {
+  textui::printAt(state.ui, row, centredColumn(text), text, colours);
+}
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+}  // namespace pyxconf

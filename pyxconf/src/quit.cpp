@@ -1,0 +1,67 @@
+// The quit procedure: the backups go back over the files they saved.
+#include "pyxconf/quit.hpp"
+
+#include <string>
+
+#include "platform/files.hpp"
+#include "pyxconf/backups.hpp"
+#include "pyxconf/conf_screen.hpp"
+#include "textui/keys.hpp"
+
+namespace pyxconf {
+
+namespace {
+
+// Restores one backup and shows it in its box; a failure is shown instead
+// and the backup stays for the user.
+void restoreShown(ConfState& state, const std::string& backup, const std::string& target, int top) {
+  drawBox(state, {top, 7, top + 4, 73});
+  const std::string error = restoreBackup(backup, target);
+  if (!error.empty()) {
+    printCentred(state, top + 1, "Could not restore " + backup, kBoxText);
+    printCentred(state, top + 2, "to " + target, kBoxText);
+    printCentred(state, top + 3, "(the backup is kept)", kBoxText);
+    notice(state, error);
+    return;
+  }
+  printCentred(state, top + 1, backup, kBoxText);
+  printCentred(state, top + 2, "is restored to", kBoxText);
+  printCentred(state, top + 3, target, kBoxText);
+}
+
+[[noreturn]] void restoreAndEnd(ConfState& state) {
+  textui::Ui& ui = state.ui;
+  drawBox(state, {4, 7, 10, 73});
+  textui::printAt(ui, 6, 19, "ATTENTION! The configuration is not completed.", kBoxText);
+  textui::printAt(ui, 8, 24, "Pyxlet might not work properly...", kBoxText);
+  if (state.cfgBackupMade) {
+    restoreShown(state, state.cfgBackup, state.qvCfgPath, 12);
+    state.cfgBackupMade = false;
+  }
+  if (state.iniBackupMade) {
+    restoreShown(state, state.iniBackup, state.iniPath, 18);
+    state.iniBackupMade = false;
+  } else if (state.iniNew) {
+    // There was none before the run: whatever stands there now is ours.
+    platform::deleteFile(state.iniPath);
+  }
+  textui::showCursor(ui, false);
+  textui::waitKey(ui);
+  throw RunEnd{1};
+}
+
+}  // namespace
+
+void quitConfig(ConfState& state) {
+  const int key = notice(state, "Do you really want to quit the program? (Y/N)");
+  if (key != 'Y' && key != 'y') return;
+  restoreAndEnd(state);
+}
+
+void abandonConfig(ConfState& state, std::string_view failure) {
+  textui::beep(state.ui);
+  notice(state, failure);
+  restoreAndEnd(state);
+}
+
+}  // namespace pyxconf
