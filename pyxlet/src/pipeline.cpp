@@ -8,6 +8,7 @@
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
+#include "pyxlet/dates.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/mail_log.hpp"
 #include "pyxlet/message_scan.hpp"
@@ -84,7 +85,9 @@ void run1(RunState& state) {
   while (auto line = reader->next()) scan.feed(*line);
   if (reader->failed()) runtimeError(state, errno ? errno : EIO);
   scan.finish();
-  seam::loadDateNames(state);
+  Section& section = state.section();
+  DayName(0, state.dates, section.datesFile, state.programDirectory);
+  MonthName(0, state.dates, section.datesFile, state.programDirectory);
   applyPgpRule(state.settings, state.message);
 }
 
@@ -97,11 +100,13 @@ void copyMessage(RunState& state) {
   // it once complete: the reply is never half-written.
   platform::AtomicWriter out(state.messageFile(), state.env.fileOps);
   state.lines.clear();
+  const bool longDates = state.section().longDates;
   size_t number = 0;
   while (auto line = reader->next()) {
     ++number;
-    // Long dates (dates unit) and the line writer's macros and greeting
-    // (signature unit) come in here; until then the line goes out as it is.
+    DateChange(*line, state.dates, longDates);
+    // The line writer's macros and greeting (signature unit) come in here;
+    // until then the line goes out as it is.
     if (!seam::keepLine(state, number)) continue;
     out.write(*line);
     out.write(platform::lineEndText(reader->lastEnd()));

@@ -1,5 +1,7 @@
 #include "pyxlet/run_state.hpp"
 
+#include <utility>
+
 #include "platform/dos_error.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -12,9 +14,10 @@ RunState::RunState(textui::Ui& ui_, RunEnvironment env_)
   settings.sections.push_back(simpleSection(std::nullopt));
 }
 
-Section& RunState::section() {
-  if (message.section >= settings.sections.size()) message.section = 0;
-  return settings.sections[message.section];
+Section& RunState::section() { return const_cast<Section&>(std::as_const(*this).section()); }
+
+const Section& RunState::section() const {
+  return settings.sections[message.section < settings.sections.size() ? message.section : 0];
 }
 
 const std::string& RunState::editorProgram() const {

@@ -11,7 +11,6 @@ void lookUpInternetAddress(RunState&, std::string_view address, MessageData& dat
   data.addressee = std::string(address);
 }
 
-void loadDateNames(RunState&) {}
 
 PromptAnswer askRef(RunState& state) { return {state.section().reformat ? -1 : 0, false, false}; }
 
@@ -22,8 +21,6 @@ bool keepLine(const RunState& state, size_t lineNumber) {
 
 void tagLine(RunState&) {}
 
-void highAsciiBefore(RunState&) {}
-void highAsciiAfter(RunState&) {}
 
 
 }  // namespace pyxlet::seam

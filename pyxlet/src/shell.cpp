@@ -1,10 +1,15 @@
 #include "pyxlet/shell.hpp"
 
+#include <cerrno>
+
 #include "platform/ascii.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
+#include "platform/lines.hpp"
 #include "platform/path.hpp"
 #include "pyxlet/editor_charset.hpp"
 #include "pyxlet/ends.hpp"
+#include "pyxlet/high_ascii.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/shell_word.hpp"
 #include "pyxlet/signals.hpp"
@@ -56,6 +61,32 @@ void convertAround(RunState& state, bool before) {
                            : convertFromEditor(g.editorCharset, file, unknownCharacter(g.highBit), state.env.fileOps);
     if (err != 0) runtimeError(state, err);
   }
+}
+
+// HIGHASCII=NO: a command that hands QV.MSG to a program (" QV.MSG" in
+// it) gets and gives back the reply without characters above 127.
+bool transliterates(const RunState& state) {
+  return !state.section().highAscii && platform::upperAscii(state.shellCommand).find(" QV.MSG") != std::string::npos;
+}
+
+// QV.MSG line by line through the transliteration, replaced by rename-over.
+// A reply without high characters is left alone.
+void transliterateReply(RunState& state) {
+  constexpr std::string_view reply = "QV.MSG";
+  auto reader = platform::LineReader::open(reply);
+  if (!reader) runtimeError(state, errno);
+  platform::AtomicWriter out(reply, state.env.fileOps);
+  bool changed = false;
+  while (auto line = reader->next()) {
+    std::string plain = transliterateHighAscii(*line, state.settings.general.highBit);
+    changed = changed || plain != *line;
+    out.write(plain);
+    out.write(platform::lineEndText(reader->lastEnd()));
+    if (!out.ok()) break;
+  }
+  if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+  if (!out.ok()) runtimeError(state, out.error());
+  if (changed && !out.commit()) runtimeError(state, out.error());
 }
 
 struct ReportRow {
@@ -151,8 +182,8 @@ void shell2Editor(RunState& state) {
   if (endingSignalSeen()) cancel(state, CancelReason::Signal);
   textui::Ui& ui = state.ui;
   const bool reply = handsReplyOver(state);
-  const bool transliterate = reply && !state.section().highAscii;
-  if (transliterate) seam::highAsciiBefore(state);
+  const bool transliterate = transliterates(state);
+  if (transliterate) transliterateReply(state);
   if (reply) convertAround(state, true);
 
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, true);
@@ -176,7 +207,7 @@ void shell2Editor(RunState& state) {
   if (platform::fileExists(kCancelFile) != 0) cancel(state, CancelReason::User);
   if (endingSignalSeen()) cancel(state, CancelReason::Signal);
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);
-  if (transliterate) seam::highAsciiAfter(state);
+  if (transliterate) transliterateReply(state);
 }
 
 void runOwnCommand(RunState& state, const std::string& command) {

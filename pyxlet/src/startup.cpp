@@ -155,6 +155,7 @@ void readIniFlow(RunState& state) {
   if (result.error != 0)
     throw platform::RuntimeError{platform::dosErrorFromErrno(result.error), state.trace.text()};
   state.settings = std::move(result.settings);
+  if (state.settings.sections.empty()) state.settings.sections.push_back(simpleSection(std::nullopt));
   state.settingsRead = true;
   state.stuffKeyboard = state.settings.general.stuffKeyboard;
 

@@ -2,6 +2,7 @@
 // name, the shell's reports, the run modes and the programs around a reply.
 #include <gtest/gtest.h>
 
+#include "pyxlet/high_ascii.hpp"
 #include "pyxlet/shell.hpp"
 #include "pyxlet/startup.hpp"
 #include "run_test_support.hpp"
@@ -227,6 +228,68 @@ TEST(Shell, TheEditorSeesUtf8AndTheReplyComesBackInCodePage437) {
   EXPECT_EQ(f.run({"QV.MSG"}), 0);
   EXPECT_EQ(run_testing::readFile(seen), "\x01MSGID: 1:2/3 abc\r\nCaf\xC3\xA9 \xE2\x96\x91\r\n");
   EXPECT_EQ(run_testing::readFile(f.at("QV.MSG")), "\x01MSGID: 1:2/3 abc\r\nCaf\x82 \xB0\r\n\x81\r\n");
+}
+
+}  // namespace
+}  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+TEST(Shell, HighAsciiNoGivesTheEditorAndTakesBackPlainText) {
+  run_testing::RunFixture f;
+  const std::string seen = f.at("seen.txt");
+  // A section without HIGHASCII= does not allow high characters.
+  f.ini(f.script("edit.sh", "cp \"$1\" " + seen + "; printf '\\201ber\\r\\n' >> \"$1\""), "EditorCharset=CP437\r\n",
+        "[NET]\r\nAskBefore=NO\r\n");
+  f.reply("Caf\x82 \xB0\r\n~TAGnet ~TOJoe\r\n");
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  const std::string plain = transliterateHighAscii("Caf\x82 \xB0", "");
+  EXPECT_EQ(run_testing::readFile(seen), plain + "\r\n");
+  EXPECT_EQ(run_testing::readFile(f.at("QV.MSG")), plain + "\r\n" + transliterateHighAscii("\x81" "ber", "") + "\r\n");
+  for (char c : run_testing::readFile(f.at("QV.MSG"))) EXPECT_LT(static_cast<unsigned char>(c), 128);
+}
+
+struct BadReply {
+  const char* name;
+  std::string bytes;
+};
+
+TEST(Shell, DamagedRepliesPassThroughWhole) {
+  const BadReply cases[] = {
+      {"empty", ""},
+      {"CR-only lines", "one\rtwo\rthree\r"},
+      {"NUL and binary bytes", std::string("a\0b\r\n\xff\xfe\x01\r\n", 10)},
+      {"no final line end", "first\r\nlast"},
+      {"a line of a megabyte", std::string(1 << 20, 'x') + "\r\nshort\r\n"},
+      {"mixed line ends", "a\nb\r\nc\rd"},
+  };
+  for (const BadReply& c : cases) {
+    SCOPED_TRACE(c.name);
+    run_testing::RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"));
+    f.reply(c.bytes);
+    EXPECT_EQ(f.run({"QV.MSG"}), 0);
+    EXPECT_TRUE(run_testing::readFile(f.at("QV.MSG")) == c.bytes);
+    EXPECT_TRUE(f.tempFiles().empty());
+  }
+}
+
+}  // namespace
+}  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+TEST(Pipeline, LongDatesOfTheSectionAreWrittenByTheCopyStage) {
+  run_testing::RunFixture f;
+  run_testing::writeFile(f.prog() + "PYXLET.DAT", "% English names\r\n");
+  f.ini(f.script("edit.sh", "exit 0"), "", "[NET]\r\nAskBefore=NO\r\nLongDates=YES\r\n");
+  f.reply("On 21 Jan 96 Joe wrote:\r\n~TAGnet ~TOJoe\r\n");
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  const std::string reply = run_testing::readFile(f.at("QV.MSG"));
+  EXPECT_NE(reply.find("Sunday, 21 January 1996"), std::string::npos) << reply;
+  EXPECT_EQ(reply.find("~TAG"), std::string::npos);
 }
 
 }  // namespace

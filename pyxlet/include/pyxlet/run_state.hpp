@@ -12,6 +12,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
+#include "pyxlet/dates.hpp"
 #include "pyxlet/settings.hpp"
 #include "pyxlet/trace.hpp"
 #include "textui/ui.hpp"
@@ -92,12 +93,15 @@ struct RunState {
   bool settingsRead = false;
   MessageData message;
   std::vector<MessageLine> lines;
+  DateRun dates;  // day and month names of the section's dates file, the slash style
 
   size_t runBeforePosition = 0;
   size_t runAfterPosition = 0;
 
   const std::string& messageFile() const { return commandText; }
+  // The section in force (record 0 when the index is out of the table).
   Section& section();
+  const Section& section() const;
   // The program paths as found on disk, else as the settings wrote them.
   const std::string& editorProgram() const;
 };

@@ -16,8 +16,6 @@ void sortAddressBook(RunState& state);
 // Looks an Internet addressee up (address book unit): for now the address
 // itself is the addressee.
 void lookUpInternetAddress(RunState& state, std::string_view address, MessageData& data);
-// Day and month names of the section's dates file (dates unit): nothing yet.
-void loadDateNames(RunState& state);
 
 struct PromptAnswer {
   int answer = 0;  // -1 reformat
@@ -35,9 +33,5 @@ bool keepLine(const RunState& state, size_t lineNumber);
 // Signature and tag line (tag line unit): nothing yet.
 void tagLine(RunState& state);
 
-// High-ASCII transliteration of the reply around a child (transliteration
-// unit): the identity for now.
-void highAsciiBefore(RunState& state);
-void highAsciiAfter(RunState& state);
 
 }  // namespace pyxlet::seam
