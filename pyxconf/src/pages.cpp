@@ -69,6 +69,8 @@ int centredColumn(std::string_view text) { return 41 - static_cast<int>(text.siz
 void drawFrame(ConfState& state) {
   textui::Ui& ui = state.ui;
   const bool framed = ui.colourDisplay && !state.blind;
+  // The frame's panels use the bright-background mode.
+  if (ui.colourDisplay) textui::setBlink(ui, false);
   textui::setColour(ui, framed ? textui::Colours{7, 1} : kPageText);
   textui::clearScreen(ui);
   if (framed) textui::frame(ui, kFrame, 1, "", "");

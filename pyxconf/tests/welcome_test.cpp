@@ -26,7 +26,7 @@ TEST(Welcome, EscOnEitherPageEndsWithNothingChanged) {
     ScratchDir scratch;
     scratch.put("QV.CFG", "Editor vi\r\n");
     Headless h(r.script);
-    EXPECT_EQ(runIn(h.term, {}, scratch.dir()), 0) << r.name;
+    EXPECT_EQ(run(h.term, {}, {scratch.dir(), "", {}}), 0) << r.name;
     EXPECT_TRUE(h.term.scriptDone()) << r.name;
     // The page was shown before the key ended it.
     bool shown = false;

@@ -1,5 +1,6 @@
 #pragma once
 // PYX-CONF's run: the whole configuration on one backend.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,22 @@
 
 namespace pyxconf {
 
-// The configuration from the welcome pages to the closing page, in the
-// current directory. Returns the exit status: 0 finished or stopped before
-// anything changed, 1 quit half-way (the files restored) or failed.
-int run(textui::Backend& backend, const std::vector<std::string>& args);
+struct ConfState;
 
-// The same with the start directory given (ending in "/").
-int runIn(textui::Backend& backend, const std::vector<std::string>& args, const std::string& startDir);
+struct RunOptions {
+  std::string startDir;    // ends in "/": where PYX-CONF.DOC and the defaults are looked for
+  std::string programDir;  // ends in "/": this program's directory ("" for none)
+  // The questions that write PYXLET.INI (the section blocks included); the
+  // run cannot finish without them.
+  std::function<void(ConfState&)> questionnaire;
+};
+
+// The configuration from the welcome pages to the closing page. Returns the
+// exit status: 0 finished or stopped before anything changed, 1 quit
+// half-way or failed (the files restored).
+int run(textui::Backend& backend, const std::vector<std::string>& args, const RunOptions& options);
+
+// The same in the current directory.
+int run(textui::Backend& backend, const std::vector<std::string>& args);
 
 }  // namespace pyxconf

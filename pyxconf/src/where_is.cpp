@@ -1,0 +1,88 @@
+// "Where is QV.CFG ?" and "Where is pyxlet ?".
+#include "pyxconf/where_is.hpp"
+
+#include "platform/ascii.hpp"
+#include "platform/files.hpp"
+#include "platform/path.hpp"
+#include "pyxconf/conf_screen.hpp"
+#include "textui/dir_box.hpp"
+#include "textui/keys.hpp"
+#include "textui/line_edit.hpp"
+
+namespace pyxconf {
+
+namespace {
+
+constexpr int kFieldCol = 27;
+constexpr int kFieldWidth = 50;
+
+std::string existingFile(const std::string& name) {
+  if (platform::fileExists(name) != 1) return {};
+  return platform::resolveExisting(name).value_or(std::string());
+}
+
+std::string parentOf(const std::string& dir) {
+  std::string d = dir;
+  while (!d.empty() && platform::isSeparator(d.back())) d.pop_back();
+  const size_t cut = d.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : d.substr(0, cut + 1);
+}
+
+}  // namespace
+
+std::string completeAnswer(std::string_view answer, std::string_view fileName) {
+  std::string a(answer.substr(0, answer.find_last_not_of(' ') + 1));
+  if (answer.find_last_not_of(' ') == std::string_view::npos) a.clear();
+  const bool names = platform::upperAscii(a).find(platform::upperAscii(fileName)) != std::string::npos;
+  if (!a.empty() && (platform::fileExists(a) == 2 || !names)) {
+    if (!platform::isSeparator(a.back())) a += '/';
+    a += fileName;
+  }
+  return a;
+}
+
+std::string askWhereIs(ConfState& state, const WhereIs& q, std::string preset) {
+  textui::Ui& ui = state.ui;
+  const std::string prompt = "Where is " + std::string(q.fileName) + " ?";
+  for (;;) {
+    textui::printAt(ui, q.row, 5, prompt, kPageText);
+    if (q.directoryHint) {
+      drawBox(state, {14, 31, 16, 48});
+      textui::printAt(ui, 15, 33, "[F1]-Directory", kBoxText);
+    }
+    std::string text = preset;
+    const int key = textui::editField(ui, state.edit, q.row, kFieldCol, text, kFieldWidth, kFieldColours.fg,
+                                      kFieldColours.bg, textui::edit_option::kUpperCase);
+    if (key == textui::key::Esc) throw RunEnd{0};
+    std::string answer = text.substr(0, text.find_last_not_of(' ') + 1);
+    if (text.find_last_not_of(' ') == std::string::npos) answer.clear();
+    if (answer.empty()) {
+      std::string chosen = "*.*";
+      textui::dir(ui, chosen, state.startDir);
+      if (chosen.empty()) throw RunEnd{0};
+      answer = chosen;
+      textui::printAt(ui, q.row, kFieldCol, answer, kFieldColours);
+    }
+    answer = completeAnswer(answer, q.fileName);
+    if (std::string found = existingFile(answer); !found.empty()) return found;
+    notice(state,
+           answer + " not found...|Enter the full drive + Path + file name, please.||Press [F1] to select from a directory.",
+           textui::MessageMode::seconds(3));
+    preset = answer;
+  }
+}
+
+std::string defaultQvCfg(const std::string& startDir) {
+  const std::string parent = parentOf(startDir);
+  if (parent.empty()) return {};
+  if (std::string f = existingFile(parent + "QV.CFG"); !f.empty()) return f;
+  return existingFile(parent + "QUORVEL/QV.CFG");
+}
+
+std::string defaultPyxlet(const std::string& startDir, const std::string& programDir) {
+  if (std::string f = existingFile(startDir + "pyxlet"); !f.empty()) return f;
+  if (programDir.empty()) return {};
+  return existingFile(programDir + "pyxlet");
+}
+
+}  // namespace pyxconf
