@@ -179,7 +179,9 @@ ShellResult dosShell(RunState& state, std::string_view command) {
 
 void shell2Editor(RunState& state) {
   TraceGuard guard(state.trace, "Shell2Editor");
-  if (endingSignalSeen()) cancel(state, CancelReason::Signal);
+  // A signal cancels the run once; the cancel path's own programs after still run.
+  const bool signalCancels = !state.cancelled;
+  if (signalCancels && endingSignalSeen()) cancel(state, CancelReason::Signal);
   textui::Ui& ui = state.ui;
   const bool reply = handsReplyOver(state);
   const bool transliterate = transliterates(state);
@@ -205,7 +207,7 @@ void shell2Editor(RunState& state) {
 
   if (reply) convertAround(state, false);
   if (platform::fileExists(kCancelFile) != 0) cancel(state, CancelReason::User);
-  if (endingSignalSeen()) cancel(state, CancelReason::Signal);
+  if (signalCancels && endingSignalSeen()) cancel(state, CancelReason::Signal);
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);
   if (transliterate) transliterateReply(state);
 }

@@ -197,3 +197,64 @@ TEST(RunEnds, AFinishedReplyIsLoggedAndAnUnwritableLogDoesNotCancelIt) {
 
 }  // namespace
 }  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+// Wherever the run is cancelled from, the reply is the export byte for
+// byte, PYXLET.CAN is there, the exit code is 1 and no work file is left.
+TEST(RunEnds, CancelFromEveryReachablePoint) {
+  struct Point {
+    const char* name;
+    std::string general;      // extra [MAIN] lines; EDIT stands for the editor script
+    std::string editorBody;
+    std::string keys;
+    bool signalAtStart = false;
+    bool signalInChild = false;
+    bool failRewrite = false;
+    bool noMain = false;
+  };
+  const Point points[] = {
+      {"settings without [MAIN]", "", "exit 0", "x<Esc>", false, false, false, true},
+      {"settings error, editor on PYXLET.INI", "RightMargin=5\r\n", "exit 0", "xx"},
+      {"program before", "RunBeforePyxlet=BEFORE\r\n", "exit 0", ""},
+      {"inside the editor", "", ": > PYXLET.CAN", ""},
+      {"hang-up in the editor", "", "echo typed >> \"$1\"", "", false, true},
+      {"signal at a prompt", "", "exit 0", "", true},
+      {"failed rewrite of the reply", "", "exit 0", "xx", false, false, true},
+      {"steal mode", "", "exit 0", ""},
+  };
+  for (const Point& p : points) {
+    SCOPED_TRACE(p.name);
+    RunFixture f;
+    std::string general = p.general;
+    if (const size_t at = general.find("BEFORE"); at != std::string::npos)
+      general.replace(at, 6, f.script("before.sh", ": > PYXLET.CAN"));
+    const std::string editor = f.script("edit.sh", p.editorBody);
+    if (p.noMain)
+      run_testing::writeFile(f.prog() + "PYXLET.INI", "YourName=Fred\r\nEditor=" + editor + "\r\n[END]\r\n");
+    else
+      f.ini(editor, general);
+    // A subject with ">" gives a box that waits: the prompt where a signal lands.
+    const std::string exported = kReply + "~S a>b\r\n";
+    const bool steal = std::string(p.name) == "steal mode";
+    f.reply(exported, steal ? "CURRENT.MSG" : "QV.MSG");
+    if (steal) f.reply(exported);
+    if (p.signalAtStart) noteEndingSignal();
+    if (p.signalInChild) f.onCommand = [](std::string_view) { noteEndingSignal(); };
+    run_testing::Injector inj;
+    inj.failAt = p.failRewrite ? 1 : 0;
+    if (p.failRewrite) f.fileOps = inj.ops();
+    std::vector<std::string> args{"QV.MSG"};
+    if (steal) args = {"/STEAL"};
+    EXPECT_EQ(f.run(args, p.keys + "xxx"), 1);
+    EXPECT_EQ(readFile(f.at("QV.MSG")), exported);
+    EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+    for (const char* gone : {"PYXLET.ORG", "QUORV.BAK"}) EXPECT_FALSE(exists(f.at(gone))) << gone;
+    EXPECT_TRUE(f.tempFiles().empty());
+    forgetEndingSignal();
+  }
+}
+
+}  // namespace
+}  // namespace pyxlet

@@ -20,36 +20,7 @@ using run_testing::kReply;
 using run_testing::readFile;
 using run_testing::RunFixture;
 
-// Fails the Nth of the rewrite's system calls with the errno given.
-struct Injector {
-  int failAt = 0;
-  int calls = 0;
-  int err = ENOSPC;
-  platform::FileOps ops() {
-    platform::FileOps sys = platform::FileOps::system();
-    platform::FileOps o = sys;
-    o.write = [this, sys](int fd, const void* d, size_t n) -> long {
-      if (++calls == failAt) return errno = err, -1;
-      return sys.write(fd, d, n);
-    };
-    o.fsync = [this, sys](int fd) {
-      if (++calls == failAt) return errno = err, -1;
-      return sys.fsync(fd);
-    };
-    o.close = [this, sys](int fd) {
-      if (++calls == failAt) {
-        sys.close(fd);
-        return errno = err, -1;
-      }
-      return sys.close(fd);
-    };
-    o.rename = [this, sys](const char* a, const char* b) {
-      if (++calls == failAt) return errno = err, -1;
-      return sys.rename(a, b);
-    };
-    return o;
-  }
-};
+using run_testing::Injector;
 
 TEST(RunFaults, EveryFailedCallOfTheRewriteLeavesTheExportOrTheProcessedReply) {
   int injected = 0;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +51,37 @@ inline const std::string kReply =
     "Line ten of the reply.\r\n"
     "Line eleven of the reply.\r\n"
     "Line twelve of the reply.\r\n";
+
+// Fails the Nth of the rewrite's system calls with the errno given.
+struct Injector {
+  int failAt = 0;
+  int calls = 0;
+  int err = ENOSPC;
+  platform::FileOps ops() {
+    platform::FileOps sys = platform::FileOps::system();
+    platform::FileOps o = sys;
+    o.write = [this, sys](int fd, const void* d, size_t n) -> long {
+      if (++calls == failAt) return errno = err, -1;
+      return sys.write(fd, d, n);
+    };
+    o.fsync = [this, sys](int fd) {
+      if (++calls == failAt) return errno = err, -1;
+      return sys.fsync(fd);
+    };
+    o.close = [this, sys](int fd) {
+      if (++calls == failAt) {
+        sys.close(fd);
+        return errno = err, -1;
+      }
+      return sys.close(fd);
+    };
+    o.rename = [this, sys](const char* a, const char* b) {
+      if (++calls == failAt) return errno = err, -1;
+      return sys.rename(a, b);
+    };
+    return o;
+  }
+};
 
 class RunFixture {
  public:
