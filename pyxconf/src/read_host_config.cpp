@@ -89,7 +89,7 @@ void readHostConfig(ConfState& state) {
   HostConfigPatcher patcher({state.pyxletDir, baseName(state.pyxletPath)}, screen);
   std::optional<platform::LineReader> in = platform::LineReader::open(state.cfgBackup);
   if (!in) abandonConfig(state, "Cannot read " + state.cfgBackup + "|" + errnoText(errno));
-  platform::AtomicWriter out(state.qvCfgPath);
+  platform::AtomicWriter out(state.qvCfgPath, state.fileOps);
   std::string end;
   while (std::optional<std::string> line = in->next()) {
     // The file keeps the line ends it had (CR LF when none was seen).

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+
+#include "platform/atomic_file.hpp"
 
 #include "conf_harness.hpp"
 #include "pyxconf/state.hpp"
@@ -121,6 +124,46 @@ TEST(ReadHostConfig, HostileLinesAreCopiedWhole) {
   EXPECT_NE(out.find(std::string("\nName \0Joe\n", 11)), std::string::npos);
   EXPECT_NE(out.find("\nMsgStart Hi ~TAGX ~F@F ~L@L ~TO@TO ~S@SUBJECT @CRHello @F,@CR\n"), std::string::npos);
   EXPECT_EQ(f.state.host.sections, std::vector<std::string>{"X"});
+}
+
+TEST(ReadHostConfig, AFailedWriteLeavesQvCfgAsItWas) {
+  const std::string original =
+      "Editor vi\r\nShiftF9 pyxlet /SORT\r\nShiftF10 pyxlet /HELP\r\nShiftF11 pyxlet /STEAL\r\n"
+      "ShiftF12 pyxlet /LOG\r\n";
+  int failures = 0;
+  for (int failAt = 1;; ++failAt) {
+    // The message, then the key after the restore box; a clean run needs only its closing key.
+    Fixture f("xx<wait:10>x", original);
+    int calls = 0;
+    const platform::FileOps system = platform::FileOps::system();
+    auto failing = [&](auto call) {
+      return [&, call](auto... args) {
+        if (++calls == failAt) {
+          errno = ENOSPC;
+          return decltype(call(args...))(-1);
+        }
+        return call(args...);
+      };
+    };
+    f.state.fileOps.write = failing(system.write);
+    f.state.fileOps.fsync = failing(system.fsync);
+    f.state.fileOps.close = failing(system.close);
+    f.state.fileOps.rename = failing(system.rename);
+    int status = 0;
+    try {
+      readHostConfig(f.state);
+    } catch (const RunEnd& end) {
+      status = end.status;
+    }
+    if (status == 0) break;  // the call numbered failAt is not made: every one was failed once
+    ++failures;
+    EXPECT_EQ(status, 1) << failAt;
+    EXPECT_EQ(f.scratch.read("QV.CFG"), original) << failAt;
+    EXPECT_EQ(f.filesInDir(), 1) << failAt;  // no temporary file, the backup put back and gone
+    EXPECT_TRUE(f.screenShowed("Cannot write")) << failAt;
+    ASSERT_LT(failAt, 50);
+  }
+  EXPECT_GE(failures, 4);  // at least a write, the fsync, the close and the rename
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The state of one configurator run, passed by reference through the flow.
 #include <string>
 
+#include "platform/atomic_file.hpp"
 #include "pyxconf/host_values.hpp"
 #include "textui/line_edit.hpp"
 #include "textui/ui.hpp"
@@ -32,6 +33,8 @@ struct ConfState {
   bool iniNew = false;          // there was no PYXLET.INI before the run: a new one may go
   bool blind = false;
   HostValues host;              // what QV.CFG told
+  // The calls under the rewrite of QV.CFG (tests make one of them fail).
+  platform::FileOps fileOps = platform::FileOps::system();
 };
 
 // The version shown in the title.
