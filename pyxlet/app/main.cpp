@@ -17,11 +17,23 @@
 #include "pyxlet/signals.hpp"
 #include "textui/ncurses_backend.hpp"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: pyxlet FILE      process the reply QV.MSG or QUORV.MSG, or edit another FILE\n"
+    "       pyxlet           choose the file to edit in the directory box\n"
+    "       pyxlet /SORT | /HELP | /LOG | /STEAL\n"
+    "\n"
+    "The mail reader starts pyxlet in its own directory, where the reply files are.\n"
+    "PYXLET.INI and PYXLET.HLP live beside the executable. The exit code is 1 after a\n"
+    "cancelled reply (the reply is then as it was exported), else 0.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (auto code = platform::answerInfoOption(args, "pyxlet", "Usage: pyxlet MESSAGEFILE | /SORT | /HELP | /LOG | /STEAL\n", std::cout))
-    return *code;
+  if (auto code = platform::answerInfoOption(args, "pyxlet", kUsage, std::cout)) return *code;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "pyxlet: needs a terminal (standard input and output must be a terminal)\n";
     return 1;
