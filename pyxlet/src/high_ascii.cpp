@@ -1,6 +1,9 @@
 #include "pyxlet/high_ascii.hpp"
 
 #include <array>
+#include <optional>
+
+#include "pyxlet/trace.hpp"
 
 namespace pyxlet {
 namespace {
@@ -68,7 +71,9 @@ std::string transliterateHighAscii(std::string_view line, std::string_view highB
   return out;
 }
 
-void HighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit) {
+void HighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit, Trace* trace) {
+  std::optional<TraceGuard> guard;
+  if (trace) guard.emplace(*trace, "HighAscii");
   if (highAsciiAllowed) return;
   for (char c : line)
     if (static_cast<uint8_t>(c) > 127) {

@@ -22,8 +22,11 @@ char highBitCharacter(std::string_view highBit);
 // byte above 127).
 std::string transliterateHighAscii(std::string_view line, std::string_view highBit);
 
+class Trace;
+
 // The reply writers' step: transliterates the line in place unless the
-// section allows high characters (HIGHASCII=YES).
-void HighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit);
+// section allows high characters (HIGHASCII=YES); recorded in the trace
+// (when one is given) as "HighAscii".
+void HighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit, Trace* trace = nullptr);
 
 }  // namespace pyxlet
