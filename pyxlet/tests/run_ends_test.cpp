@@ -258,3 +258,33 @@ TEST(RunEnds, CancelFromEveryReachablePoint) {
 
 }  // namespace
 }  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+TEST(RunEnds, QuoteStatisticsFollowTheEditorWhenAsked) {
+  run_testing::RunFixture f;
+  // The editor adds two lines of text of 10 characters to the reply.
+  f.ini(f.script("edit.sh", "printf 'abcdefghij\\r\\nabcdefghij\\r\\n' > \"$1\"; printf 'JB> quoted\\r\\n' >> \"$1\""),
+        "ShowQuoteRatio=YES\r\n");
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}, "x"), 0);
+  EXPECT_TRUE(f.shown("Quoted lines : 1"));
+  EXPECT_TRUE(f.shown("Text lines   : 2"));
+  EXPECT_TRUE(f.shown("Quote ratio  : 33"));  // 10 of 30 characters
+}
+
+TEST(RunEnds, LogModeShowsTheLogOverTheWholeScreen) {
+  run_testing::RunFixture f;
+  run_testing::writeFile(f.at("MAIL.LOG"), "first entry\r\nsecond entry\r\n");
+  f.ini(f.script("edit.sh", "exit 0"), "LogFile=MAIL.LOG\r\n");
+  EXPECT_EQ(f.run({"/LOG"}, "<Esc>"), 1);
+  const textui::Frame* shown = f.frameWith(1, 1, "first entry");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->textAt(2, 1, 12), "second entry");
+  EXPECT_EQ(shown->attrAt(1, 1), 112);
+  EXPECT_EQ(shown->attrAt(25, 80), 112);
+}
+
+}  // namespace
+}  // namespace pyxlet
