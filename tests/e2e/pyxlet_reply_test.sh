@@ -67,6 +67,25 @@ for f in PYXLET.ORG QUORV.BAK; do [ ! -e "$mail/$f" ] || fail "$f left behind"; 
 rm -f "$mail/PYXLET.CAN" "$mail/CANCEL.ME"
 e2e_cleanup
 
+# (b) A real editor driven by keys as a person types them; the settings name
+# it in capitals, as the configurator writes paths, and it is found on disk.
+if command -v ed >/dev/null 2>&1 && [ "$(command -v ed)" = /usr/bin/ed ]; then
+  printf '[MAIN]\r\nYourName=Fred Bloggs\r\nEditor=/USR/BIN/ED\r\n[NET]\r\nAskBefore=NO\r\n[END]\r\n' > "$prog/PYXLET.INI"
+  cp "$work/export" "$mail/QV.MSG"
+  e2e_start "$mail" "$prog/pyxlet" QV.MSG
+  trap cleanup EXIT
+  wait_for "$(wc -c < "$expected" | awk '{print $1 - 12}')"  # ed reports the bytes it read
+  send_literal 'a'; send Enter
+  send_literal 'Typed in ed.'; send Enter
+  send_literal '.'; send Enter
+  send_literal 'w'; send Enter
+  send_literal 'q'; send Enter
+  [ "$(wait_exit)" = 0 ] || fail "the reply with ed did not end with 0"
+  { head -c -12 "$expected"; printf 'Typed in ed.\n'; } > "$work/expected-ed"
+  cmp -s "$mail/QV.MSG" "$work/expected-ed" || fail "the reply edited in ed is not as typed: $(od -c "$mail/QV.MSG" | tail -5)"
+  e2e_cleanup
+fi
+
 # A hang-up while a message box waits: the run is cancelled, the export restored.
 printf '~TAGnet ~TOJoe~SRe: a>b\r\nJB> quoted\r\n' > "$work/export2"
 cp "$work/export2" "$mail/QV.MSG"
