@@ -27,6 +27,12 @@ struct BrowseView {
 // (nothing is drawn then; the caller reports it).
 int browse(Ui& ui, std::string_view fileName, const BrowseView& view);
 
+// browse() inside a framed window (frame() with the given background, no
+// title or footer), with the whole screen state saved before and put back
+// after, so that the caller's screen is as it was.
+int browseInFrame(Ui& ui, std::string_view fileName, Rect frameRect, int frameBackground,
+                  const BrowseView& view);
+
 // The default title attribute: the text attribute in inverse colours, by the
 // display kind and the blink state.
 uint8_t inverseTitleAttribute(uint8_t textAttr, bool colourDisplay, bool blink);

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "textui/browse.hpp"
+#include "textui/mouse.hpp"
+#include "ui_harness.hpp"
+
+namespace textui {
+namespace {
+
+using testing::attr;
+using testing::UiHarness;
+
+std::string tempFileWith(const std::string& text) {
+  const std::string name =
+      (std::filesystem::temp_directory_path() / ("browse_frame_" + std::to_string(::getpid()) + ".txt")).string();
+  std::ofstream(name, std::ios::binary) << text;
+  return name;
+}
+
+TEST(BrowseInFrame, ShowsTheFileInsideTheFrameAndPutsEverythingBack) {
+  const std::string file = tempFileWith("first line\r\nsecond line\r\n");
+  UiHarness h("<Esc>");
+  printAt(h.ui, 10, 10, "under the browser", {14, 1});
+  setColour(h.ui, {3, 5});
+  setCursor(h.ui, 7, 9);
+  showCursor(h.ui, true);
+  mouseLimits(h.ui, {5, 7, 24, 76});
+  const SavedScreen before = saveScreen(h.ui);
+
+  BrowseView view;
+  view.area = {3, 6, 23, 75};
+  view.textAttr = 112;
+  EXPECT_EQ(browseInFrame(h.ui, file, {1, 3, 25, 78}, 1, view), 0);
+
+  // While browsing: the frame's outer and inner lines around the text.
+  const Frame* shown = nullptr;
+  for (const Frame& f : h.term.frames())
+    if (f.textAt(3, 6, 10) == "first line") shown = &f;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->textAt(1, 3, 1), "▄");
+  EXPECT_EQ(shown->attrAt(1, 3), attr(15, 1));
+  EXPECT_EQ(shown->textAt(2, 5, 2), "╔═");
+  EXPECT_EQ(shown->textAt(4, 6, 11), "second line");
+  EXPECT_EQ(shown->attrAt(4, 6), 112);
+  EXPECT_EQ(shown->textAt(10, 10, 5), "     ") << "the text area covers what was there";
+
+  // Afterwards: cells, cursor, colours and mouse limits as they were.
+  EXPECT_EQ(saveScreen(h.ui), before);
+  EXPECT_EQ(h.ui.mouse.limits, (Rect{5, 7, 24, 76}));
+  std::filesystem::remove(file);
+}
+
+TEST(BrowseInFrame, AFileThatCannotBeOpenedGivesItsErrorAndLeavesTheScreen) {
+  UiHarness h;
+  printAt(h.ui, 10, 10, "kept", {14, 1});
+  const SavedScreen before = saveScreen(h.ui);
+  BrowseView view;
+  view.area = {3, 6, 23, 75};
+  EXPECT_EQ(browseInFrame(h.ui, "/nonexistent/dir/none.txt", {1, 3, 25, 78}, 0, view), 53);
+  EXPECT_EQ(saveScreen(h.ui), before);
+}
+
+}  // namespace
+}  // namespace textui
