@@ -176,7 +176,8 @@ void breakLine(std::string t, std::string p, const WrapOptions& o, LineWriter& o
   t.resize(trimRight(t).size());
   const long avail = static_cast<long>(o.rightMargin) - static_cast<long>(p.size());
   if (o.changeDates) o.changeDates(t);
-  if (!p.empty() && p.back() != ' ') {
+  const bool spaceAdded = !p.empty() && p.back() != ' ';
+  if (spaceAdded) {
     std::string joined;
     joined.reserve(t.size() + 1);
     joined = p;
@@ -205,7 +206,14 @@ void breakLine(std::string t, std::string p, const WrapOptions& o, LineWriter& o
   size_t written = 0;
   bool prefixSearched = false;  // once no prefix can be found, none will be later
   const std::string_view tv = t;
-  while (t.size() - pos > av) {
+  // A continuation line holds at most avail - 1 characters after a prefix that
+  // got its space here, so that it ends at the margin; that holds for the last
+  // line of the paragraph too.
+  auto tooLong = [&] {
+    const size_t rest = t.size() - pos;
+    return rest > av || (written > 0 && spaceAdded && rest == av);
+  };
+  while (tooLong()) {
     if (p.empty() && !prefixSearched) {
       const size_t g = tv.substr(pos, kLonePrefixBelow - 1).find('>');
       if (g != npos) {

@@ -41,6 +41,11 @@ const std::vector<Row> kRows = {
      {"~JB> " + w(1, 18) + " xy", "~JB> w19zz", "~JB> " + w(20, 35) + " ab"},
      "JB> " + w(1, 16) + "\nJB> |" + w(17, 18) + " xy w19zz " + w(20, 32) + "\nJB> |" + w(33, 35) +
          " ab\n"},
+    // The rest after the first line is w17..w33 z, 69 = avail characters:
+    // after "JB> " it would end one column past the margin, so it breaks again.
+    {"the last line of a paragraph ends at the margin too",
+     {"~JB> " + w(1, 20), "~JB> " + w(21, 33) + " z"},
+     "JB> " + w(1, 16) + "\nJB> |" + w(17, 33) + "\nJB> |z\n"},
     {"different initials are not joined",
      {"~JB> one two", "~AB> three four"},
      "JB> one two\nAB> three four\n"},
