@@ -8,7 +8,8 @@
 //
 // What must hold: every message line is classified; the output stays within
 // a bound of the input (no runaway breaking); with no room to join any
-// paragraph the whole message comes out unchanged, removed lines dropped.
+// paragraph the whole message comes out unchanged, removed lines dropped
+// (or, when no paragraph joins two lines, as it did with room).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,8 +39,12 @@ std::vector<std::string> splitLines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     out.emplace_back(text.substr(pos, end - pos));
     pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n' && text[pos - 1] != '\n') ++pos;
+    if (pos < text.size() && text[pos] == '\r') {
+      ++pos;
+      if (pos < text.size() && text[pos] == '\n') ++pos;
+    } else if (pos < text.size()) {
+      ++pos;
+    }
   }
   return out;
 }
@@ -94,25 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // of at most 40 and its line end.
   check(wrapped.out.size() <= (message.size() + lines.size() + 1) * 43);
 
-  // No paragraph may join: everything is written as it stands after alignment.
+  // No paragraph may join: when any tried to, everything is written as it
+  // stands after alignment; when none did, the limit changed nothing.
   std::vector<Line> unchanged = c.lines;
   alignQuotes(unchanged);
   std::string expected;
-  bool anyParagraph = false;
-  for (size_t i = 0; i < unchanged.size(); ++i) {
-    const Line& l = unchanged[i];
-    if (l.rewrap && i + 1 < unchanged.size() && unchanged[i + 1].rewrap) anyParagraph = true;
+  for (const Line& l : unchanged) {
     if (l.removed) continue;
     std::string t = l.text;
     while (!t.empty() && t.back() == ' ') t.pop_back();
     expected += t + '\n';
   }
-  if (anyParagraph) {
-    o.paragraphLimit = 0;
-    Collect same;
-    const WrapResult r = rewrapMessage(c.lines, o, same);
-    check(r.tooBig);
-    check(same.out == expected);
-  }
+  o.paragraphLimit = 0;
+  Collect limited;
+  const WrapResult r = rewrapMessage(c.lines, o, limited);
+  check(limited.out == (r.tooBig ? expected : wrapped.out));
   return 0;
 }
