@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
@@ -66,7 +67,7 @@ constexpr Pass kPasses[] = {
     {'-', "12", 4, kSetA}, {'/', "9", 2, kSetB}, {'/', "12", 4, kSetB},
 };
 
-enum class Outcome { Next, Stop };
+enum class Outcome { Next, Rewritten, Stop };
 
 std::string leftTrimmed(std::string_view s) {
   size_t i = 0;
@@ -74,24 +75,32 @@ std::string leftTrimmed(std::string_view s) {
   return std::string(s.substr(i));
 }
 
-// The first place from start where month m's pattern of the pass stands, and
-// the year digit it was found with.
-std::pair<size_t, char> findMonth(const std::string& line, const Pass& pass, int m, size_t start,
-                                  bool longDates) {
-  std::string pattern(6, pass.separator);
-  pattern.replace(1, 3, kAbbreviations.substr(static_cast<size_t>(3 * m - 3), 3));
-  size_t best = std::string::npos;
-  char digit = 0;
-  for (char d : pass.firstDigits) {
-    if (d == '2' && !longDates) continue;
-    pattern[5] = d;
-    const size_t at = line.find(pattern, start);
-    if (at < best) {
-      best = at;
-      digit = d;
-    }
+// Where the patterns of a pass stand in the line: for each month, the
+// places in line order, with the year digit each was found with. One scan
+// finds them all; the month loop of the pass then only walks these lists.
+struct Place {
+  size_t at;
+  char digit;
+};
+using Places = std::array<std::vector<Place>, 12>;
+
+int monthOf(std::string_view abbreviation) {
+  for (int m = 1; m <= 12; ++m)
+    if (kAbbreviations.substr(static_cast<size_t>(3 * m - 3), 3) == abbreviation) return m;
+  return 0;
+}
+
+Places findPlaces(const std::string& line, const Pass& pass, bool longDates) {
+  Places places;
+  for (size_t i = line.find(pass.separator); i != std::string::npos && i + 6 <= line.size();
+       i = line.find(pass.separator, i + 1)) {
+    if (line[i + 4] != pass.separator) continue;
+    const char digit = line[i + 5];
+    if (pass.firstDigits.find(digit) == std::string_view::npos || (digit == '2' && !longDates)) continue;
+    const int m = monthOf(std::string_view(line).substr(i + 1, 3));
+    if (m != 0) places[static_cast<size_t>(m - 1)].push_back({i, digit});
   }
-  return {best, digit};
+  return places;
 }
 
 // The date whose pattern starts at index i.
@@ -140,7 +149,7 @@ Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass&
     line = prefix + weekday + ", " + month + dayText + "," + yearText + tail;
   else
     line = prefix + weekday + "," + dayText + " " + month + yearText + tail;
-  return m == 5 ? Outcome::Stop : Outcome::Next;
+  return m == 5 ? Outcome::Stop : Outcome::Rewritten;
 }
 
 // Feeds every line of text to feed until it returns false.
@@ -280,16 +289,31 @@ bool DayOK(int year, int month, int day) {
 
 void DateChange(std::string& line, DateRun& run, bool longDates) {
   for (const Pass& pass : kPasses) {
+    // From start, the first month (in calendar order) whose pattern is found,
+    // at its first place; start moves past it, and the months are tried from
+    // January again.
     size_t start = 0;
-    for (bool found = true; found;) {
-      found = false;
-      for (int m = 1; m <= 12; ++m) {
-        const auto [at, digit] = findMonth(line, pass, m, start, longDates);
-        if (at == std::string::npos) continue;
-        start = at + 1;
-        if (convert(line, at, m, digit, pass, run, longDates) == Outcome::Stop) return;
-        found = true;
-        break;
+    Places places = findPlaces(line, pass, longDates);
+    std::array<size_t, 12> next{};
+    while (true) {
+      const Place* found = nullptr;
+      int month = 0;
+      for (size_t m = 0; m < 12 && !found; ++m) {
+        auto& list = places[m];
+        while (next[m] < list.size() && list[next[m]].at < start) ++next[m];
+        if (next[m] < list.size()) {
+          found = &list[next[m]];
+          month = static_cast<int>(m) + 1;
+        }
+      }
+      if (!found) break;
+      const Place place = *found;
+      start = place.at + 1;
+      const Outcome outcome = convert(line, place.at, month, place.digit, pass, run, longDates);
+      if (outcome == Outcome::Stop) return;
+      if (outcome == Outcome::Rewritten) {
+        places = findPlaces(line, pass, longDates);
+        next.fill(0);
       }
     }
   }
