@@ -1,0 +1,26 @@
+#pragma once
+// The general settings questions that are done, each drawing its screen,
+// asking and writing its lines (see question.hpp).
+#include "pyxconf/question.hpp"
+
+namespace pyxconf {
+
+// The personal data: YourName, YourTown, YourFido, YourInternet, YourHomePage.
+void askPersonalData(Questionnaire& q);
+// TagLast: the order of editing and adding the tag line.
+void askTagLast(Questionnaire& q);
+// RightMargin: 40 to 79.
+void askRightMargin(Questionnaire& q);
+// StuffKeyboard, BlindSupport and Color.
+void askStuffKeyboard(Questionnaire& q);
+void askBlindSupport(Questionnaire& q);
+void askColor(Questionnaire& q);
+// SortAddressBook and SortOnSurName, Sound, ShowQuoteRatio.
+void askSortAddressBook(Questionnaire& q);
+void askSound(Questionnaire& q);
+void askShowQuoteRatio(Questionnaire& q);
+
+// The greeting offered for YourHomePage when the old file has none.
+inline constexpr const char* kHomePageDefault = "Greetings from my point of the net";
+
+}  // namespace pyxconf

@@ -1,0 +1,72 @@
+// The question form shared by every general setting.
+#include "pyxconf/question.hpp"
+
+#include "platform/ascii.hpp"
+#include "pyxconf/conf_screen.hpp"
+#include "pyxconf/pages.hpp"
+#include "pyxconf/quit.hpp"
+#include "textui/keys.hpp"
+#include "textui/line_edit.hpp"
+
+namespace pyxconf {
+
+namespace {
+
+void drawForm(Questionnaire& q, const QuestionForm& f) {
+  ConfState& s = q.state;
+  drawFrame(s);
+  drawBox(s, {4, 7, f.upperBottom, 73});
+  for (const TextAt& t : f.upper)
+    textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
+  if (!f.lower.empty()) {
+    drawBox(s, {19, 7, 23, 73});
+    for (size_t i = 0; i < f.lower.size(); ++i)
+      textui::printAt(s.ui, 20 + static_cast<int>(i), 9, f.lower[i], kBoxText);
+  }
+  for (const BoxText& b : f.extra) {
+    drawBox(s, {b.top, 7, b.bottom, 73});
+    for (const TextAt& t : b.lines)
+      textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
+  }
+  if (!s.blind) textui::entryBox(s.ui, {f.fieldRow - 1, 7, f.fieldRow + 1, 73}, kBoxText, "");
+  if (!f.prompt.text.empty())
+    textui::printAt(s.ui, f.prompt.row, f.prompt.col > 0 ? f.prompt.col : centredColumn(f.prompt.text),
+                    f.prompt.text, kBoxText);
+}
+
+}  // namespace
+
+void Questionnaire::remarks(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) write("% " + t);
+}
+
+std::string askQuestion(Questionnaire& q, const QuestionForm& form, std::string preset,
+                        const std::function<bool(std::string& answer)>& accept) {
+  for (;;) {
+    drawForm(q, form);
+    std::string text = preset;
+    const int key = textui::editField(q.state.ui, q.state.edit, form.fieldRow, form.fieldCol, text, form.width,
+                                      kFieldColours.fg, kFieldColours.bg, form.options);
+    if (key == textui::key::Esc) {
+      quitConfig(q.state);
+      continue;
+    }
+    if (accept(text)) return text;
+    preset = text;
+  }
+}
+
+bool askYesNo(Questionnaire& q, const QuestionForm& form, bool preset) {
+  const std::string answer = askQuestion(q, form, preset ? "Y" : "N", [&](std::string& a) {
+    if (a == "Y" || a == "N") return true;
+    textui::beep(q.state.ui);
+    return false;
+  });
+  return answer == "Y";
+}
+
+bool yesUnlessOtherwise(std::string_view oldValue) {
+  return oldValue.empty() || platform::upperAscii(oldValue) == "YES";
+}
+
+}  // namespace pyxconf
