@@ -1,0 +1,63 @@
+#pragma once
+// The reply line writer: every line of the reply passes through it on its
+// way into the reply file. It transliterates high characters, removes the
+// template tokens that the mail reader's template put in, puts a greeting in
+// place of "@HELLO=", and leaves out lines that the tokens leave empty.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pyxlet/macros.hpp"
+
+namespace pyxlet {
+
+// The values of the template line, as the scan of the reply read them.
+struct TemplateValues {
+  std::string addressee;
+  std::string firstName;
+  std::string lastName;
+  std::string subject;
+  // The Internet address that followed "~TO" when the addressee came from it.
+  std::optional<std::string> internetAddress;
+};
+
+// What the writer needs from the run besides the line.
+struct ReplyWriterContext {
+  const TemplateValues& values;
+  bool reformat = false;  // REFORMAT= of the section
+  int rightMargin = 72;
+  bool highAsciiAllowed = true;  // HIGHASCII= of the section
+  std::string_view highBit;
+  std::string_view programDirectory;  // ends in a separator
+  ExpandContext& macros;              // for the line that held "@HELLO="
+  // The greeting chooser: given the greeting file and the default text, it
+  // leaves the chosen line (unexpanded) or an empty text in the text.
+  std::function<void(const std::string& file, std::string& text)> chooseGreeting;
+  // A message box (the text uses "|" as line break).
+  std::function<void(std::string_view text)> message;
+};
+
+inline constexpr std::string_view kDefaultHello = "Hi @F,";
+inline constexpr std::string_view kGreetingFileMissing = "Sorry, can't find greeting file :|";
+
+// The token processing of one line. True when the line is still to be
+// written: false when a token step left it empty.
+bool processTokens(std::string& line, ReplyWriterContext& context);
+
+// The writer with its run-long state (never reset during a run).
+class ReplyLineWriter {
+ public:
+  // The line as it is to be written, or nothing when it is left out.
+  std::optional<std::string> process(std::string line, ReplyWriterContext& context);
+
+ private:
+  int16_t calls_ = 0;
+  bool forwarded_ = false;
+  bool firstRule_ = false;
+  bool secondRule_ = false;
+  bool previousEmpty_ = false;
+};
+
+}  // namespace pyxlet

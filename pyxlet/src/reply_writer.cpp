@@ -1,0 +1,145 @@
+#include "pyxlet/reply_writer.hpp"
+
+#include "platform/ascii.hpp"
+#include "platform/files.hpp"
+#include "pyxlet/high_ascii.hpp"
+
+namespace pyxlet {
+namespace {
+
+void trim(std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    s.clear();
+    return;
+  }
+  s.erase(s.find_last_not_of(' ') + 1);
+  s.erase(0, first);
+}
+
+void blankOut(std::string& s, size_t at, size_t length) { s.replace(at, length, length, ' '); }
+
+// A token occurrence after the first ">" of the line is quoted text.
+bool quoted(const std::string& line, size_t at) {
+  const size_t mark = line.find('>');
+  return mark != std::string::npos && at > mark;
+}
+
+// The values as they stand in the line once HighAscii has been over it.
+std::string asInLine(std::string_view value, const ReplyWriterContext& c) {
+  std::string v(value);
+  HighAscii(v, c.highAsciiAllowed, c.highBit);
+  return v;
+}
+
+// The word of a file name after a directive: trimmed, cut before the first
+// blank (or, without one, the first ",", or the first ":"), trimmed again.
+// Returns the name and how many characters of the text it took.
+std::pair<std::string, size_t> directiveName(std::string_view rest) {
+  size_t lead = 0;
+  while (lead < rest.size() && rest[lead] == ' ') ++lead;
+  std::string_view word = rest.substr(lead);
+  size_t cut = word.find(' ');
+  if (cut == std::string_view::npos) cut = word.find(',');
+  if (cut == std::string_view::npos) cut = word.find(':');
+  if (cut != std::string_view::npos) word = word.substr(0, cut);
+  std::string name(word);
+  trim(name);
+  return {name, lead + word.size()};
+}
+
+void internetTokens(std::string& line, const std::string& address, const ReplyWriterContext& c) {
+  for (const std::string& token : {"~TO" + address, "~F" + address}) {
+    for (size_t at = line.find(token); at != std::string::npos; at = line.find(token)) {
+      blankOut(line, at, token.size());
+      trim(line);
+    }
+  }
+  for (size_t at = line.find("~L"); at != std::string::npos; at = line.find("~L")) {
+    blankOut(line, at, 2);
+    trim(line);
+  }
+  for (size_t at = line.find("~S"); at != std::string::npos; at = line.find("~S")) {
+    blankOut(line, at, 2);
+    line.erase(at + 2);
+    trim(line);
+  }
+  const size_t at = line.find(address);
+  if (at != std::string::npos && !address.empty()) line.replace(at, address.size(), asInLine(c.values.addressee, c));
+}
+
+void hello(std::string& line, ReplyWriterContext& c) {
+  const size_t q = platform::upperAscii(line).find("@HELLO=");
+  if (q == std::string::npos || quoted(line, q)) return;
+  auto [name, taken] = directiveName(std::string_view(line).substr(q + 7));
+  const size_t dot = name.find('.');
+  if (dot != std::string::npos && name.size() > dot + 4) name.erase(dot + 4);
+  const std::string file = std::string(c.programDirectory) + name;
+  if (platform::fileExists(file) != 1) {
+    if (c.message) c.message(std::string(kGreetingFileMissing) + file);
+    return;
+  }
+  std::string greeting(kDefaultHello);
+  if (c.chooseGreeting) c.chooseGreeting(file, greeting);
+  line = line.substr(0, q) + greeting + line.substr(q + 7 + taken);
+  ExpandMacros(line, c.macros);
+}
+
+}  // namespace
+
+bool processTokens(std::string& line, ReplyWriterContext& c) {
+  const bool hadText = !line.empty();
+  auto leftEmpty = [&] { return hadText && line.empty(); };
+
+  if (c.values.internetAddress) {
+    internetTokens(line, asInLine(*c.values.internetAddress, c), c);
+    if (leftEmpty()) return false;
+  }
+  const std::string tokens[] = {"~TO" + asInLine(c.values.addressee, c), "~F" + asInLine(c.values.firstName, c),
+                                "~L" + asInLine(c.values.lastName, c), "~S" + asInLine(c.values.subject, c)};
+  for (const std::string& token : tokens) {
+    const size_t at = line.find(token);
+    if (at == std::string::npos || quoted(line, at)) continue;
+    blankOut(line, at, token.size());
+    trim(line);
+    if (leftEmpty()) return false;
+  }
+  if (const size_t at = line.find("~TAG"); at != std::string::npos && !quoted(line, at)) {
+    size_t end = line.find_first_of(" ~@", at + 4);
+    if (end == std::string::npos) end = line.size();
+    blankOut(line, at, end - at);
+    trim(line);
+    if (leftEmpty()) return false;
+  }
+  hello(line, c);
+  return !leftEmpty();
+}
+
+std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWriterContext& c) {
+  if (calls_ < INT16_MAX) ++calls_;  // only the first two calls matter
+  if (line.starts_with("* Forwarded")) forwarded_ = true;
+  if (forwarded_ && line.size() >= 30 && line.find_first_not_of('=') >= 30) {
+    if (firstRule_)
+      secondRule_ = true;
+    else
+      firstRule_ = true;
+  }
+  HighAscii(line, c.highAsciiAllowed, c.highBit);
+  if (calls_ <= 2) {
+    const size_t at = line.find(" ,", 1);
+    if (at != std::string::npos) line.erase(at, 1);
+  }
+  bool keep = true;
+  if (!forwarded_ || (firstRule_ && secondRule_)) keep = processTokens(line, c);
+  if (!keep) return std::nullopt;
+  if (!c.reformat) return line;
+
+  const size_t quote = line.find(std::string(50, '-') + "QUOTE-");
+  if (static_cast<long>(line.size()) > c.rightMargin && quote != std::string::npos && c.rightMargin >= 6)
+    line = line.substr(0, static_cast<size_t>(c.rightMargin - 6)) + "QUOTE-";
+  if (line.empty() && previousEmpty_) return std::nullopt;
+  previousEmpty_ = line.empty();
+  return line;
+}
+
+}  // namespace pyxlet
