@@ -1,0 +1,245 @@
+#include "pyxlet/address_book.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/ascii.hpp"
+#include "platform/files.hpp"
+#include "platform/path.hpp"
+
+namespace pyxlet {
+
+namespace {
+
+std::string_view field(std::string_view record, size_t offset, size_t length) {
+  if (offset >= record.size()) return {};
+  std::string_view f = record.substr(offset, length);
+  return f.substr(0, f.find('\0'));
+}
+
+// One record's key: name part and number, kept in a fixed array so that a
+// book of any size costs 64 bytes a record here.
+struct Key {
+  char bytes[60];
+  uint8_t length;
+  uint32_t number;
+};
+static_assert(adr::kNameLength + 10 <= sizeof(Key::bytes));  // a 32-bit number has 10 digits
+
+bool keyLess(const Key& a, const Key& b) {
+  const int c = std::memcmp(a.bytes, b.bytes, std::min(a.length, b.length));
+  return c != 0 ? c < 0 : a.length < b.length;
+}
+
+int digitsFor(size_t count) {
+  int digits = 1;
+  for (size_t n = count; n >= 10; n /= 10) ++digits;
+  return std::max(digits, 5);
+}
+
+void appendNumber(Key& key, uint32_t number, int digits) {
+  for (int i = digits - 1; i >= 0; --i) {
+    key.bytes[key.length + i] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  }
+  key.length = static_cast<uint8_t>(key.length + digits);
+}
+
+// Reads exactly size bytes at offset; false (errno set, EIO for a file that
+// ended early) otherwise.
+bool readExactAt(platform::File& file, char* buffer, size_t size, uint64_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    const long n = file.readAt(buffer + done, size - done, offset + done);
+    if (n < 0) {
+      errno = file.lastError();
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Makes the backup of the book as it is now: a second name for the same file
+// when the file system allows it, else a copy; either way it replaces an old
+// backup only by rename-over. Returns 0 or the errno.
+int makeBackup(const std::string& bookPath, const std::string& backup, const platform::FileOps& ops) {
+  const std::string link =
+      directoryOf(bookPath) + ".QV-ADR.BAK." + std::to_string(::getpid()) + ".lnk";
+  ::unlink(link.c_str());
+  if (::link(bookPath.c_str(), link.c_str()) == 0) {
+    if (ops.rename(link.c_str(), backup.c_str()) == 0) return 0;
+    const int err = errno;
+    ::unlink(link.c_str());
+    return err;
+  }
+  auto in = platform::File::open(bookPath, platform::Access::Read);
+  if (!in) return errno;
+  platform::AtomicWriter out(backup, ops);
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const long n = in->read(buffer.data(), buffer.size());
+    if (n < 0) return in->lastError();
+    if (n == 0) break;
+    if (!out.write(std::string_view(buffer.data(), static_cast<size_t>(n)))) return out.error();
+  }
+  return out.commit() ? 0 : out.error();
+}
+
+SortResult failed(SortResult r, int err) {
+  r.status = SortStatus::Failed;
+  r.error = err != 0 ? err : EIO;
+  return r;
+}
+
+void say(const SortOptions& options, std::string_view text) {
+  if (options.console) options.console(text);
+}
+
+}  // namespace
+
+std::string adrName(std::string_view record) {
+  return std::string(field(record, adr::kNameOffset, adr::kNameLength));
+}
+
+std::string adrInternet(std::string_view record) {
+  return std::string(field(record, adr::kInternetOffset, adr::kInternetLength));
+}
+
+bool adrHasNoName(std::string_view record) {
+  return record.size() > adr::kNameOffset &&
+         record.substr(adr::kNameOffset, adr::kNoName.size()) == adr::kNoName;
+}
+
+std::string adrSortName(std::string_view record, bool onSurname) {
+  std::string_view name = field(record, adr::kNameOffset, adr::kNameLength);
+  const size_t last = name.find_last_not_of(' ');
+  name = last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+  if (onSurname) {
+    const size_t space = name.rfind(' ');
+    if (space != std::string_view::npos) name.remove_prefix(space + 1);
+  }
+  return platform::upperAscii(name);
+}
+
+std::string adrSortKey(std::string_view record, bool onSurname, uint32_t number, int digits) {
+  std::string key = adrSortName(record, onSurname);
+  std::string n = std::to_string(number);
+  if (static_cast<int>(n.size()) < digits) n.insert(0, static_cast<size_t>(digits) - n.size(), '0');
+  return key + n;
+}
+
+SortResult sortAddress(std::string_view book, const SortOptions& options) {
+  SortResult result;
+  auto in = platform::File::open(book, platform::Access::Read);
+  if (!in) return errno == ENOENT ? result : failed(result, errno);
+  const std::optional<uint64_t> size = in->size();
+  if (!size) return failed(result, in->lastError());
+  size_t count = static_cast<size_t>(*size / adr::kRecordSize);
+  const size_t tail = static_cast<size_t>(*size % adr::kRecordSize);
+  if (count < 2) return result;
+  if (count > UINT32_MAX) return failed(result, EFBIG);
+
+  // Is the last record one that the reader appended for an address the book
+  // knows already (its name is its own address)?
+  std::string record(adr::kRecordSize, '\0');
+  if (!readExactAt(*in, record.data(), record.size(), (count - 1) * adr::kRecordSize))
+    return failed(result, errno);
+  const std::string lastAddress = adrInternet(record);
+  const std::string lastName = adrName(record);
+  const bool candidate = lastName.find('@') != std::string::npos &&
+                         lastName == lastAddress.substr(0, adr::kNameLength);
+  bool duplicate = false;
+
+  // One pass over the book: the keys, and the duplicate search.
+  std::vector<Key> keys;
+  keys.reserve(count);
+  const size_t perChunk = 1024;
+  std::vector<char> chunk(perChunk * adr::kRecordSize);
+  for (size_t first = 0; first < count; first += perChunk) {
+    const size_t n = std::min(perChunk, count - first);
+    if (!readExactAt(*in, chunk.data(), n * adr::kRecordSize, first * adr::kRecordSize))
+      return failed(result, errno);
+    for (size_t i = 0; i < n; ++i) {
+      const std::string_view rec(chunk.data() + i * adr::kRecordSize, adr::kRecordSize);
+      if (candidate && first + i + 1 < count && adrInternet(rec) == lastAddress) duplicate = true;
+      Key key{};
+      const std::string name = adrSortName(rec, options.onSurname);
+      std::memcpy(key.bytes, name.data(), name.size());
+      key.length = static_cast<uint8_t>(name.size());
+      key.number = static_cast<uint32_t>(first + i + 1);
+      keys.push_back(key);
+    }
+  }
+  if (duplicate) {
+    keys.pop_back();
+    --count;
+    result.duplicateDropped = true;
+  }
+  result.records = count;
+
+  const int digits = digitsFor(count);
+  bool inOrder = true;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    appendNumber(keys[i], keys[i].number, digits);
+    if (i > 0 && keyLess(keys[i], keys[i - 1])) inOrder = false;
+  }
+
+  if (!inOrder) {
+    say(options, "Address Book contains " + std::to_string(count) + " records.");
+    say(options, "Pyxlet is sorting ...");
+    // Keys are unique (they end in the record number), so any sort is stable.
+    std::sort(keys.begin(), keys.end(), keyLess);
+    say(options, "Writing ...");
+  }
+
+  if (!inOrder || duplicate) {
+    platform::AtomicWriter out(book, options.ops);
+    for (const Key& key : keys) {
+      if (!readExactAt(*in, record.data(), record.size(), (key.number - 1) * uint64_t{adr::kRecordSize}))
+        return failed(result, errno);
+      if (!out.write(record)) return failed(result, out.error());
+    }
+    if (tail > 0) {
+      std::string rest(tail, '\0');
+      if (!readExactAt(*in, rest.data(), rest.size(), *size - tail)) return failed(result, errno);
+      if (!out.write(rest)) return failed(result, out.error());
+    }
+    if (!out.ok()) return failed(result, out.error());
+    if (!inOrder) {
+      const std::string backup =
+          platform::resolveForCreate(directoryOf(out.targetPath()) + std::string(kAddressBookBackup));
+      if (const int err = makeBackup(out.targetPath(), backup, options.ops); err != 0)
+        return failed(result, err);
+    }
+    if (!out.commit()) return failed(result, out.error());
+    if (!inOrder) say(options, "Done.");
+  }
+  in.reset();
+  result.status = inOrder ? SortStatus::InOrder : SortStatus::Sorted;
+  if (options.marker) options.marker->clear(book);
+  return result;
+}
+
+bool autoSortWanted(bool sortSetting, bool syncChangedBook, const platform::ChangeMarker& marker,
+                    std::string_view book) {
+  if (!sortSetting) return false;
+  return syncChangedBook || marker.isSet(book);
+}
+
+}  // namespace pyxlet
