@@ -8,6 +8,7 @@
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
+#include "pyxlet/address_run.hpp"
 #include "pyxlet/dates.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/mail_log.hpp"
@@ -78,7 +79,7 @@ void run1(RunState& state) {
   if (!reader) runtimeError(state, errno);
   ScanHooks hooks;
   hooks.internetAddress = [&](std::string_view address, MessageData& data) {
-    seam::lookUpInternetAddress(state, address, data);
+    lookUpInternetAddressee(state, address, data);
   };
   hooks.subjectHasGt = [&] { textui::message(state.ui, kSubjectGt, textui::MessageMode::pressAnyKey(), true); };
   MessageScan scan(state.message, state.settings.sections, hooks);

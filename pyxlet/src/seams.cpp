@@ -4,12 +4,6 @@
 
 namespace pyxlet::seam {
 
-void syncInternetAddresses(RunState&) {}
-void sortAddressBook(RunState&) {}
-
-void lookUpInternetAddress(RunState&, std::string_view address, MessageData& data) {
-  data.addressee = std::string(address);
-}
 
 
 PromptAnswer askRef(RunState& state) { return {state.section().reformat ? -1 : 0, false, false}; }

@@ -11,6 +11,7 @@
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
+#include "pyxlet/address_run.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/help.hpp"
 #include "pyxlet/pipeline.hpp"
@@ -44,9 +45,6 @@ void showHelp(RunState& state) {
   options.printer = state.settings.general.printer;
   help(state.ui, options, kHelpMain);
 }
-
-// The change marker's records live beside the settings.
-std::string markerFile(const RunState& state) { return state.programDirectory + "PYXLET.CHG"; }
 
 [[noreturn]] void logMode(RunState& state) {
   const std::string& log = state.settings.general.logFile;
@@ -133,15 +131,15 @@ void chkFile(RunState& state) {
     earlyEnd(state);
   }
   if (state.commandText == "QV.MSG") {
-    seam::syncInternetAddresses(state);
-    if (state.settings.general.sortAddressBook) seam::sortAddressBook(state);
+    const bool bookChanged = syncAddressBooks(state);
+    autoSortAddressBook(state, bookChanged);
   }
 }
 
 void readIniFlow(RunState& state) {
   TraceGuard guard(state.trace, "ReadINI");
   textui::Ui& ui = state.ui;
-  platform::ChangeMarker marker(markerFile(state));
+  platform::ChangeMarker marker(state.changeMarkerFile());
   textui::SavedScreen underNotice;
   bool noticeShown = false;
   CacheNotice notice = [&](std::string_view text) {
@@ -201,7 +199,7 @@ void main1(RunState& state, std::string_view commandTail) {
 
   const std::string& text = state.commandText;
   if (contains(text, "/SORT")) {
-    seam::sortAddressBook(state);
+    sortAddressBook(state);
     state.stuffKeyboard = false;
     cancel(state);
   }

@@ -101,6 +101,8 @@ struct RunState {
   const std::string& messageFile() const { return commandText; }
   // The section in force (record 0 when the index is out of the table).
   Section& section();
+  // The change marker's records, beside the settings.
+  std::string changeMarkerFile() const { return programDirectory + "PYXLET.CHG"; }
   const Section& section() const;
   // The program paths as found on disk, else as the settings wrote them.
   const std::string& editorProgram() const;

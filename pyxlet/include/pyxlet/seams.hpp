@@ -9,13 +9,6 @@
 
 namespace pyxlet::seam {
 
-// Internet address book sync of QV.ADR (address book unit): nothing yet.
-void syncInternetAddresses(RunState& state);
-// Automatic and "/SORT" sort of QV.ADR (address book unit): nothing yet.
-void sortAddressBook(RunState& state);
-// Looks an Internet addressee up (address book unit): for now the address
-// itself is the addressee.
-void lookUpInternetAddress(RunState& state, std::string_view address, MessageData& data);
 
 struct PromptAnswer {
   int answer = 0;  // -1 reformat
