@@ -73,6 +73,12 @@ void editorStep(RunState& state) {
 
 }  // namespace
 
+void loadDateNames(RunState& state) {
+  Section& section = state.section();
+  DayName(0, state.dates, section.datesFile, state.programDirectory);
+  MonthName(0, state.dates, section.datesFile, state.programDirectory);
+}
+
 void run1(RunState& state) {
   TraceGuard guard(state.trace, "Run1");
   auto reader = platform::LineReader::open(state.messageFile());
@@ -86,9 +92,7 @@ void run1(RunState& state) {
   while (auto line = reader->next()) scan.feed(*line);
   if (reader->failed()) runtimeError(state, errno ? errno : EIO);
   scan.finish();
-  Section& section = state.section();
-  DayName(0, state.dates, section.datesFile, state.programDirectory);
-  MonthName(0, state.dates, section.datesFile, state.programDirectory);
+  loadDateNames(state);
   applyPgpRule(state.settings, state.message);
 }
 
@@ -180,13 +184,15 @@ void replyPipeline(RunState& state) {
   // and not offered yet, so every answer leads to one of the two paths.
   const seam::PromptAnswer answer = seam::askRef(state);
   if (answer.steal) stealAndCancel(state, false);
+  // The prompt may have switched to another section.
+  Section& chosen = state.section();
   if (answer.answer == -1) {
     TraceGuard main6(state.trace, "Main6");
-    section.reformat = true;
+    chosen.reformat = true;
     reform1(state);
   } else {
     TraceGuard main5(state.trace, "Main5");
-    section.reformat = false;
+    chosen.reformat = false;
     copyStage(state);
   }
   finish(state);

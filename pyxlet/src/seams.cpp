@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "pyxlet/ask_ref_run.hpp"
+
 namespace pyxlet::seam {
 
 
 
-PromptAnswer askRef(RunState& state) { return {state.section().reformat ? -1 : 0, false, false}; }
+PromptAnswer askRef(RunState& state) { return askRefForRun(state); }
 
 bool keepLine(const RunState& state, size_t lineNumber) {
   const auto& lines = state.message.templateLines;

@@ -9,6 +9,7 @@ namespace pyxlet {
 namespace {
 
 using run_testing::exists;
+using run_testing::kAnswerPrompt;
 using run_testing::kReply;
 using run_testing::readFile;
 using run_testing::RunFixture;
@@ -31,7 +32,7 @@ TEST(RunEnds, NormalReplyIsProcessedAndEditedAndLeavesNoWorkFiles) {
   const std::string editor = f.script("edit.sh", "printf 'My answer.\\r\\n' >> \"$1\"");
   f.ini(editor, "StuffKeyboard=YES\r\n");
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_EQ(readFile(f.at("QV.MSG")), processed(kReply) + "My answer.\r\n");
   EXPECT_EQ(f.stuffed, "");
   for (const char* gone : {"PYXLET.ORG", "QUORV.BAK", "PYXLET.CAN"}) EXPECT_FALSE(exists(f.at(gone))) << gone;
@@ -45,7 +46,7 @@ TEST(RunEnds, CancelFromInsideTheEditorRestoresTheExportAndTypesN) {
   // The editor changes the reply, then the user cancels from its shell.
   f.ini(f.script("edit.sh", "echo changed >> \"$1\"; echo one line > PYXLET.CAN"), "StuffKeyboard=YES\r\n");
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 1);
   EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
   EXPECT_EQ(readFile(f.at("PYXLET.CAN")), cancelFileText());
   EXPECT_EQ(f.stuffed, "N");
@@ -151,7 +152,7 @@ TEST(RunEnds, HangUpDuringTheEditorCancelsAndKeepsTheEditedReply) {
   f.ini(f.script("edit.sh", "echo typed >> \"$1\""));
   f.reply();
   f.onCommand = [](std::string_view) { noteEndingSignal(); };
-  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 1);
   EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
   EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
   EXPECT_EQ(readFile(f.at("PYXLET.SAV")), processed(kReply) + "typed\n");
@@ -218,10 +219,10 @@ TEST(RunEnds, CancelFromEveryReachablePoint) {
       {"settings without [MAIN]", "", "exit 0", "x<Esc>", false, false, false, true},
       {"settings error, editor on PYXLET.INI", "RightMargin=5\r\n", "exit 0", "xx"},
       {"program before", "RunBeforePyxlet=BEFORE\r\n", "exit 0", ""},
-      {"inside the editor", "", ": > PYXLET.CAN", ""},
-      {"hang-up in the editor", "", "echo typed >> \"$1\"", "", false, true},
+      {"inside the editor", "", ": > PYXLET.CAN", "x" + kAnswerPrompt},
+      {"hang-up in the editor", "", "echo typed >> \"$1\"", "x" + kAnswerPrompt, false, true},
       {"signal at a prompt", "", "exit 0", "", true},
-      {"failed rewrite of the reply", "", "exit 0", "xx", false, false, true},
+      {"failed rewrite of the reply", "", "exit 0", "x" + kAnswerPrompt + "x", false, false, true},
       {"steal mode", "", "exit 0", ""},
   };
   for (const Point& p : points) {
@@ -268,7 +269,7 @@ TEST(RunEnds, QuoteStatisticsFollowTheEditorWhenAsked) {
   f.ini(f.script("edit.sh", "printf 'abcdefghij\\r\\nabcdefghij\\r\\n' > \"$1\"; printf 'JB> quoted\\r\\n' >> \"$1\""),
         "ShowQuoteRatio=YES\r\n");
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}, "x"), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "x"), 0);
   EXPECT_TRUE(f.shown("Quoted lines : 1"));
   EXPECT_TRUE(f.shown("Text lines   : 2"));
   EXPECT_TRUE(f.shown("Quote ratio  : 33"));  // 10 of 30 characters

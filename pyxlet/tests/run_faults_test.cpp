@@ -16,6 +16,7 @@ namespace pyxlet {
 namespace {
 
 using run_testing::exists;
+using run_testing::kAnswerPrompt;
 using run_testing::kReply;
 using run_testing::readFile;
 using run_testing::RunFixture;
@@ -32,7 +33,7 @@ TEST(RunFaults, EveryFailedCallOfTheRewriteLeavesTheExportOrTheProcessedReply) {
     f.fileOps = inj.ops();
     f.ini(f.script("edit.sh", "echo edited >> \"$1\""));
     f.reply();
-    const int code = f.run({"QV.MSG"}, "xx");
+    const int code = f.run({"QV.MSG"}, kAnswerPrompt + "xx");
     EXPECT_TRUE(f.tempFiles().empty());
     const std::vector<std::string> hidden = [&] {
       std::vector<std::string> out;
@@ -69,7 +70,7 @@ TEST(RunFaults, KnownErrorBoxCarriesTheTrace) {
   f.fileOps = inj.ops();
   f.ini(f.script("edit.sh", "exit 0"));
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}, "x"), 1);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "x"), 1);
   EXPECT_TRUE(f.shown("Write protected"));
   EXPECT_TRUE(f.shown("/Main1 640/Main2 640/Main4 640/Main5 640/CopyMessage 640"));
   EXPECT_TRUE(f.shown("Please, correct this first."));
@@ -174,7 +175,7 @@ TEST(RunScreens, KnownErrorAndMissingFileBoxesStandWhereTheRulesPutThem) {
   f.fileOps = inj.ops();
   f.ini(f.script("edit.sh", "exit 0"));
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}, "x"), 1);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "x"), 1);
   const std::string trace = "/Main1 640/Main2 640/Main4 640/Main5 640/CopyMessage 640";
   const int col = 40 - static_cast<int>(trace.size()) / 2;
   const textui::Frame* box = f.frameWith(12, col, "Sorry, an error occurred:");

@@ -52,6 +52,11 @@ inline const std::string kReply =
     "Line eleven of the reply.\r\n"
     "Line twelve of the reply.\r\n";
 
+// The keys that answer the reformat prompt with its highlighted item (Yes
+// when the section's REFORMAT= is YES, else No). The prompt clears the
+// keyboard buffer when it opens, so its keys come after a pause.
+inline const std::string kAnswerPrompt = "<wait:1><Enter>";
+
 // Fails the Nth of the rewrite's system calls with the errno given.
 struct Injector {
   int failAt = 0;

@@ -11,6 +11,7 @@ namespace pyxlet {
 namespace {
 
 using run_testing::exists;
+using run_testing::kAnswerPrompt;
 using run_testing::kReply;
 using run_testing::readFile;
 using run_testing::RunFixture;
@@ -96,7 +97,7 @@ TEST(Shell, AnInterpreterThatCannotStartIsReportedAndTheReplyGoesOn) {
   f.ini(f.script("edit.sh", "exit 0"));
   f.reply();
   ::setenv("COMSPEC", (f.prog() + "no-such-shell").c_str(), 1);
-  const int code = f.run({"QV.MSG"});
+  const int code = f.run({"QV.MSG"}, kAnswerPrompt);
   ::unsetenv("COMSPEC");
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(f.shown("Could not execute program"));
@@ -132,13 +133,13 @@ TEST(RunModes, MessageFileNameSettingAndItsAbsence) {
   const std::string editor = f.script("edit.sh", "exit 0");
   f.ini(editor, "MessageFileName=REPLY.TXT\r\n");
   f.reply();  // the command line's file is checked first
-  EXPECT_EQ(f.run({"QV.MSG"}, "x"), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "x"), 0);
   EXPECT_TRUE(f.shown("REPLY.TXT not found."));
   EXPECT_TRUE(f.commands.empty());
 
   f.reply(kReply, "REPLY.TXT");
   f.frames.clear();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   ASSERT_EQ(f.commands.size(), 1u);
   EXPECT_EQ(f.commands[0], editor + " REPLY.TXT");
   EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
@@ -162,7 +163,7 @@ TEST(RunModes, StaleSemaphoreIsRemovedAtStart) {
   f.ini(f.script("edit.sh", "exit 0"));
   f.reply();
   writeFile(f.at("PYXLET.CAN"), "old");
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_FALSE(exists(f.at("PYXLET.CAN")));
 }
 
@@ -176,7 +177,7 @@ TEST(Programs, BeforeStopsAtAGapAfterSkipsGapsAndCancelledOnes) {
                               "RunAfterPyxlet=" + prog("a2") + " !F tail\r\n";
   f.ini(f.script("edit.sh", "exit 0"), "SkipIfCancelled=YES\r\n" + general);
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_EQ(readFile(log), "b1 QV.MSG\nb2\na1\na2 QV.MSG tail\n");
 
   // Cancelled from the editor: the program marked SKIPIFCANCELLED=YES does not run,
@@ -188,7 +189,7 @@ TEST(Programs, BeforeStopsAtAGapAfterSkipsGapsAndCancelledOnes) {
   g.ini(g.script("edit.sh", ": > PYXLET.CAN"),
         "RunAfterPyxlet=" + a1 + "\r\nSkipIfCancelled=YES\r\nRunAfterPyxlet=" + a2 + "\r\n");
   g.reply();
-  EXPECT_EQ(g.run({"QV.MSG"}), 1);
+  EXPECT_EQ(g.run({"QV.MSG"}, kAnswerPrompt), 1);
   EXPECT_EQ(readFile(glog), "a2 saw semaphore\n");
   EXPECT_EQ(readFile(g.at("QV.MSG")), kReply);
 }
@@ -208,7 +209,7 @@ TEST(Programs, AProgramAfterThatCancelsAtTheNormalEndGivesExitCodeOne) {
   f.ini(f.script("edit.sh", "exit 0"), "RunAfterPyxlet=" + f.script("a1.sh", ": > PYXLET.CAN") +
                                            "\r\nRunAfterPyxlet=" + f.script("a2.sh", "echo a2 >> " + log) + "\r\n");
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 1);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 1);
   EXPECT_EQ(readFile(log), "a2\n") << "the list goes on once, with the cancelled flag set";
   EXPECT_NE(readFile(f.at("QV.MSG")), kReply) << "the finished reply stays as processed";
 }

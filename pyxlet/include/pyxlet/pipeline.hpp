@@ -6,6 +6,8 @@
 
 namespace pyxlet {
 
+// Loads the day and month names of the run's section's dates file.
+void loadDateNames(RunState& state);
 // Scans the message file into state.message (and the run's section).
 void run1(RunState& state);
 // Copies the message through the line writer into a rewrite of the message

@@ -15,7 +15,7 @@ struct PromptAnswer {
   bool steal = false;
   bool pgp = false;
 };
-// The reformat prompt (prompt unit): for now the section's REFORMAT= is the answer.
+// The reformat prompt (ask_ref_run.hpp).
 PromptAnswer askRef(RunState& state);
 
 // The reply line writer (signature and macros unit): for now the line goes

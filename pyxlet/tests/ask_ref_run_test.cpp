@@ -1,0 +1,96 @@
+// The reformat prompt inside a whole run: the section it switches to is the
+// run's from then on, F4 runs an interactive shell with the editor command
+// kept, and Cancel takes the cancel path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "run_test_support.hpp"
+
+namespace pyxlet {
+namespace {
+
+using run_testing::exists;
+using run_testing::kReply;
+using run_testing::readFile;
+using run_testing::RunFixture;
+
+// Sets an environment variable for the length of a scope.
+class EnvSet {
+ public:
+  EnvSet(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvSet() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvSet(const EnvSet&) = delete;
+  EnvSet& operator=(const EnvSet&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The reply's "~TAGnet" chooses [NET]; [OTHER] follows it in the list.
+const std::string kSections =
+    "[NET]\r\nReformat=NO\r\nAskBefore=YES\r\nLog=YES\r\n"
+    "[OTHER]\r\nReformat=NO\r\nAskBefore=YES\r\nLog=YES\r\n";
+
+TEST(AskRefRun, TheChosenSectionIsTheRunsFromThenOn) {
+  struct Row {
+    const char* keys;
+    const char* section;
+  } rows[] = {{"<Enter>", "NET"}, {"<Down><Enter>", "OTHER"}, {"<Down><Up><Up><Enter>", "Simple"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"), "LogFile=" + f.cwd() + "MAIL.LOG\r\n", kSections);
+    f.reply();
+    EXPECT_EQ(f.run({"QV.MSG"}, std::string("<wait:1>") + row.keys), 0);
+    const std::string log = readFile(f.at("MAIL.LOG"));
+    EXPECT_NE(log.find(" " + std::string(row.section) + " "), std::string::npos) << log;
+  }
+}
+
+TEST(AskRefRun, F4RunsAnInteractiveShellAndTheEditorCommandIsKept) {
+  RunFixture f;
+  const std::string shellLog = f.cwd() + "shell.log";
+  EnvSet comspec("COMSPEC", std::nullopt);
+  EnvSet shell("SHELL", f.script("shell.sh", "echo interactive >> " + shellLog));
+  const std::string editor = f.script("edit.sh", "exit 0");
+  f.ini(editor);
+  f.reply();
+  EXPECT_EQ(f.run({"QV.MSG"}, "<wait:1><F4><wait:1><Enter>"), 0);
+  ASSERT_EQ(f.commands.size(), 2u);
+  EXPECT_EQ(f.commands[0], "") << "an empty command starts the interactive shell";
+  EXPECT_NE(f.commands[1].find(editor), std::string::npos) << "the editor command came back: " << f.commands[1];
+  EXPECT_EQ(readFile(shellLog), "interactive\n");
+}
+
+TEST(AskRefRun, CancelTakesTheCancelPath) {
+  for (const char* keys : {"c", "<Esc>", "<Right><Enter>"}) {
+    SCOPED_TRACE(keys);
+    RunFixture f;
+    f.ini(f.script("edit.sh", "echo edited >> \"$1\""));
+    f.reply();
+    EXPECT_EQ(f.run({"QV.MSG"}, std::string("<wait:1>") + keys), 1);
+    EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+    EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+    EXPECT_TRUE(f.commands.empty()) << "no editor after a cancel";
+  }
+}
+
+}  // namespace
+}  // namespace pyxlet
