@@ -15,6 +15,7 @@ using address_testing::adrRecord;
 using address_testing::intHeaderBytes;
 using address_testing::intLine;
 using run_testing::exists;
+using run_testing::kAnswerPrompt;
 using run_testing::readFile;
 using run_testing::RunFixture;
 using run_testing::writeFile;
@@ -58,7 +59,7 @@ TEST(AddressRun, UnknownInternetAddresseeIsAskedThenSyncedAndSorted) {
   f.reply(replyTo("nora@x.org"));
   // The first reply: nobody knows the name, so it is asked. The book is
   // sorted at the start ("UUCP" before "ZED ZULU").
-  EXPECT_EQ(f.run({"QV.MSG"}, "Nora<Enter>Body<Enter><Enter>"), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, "Nora<Enter>Body<Enter><Enter>" + kAnswerPrompt), 0);
   EXPECT_TRUE(f.shown("Searching in address book..."));
   EXPECT_EQ(readFile(f.prog() + "PYXLET.INT"), intHeaderBytes() + intLine("nora@x.org", "Nora", "Body"));
   EXPECT_EQ(readFile(f.at("QV.ADR")), nora + zed);
@@ -67,7 +68,7 @@ TEST(AddressRun, UnknownInternetAddresseeIsAskedThenSyncedAndSorted) {
   // and removes the finished PYXLET.INT; the name is then found in QV.ADR.
   f.reply(replyTo("nora@x.org"));
   f.frames.clear();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_TRUE(f.shown("Pyxlet modified Address Book : Nora Body"));
   EXPECT_EQ(readFile(f.at("QV.ADR")), named(nora, "Nora Body") + zed);
   EXPECT_FALSE(exists(f.prog() + "PYXLET.INT"));
@@ -79,20 +80,20 @@ TEST(AddressRun, BookUnchangedSinceTheLastSortIsLeftAlone) {
   const std::string b = adrRecord("Bo", "", 1), a = adrRecord("Al", "", 2);
   writeFile(f.at("QV.ADR"), b + a);
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_EQ(readFile(f.at("QV.ADR")), a + b);
   // Put back unsorted under an old name of the backup: the marker says it
   // changed, so the next start sorts it.
   writeFile(f.at("QV.ADR"), b + a);
   std::filesystem::remove(f.at("QV-ADR.BAK"));
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_EQ(readFile(f.at("QV.ADR")), a + b);
   EXPECT_TRUE(exists(f.at("QV-ADR.BAK")));
   // Sorted and stamped: a further start makes no backup.
   std::filesystem::remove(f.at("QV-ADR.BAK"));
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_FALSE(exists(f.at("QV-ADR.BAK")));
 }
 
@@ -102,7 +103,7 @@ TEST(AddressRun, WithoutTheSettingTheBookIsNotSorted) {
   const std::string book = adrRecord("Bo", "", 1) + adrRecord("Al", "", 2);
   writeFile(f.at("QV.ADR"), book);
   f.reply();
-  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_EQ(readFile(f.at("QV.ADR")), book);
 }
 
