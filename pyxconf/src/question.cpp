@@ -28,7 +28,7 @@ void drawForm(Questionnaire& q, const QuestionForm& f) {
     for (const TextAt& t : b.lines)
       textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
   }
-  if (!s.blind) textui::entryBox(s.ui, {f.fieldRow - 1, 7, f.fieldRow + 1, 73}, kBoxText, "");
+  if (!s.blind) textui::entryBox(s.ui, {f.fieldRow - 1, f.inputLeft, f.fieldRow + 1, f.inputRight}, kBoxText, f.inputTitle);
   if (!f.prompt.text.empty())
     textui::printAt(s.ui, f.prompt.row, f.prompt.col > 0 ? f.prompt.col : centredColumn(f.prompt.text),
                     f.prompt.text, kBoxText);
@@ -63,6 +63,16 @@ bool askYesNo(Questionnaire& q, const QuestionForm& form, bool preset) {
     return false;
   });
   return answer == "Y";
+}
+
+void showInformation(Questionnaire& q, int upperBottom, const std::vector<TextAt>& upper) {
+  ConfState& s = q.state;
+  drawFrame(s);
+  drawBox(s, {4, 7, upperBottom, 73});
+  for (const TextAt& t : upper)
+    textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
+  textui::showCursor(s.ui, false);
+  textui::waitKey(s.ui);
 }
 
 bool yesUnlessOtherwise(std::string_view oldValue) {

@@ -182,5 +182,104 @@ TEST(ChoiceQuestions, BlindSupportSwitchesTheRestOfTheRun) {
   EXPECT_FALSE(off.state.blind);
 }
 
+TEST(MoreQuestions, LoadOriginalMessageAndNormalOrder) {
+  const Lines orderHead = {"% In what order the message file and the .BAK must be sent to your editor:",
+                           "% If you use AURORA then set NormalOrder to NO.", "%"};
+  struct Row {
+    const char* name;
+    const char* old;
+    const char* keys;
+    const char* load;
+    const char* order;  // "" when no NormalOrder= line
+  };
+  const Row rows[] = {
+      {"no: the order is not asked", "", "n<Enter>", "LoadOriginalMessage=NO", ""},
+      {"yes, reverse order", "", "<Enter>2", "LoadOriginalMessage=YES", "NormalOrder=NO"},
+      {"old values", "LoadOriginalMessage=YES\r\nNormalOrder=no\r\n", "<Enter><Enter>", "LoadOriginalMessage=YES",
+       "NormalOrder=NO"},
+  };
+  for (const Row& r : rows) {
+    Session s(r.keys, r.old);
+    askLoadOriginal(s.q);
+    ASSERT_GE(s.q.lines.size(), 13u) << r.name;
+    EXPECT_EQ(s.q.lines[0], "% Usually Pyxlet sends 2 files to your editor: QV.MSG with the") << r.name;
+    EXPECT_EQ(s.q.lines[7], "%") << r.name;
+    EXPECT_EQ(s.q.lines[8], r.load) << r.name;
+    EXPECT_EQ(s.q.lines[9], "") << r.name;
+    Lines tail = orderHead;
+    if (*r.order) tail.push_back(r.order);
+    tail.push_back("");
+    EXPECT_EQ(Lines(s.q.lines.begin() + 10, s.q.lines.end()), tail) << r.name;
+    EXPECT_EQ(s.q.loadOriginalNo, std::string(r.load) == "LoadOriginalMessage=NO") << r.name;
+    EXPECT_TRUE(s.h.term.scriptDone()) << r.name;
+  }
+}
+
+TEST(MoreQuestions, RealTime24AndHighBitComeFromQvCfg) {
+  for (const bool on : {true, false}) {
+    HostValues host;
+    host.realTime24 = on;
+    Session s("x", "RealTime24=NO\r\n", host);
+    showRealTime24(s.q);
+    EXPECT_EQ(s.q.lines, (Lines{"% If you have enabled RealTime24 in the Quorvel configuration",
+                                "% file QV.CFG then this should be set to YES", "%",
+                                on ? "RealTime24=YES" : "RealTime24=NO", ""}));
+    EXPECT_TRUE(s.showed(on ? "You have enabled the parameter" : "You have disabled the parameter"));
+  }
+  struct Row {
+    const char* setting;
+    const char* shown;
+    const char* key;
+  };
+  for (const Row r : {Row{"", "#", "HighBit=#"}, Row{"Yes  ", "Yes", "HighBit=Y"}}) {
+    HostValues host;
+    host.highBit = r.setting;
+    Session s("x", "", host);
+    showHighBit(s.q);
+    EXPECT_EQ(s.q.lines, (Lines{"% If for any [section] no high Ascii is allowed, then",
+                                "% High Ascii characters will be replaced by a '" + std::string(r.shown) + "'", "%",
+                                r.key, ""}));
+    EXPECT_TRUE(s.h.term.scriptDone());
+  }
+}
+
+TEST(MoreQuestions, PrinterDefaultsToLpt1) {
+  {
+    Session s("<Enter>", "");  // the preset, as the field returns it
+    askPrinter(s.q);
+    ASSERT_EQ(s.q.lines.size(), 7u);
+    EXPECT_EQ(s.q.lines[0], "% You can print 'Help' topics to your printer or to a file.");
+    EXPECT_EQ(s.q.lines[5], "Printer=" + padded("LPT1", 63));
+  }
+  Session s(" <Enter>", "Printer=/dev/lp0\r\n");  // blanks only: LPT1 all the same
+  askPrinter(s.q);
+  EXPECT_EQ(s.q.lines[5], "Printer=LPT1");
+}
+
+TEST(MoreQuestions, LogFileAndItsSizes) {
+  const Lines sizeLines = {"% Define the maximum size of the logfile.", "%", "MaxLogSizeKb=", "",
+                           "% Size of the logfile after cleaning", "%", "MinLogSizeKb=", ""};
+  {
+    Session s(" <Enter>", "LogFile=/somewhere/old.log\r\n");  // an empty log file asks no sizes
+    askLogFile(s.q);
+    EXPECT_EQ(s.q.lines[5], "LogFile=");
+    EXPECT_EQ(Lines(s.q.lines.begin() + 7, s.q.lines.end()), sizeLines);
+    EXPECT_FALSE(s.q.logFile);
+  }
+  {
+    testing::ScratchDir d;
+    d.put("Logs/keep", "");
+    // The default name, then 56/56 refused and both asked again, then the defaults.
+    Session s(d.file("logs/pyx.log") + "<Enter>56<Enter>56<Enter><Enter><Enter>", "");
+    askLogFile(s.q);
+    EXPECT_EQ(s.q.lines[5], "LogFile=" + d.file("Logs/PYX.LOG"));  // existing folders as on disk
+    EXPECT_EQ(s.q.lines[9], "MaxLogSizeKb=64  ");
+    EXPECT_EQ(s.q.lines[13], "MinLogSizeKb=56  ");
+    EXPECT_EQ(s.h.term.bells(), 1);
+    EXPECT_TRUE(s.h.term.scriptDone());
+    EXPECT_TRUE(s.showed("Log Size After Cleaning"));
+  }
+}
+
 }  // namespace
 }  // namespace pyxconf

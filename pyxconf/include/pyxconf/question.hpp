@@ -21,6 +21,7 @@ struct Questionnaire {
   // Answers that later questions depend on.
   bool loadOriginalNo = false;
   bool sortAddressBook = false;
+  bool logFile = false;
 
   void write(std::string_view line) { lines.emplace_back(line); }
   // "% " + each line.
@@ -45,7 +46,13 @@ struct QuestionForm {
   std::vector<BoxText> extra;      // further boxes of a question
   TextAt prompt;
   int fieldRow = 14, fieldCol = 9, width = 63, options = 0;
+  // The input box around the field's row.
+  int inputLeft = 7, inputRight = 73;
+  std::string inputTitle;
 };
+
+// An information page in the form of a question: the upper box and a key.
+void showInformation(Questionnaire& q, int upperBottom, const std::vector<TextAt>& upper);
 
 // Draws the form and edits preset until accept() takes the answer (the
 // text as the field returns it). accept() beeps or shows its own message

@@ -20,6 +20,15 @@ void askSortAddressBook(Questionnaire& q);
 void askSound(Questionnaire& q);
 void askShowQuoteRatio(Questionnaire& q);
 
+// LoadOriginalMessage and, when it is Y, NormalOrder.
+void askLoadOriginal(Questionnaire& q);
+// RealTime24 and HighBit: what QV.CFG says, shown and written.
+void showRealTime24(Questionnaire& q);
+void showHighBit(Questionnaire& q);
+// Printer; LogFile with MaxLogSizeKb and MinLogSizeKb.
+void askPrinter(Questionnaire& q);
+void askLogFile(Questionnaire& q);
+
 // The greeting offered for YourHomePage when the old file has none.
 inline constexpr const char* kHomePageDefault = "Greetings from my point of the net";
 
