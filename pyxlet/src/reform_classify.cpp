@@ -1,6 +1,7 @@
 #include "pyxlet/reform_classify.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/ascii.hpp"
@@ -45,19 +46,46 @@ constexpr std::array<BoxSet, 7> kBoxSets = {{
     {'+', '+', '|', '|', '|', '+', '+'},
 }};
 
+constexpr std::array kQuotedForwardHeaders = {"> * Forwarded"sv, "> * Area :"sv, "> * From :"sv,
+                                              "> * To   :"sv, "> * Subj :"sv};
+
+// The bytes a line holds: a text that begins with a byte the line lacks
+// cannot occur in it, so most searches end before they start.
+class ByteSet {
+ public:
+  explicit ByteSet(std::string_view s) {
+    for (char c : s) bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63);
+  }
+  void add(char c) { bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63); }
+  bool has(char c) const { return (bits_[static_cast<unsigned char>(c) >> 6] >> (c & 63)) & 1; }
+
+ private:
+  std::array<uint64_t, 4> bits_{};
+};
+
 bool contains(std::string_view s, std::string_view what) { return s.find(what) != s.npos; }
 
+bool contains(std::string_view s, const ByteSet& bytes, std::string_view what) {
+  return what.empty() || (bytes.has(what[0]) && contains(s, what));
+}
+
 template <size_t N>
-bool containsAny(std::string_view s, const std::array<std::string_view, N>& list) {
+bool containsAny(std::string_view s, const ByteSet& bytes, const std::array<std::string_view, N>& list) {
   for (std::string_view m : list)
-    if (contains(s, m)) return true;
+    if (contains(s, bytes, m)) return true;
   return false;
 }
 
-bool isForwardHeader(std::string_view line) {
-  for (std::string_view h : kForwardHeaders) {
+bool isForwardHeader(std::string_view line, const ByteSet& bytes) {
+  for (std::string_view h : kForwardHeaders)
     if (line.starts_with(h)) return true;
-    if (contains(line, std::string("> ") + std::string(h))) return true;
+  return containsAny(line, bytes, kQuotedForwardHeaders);
+}
+
+bool matchesAny(const std::vector<Pattern>& list, std::string_view line, const ByteSet& bytes) {
+  for (const Pattern& p : list) {
+    if (p.kind == '@' && !p.text.empty() && !bytes.has(p.text[0])) continue;
+    if (matches(p, line)) return true;
   }
   return false;
 }
@@ -67,8 +95,8 @@ std::string_view skipLeadingSpaces(std::string_view s) {
   return p == s.npos ? std::string_view() : s.substr(p);
 }
 
-bool isTemplateLine(std::string_view line, const MessageInfo& info) {
-  if (contains(line, ">")) return false;
+bool isTemplateLine(std::string_view line, const ByteSet& bytes, const MessageInfo& info) {
+  if (bytes.has('>') || !bytes.has('~')) return false;
   return contains(line, "~TO" + info.addressee) || contains(line, "~F" + info.firstName) ||
          contains(line, "~L" + info.lastName) || contains(line, "~TAG" + info.sectionLabel) ||
          contains(line, "~S" + info.subject);
@@ -102,13 +130,11 @@ Classified classifyLines(std::vector<std::string> message, const std::vector<Pat
       out.lines.push_back(std::move(line));
       continue;
     }
-    bool kept = false;
-    for (const Pattern& p : keep)
-      if (matches(p, line.text)) {
-        kept = true;
-        break;
-      }
-    if (kept) {
+    // The bytes before the separator cut and the tabs' replacement: a set that
+    // may hold more than the line does only costs a search.
+    ByteSet bytes(line.text);
+    if (bytes.has('\t')) bytes.add(' ');
+    if (matchesAny(keep, line.text, bytes)) {
       out.lines.push_back(std::move(line));
       continue;
     }
@@ -123,21 +149,25 @@ Classified classifyLines(std::vector<std::string> message, const std::vector<Pat
 
     bool classified = false;
     bool rewrap = true;
-    const std::string upper = platform::upperAscii(skipLeadingSpaces(t));
-    if (!inBlock && containsAny(upper, kBeginMarkers)) {
+    // No marker begins with a letter, so the bytes of the line tell for the
+    // upper-cased line too whether a marker can stand in it.
+    const bool markerBytes = bytes.has('/') || bytes.has('*') || bytes.has('[') || bytes.has('(') ||
+                             bytes.has('-');
+    const std::string upper = markerBytes ? platform::upperAscii(skipLeadingSpaces(t)) : std::string();
+    if (!inBlock && containsAny(upper, bytes, kBeginMarkers)) {
       rewrap = false;
       nextRewrap = false;
       inBlock = true;
       classified = true;
     }
-    if (inBlock && containsAny(upper, kEndMarkers)) {
+    if (inBlock && containsAny(upper, bytes, kEndMarkers)) {
       rewrap = false;
       nextRewrap = true;
       inBlock = false;
       classified = true;
     }
     const std::string_view s = t;
-    if (s.starts_with('\x01') || isForwardHeader(s) || s.empty()) {
+    if (s.starts_with('\x01') || isForwardHeader(s, bytes) || s.empty()) {
       rewrap = false;
       nextRewrap = !inBlock;
       classified = true;
@@ -150,12 +180,13 @@ Classified classifyLines(std::vector<std::string> message, const std::vector<Pat
       rewrap = false;
       out.sawTearOrOrigin = true;
       classified = true;
-    } else if (containsAny(s, kAlwaysUnchanged) || s.starts_with(".!. ") || contains(s, "> .!. ")) {
+    } else if (containsAny(s, bytes, kAlwaysUnchanged) || s.starts_with(".!. ") ||
+               contains(s, bytes, "> .!. ")) {
       rewrap = false;
       classified = true;
     }
     if (!classified) rewrap = nextRewrap;
-    if (isTemplateLine(s, info)) rewrap = false;
+    if (isTemplateLine(s, bytes, info)) rewrap = false;
     if (isEncodedData(s)) {
       rewrap = false;
       stopChecking = true;
@@ -196,14 +227,12 @@ void markBoxes(std::vector<Line>& lines) {
 
 size_t markRemoved(std::vector<Line>& lines, const std::vector<Pattern>& remove) {
   size_t count = 0;
+  if (remove.empty()) return 0;
   for (Line& line : lines) {
-    for (const Pattern& p : remove)
-      if (matches(p, line.text)) {
-        line.removed = true;
-        line.rewrap = false;
-        ++count;
-        break;
-      }
+    if (!matchesAny(remove, line.text, ByteSet(line.text))) continue;
+    line.removed = true;
+    line.rewrap = false;
+    ++count;
   }
   return count;
 }
