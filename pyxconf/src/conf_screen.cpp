@@ -16,6 +16,12 @@ int notice(ConfState& state, std::string_view text, textui::MessageMode mode) {
   return textui::messageConf(state.ui, text, mode, kMessageColours);
 }
 
+void notFound(ConfState& state, std::string_view name) {
+  notice(state,
+         std::string(name) + " not found...|Enter the full drive + Path + file name, please.||Press [F1] to select from a directory.",
+         textui::MessageMode::seconds(3));
+}
+
 void printCentred(ConfState& state, int row, std::string_view text, textui::Colours colours) {
   textui::printAt(state.ui, row, centredColumn(text), text, colours);
 }

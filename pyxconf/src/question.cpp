@@ -18,6 +18,7 @@ void drawForm(Questionnaire& q, const QuestionForm& f) {
   drawBox(s, {4, 7, f.upperBottom, 73});
   for (const TextAt& t : f.upper)
     textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
+  if (!f.red.text.empty()) textui::printAt(s.ui, f.red.row, f.red.col, f.red.text, {4, kBoxText.bg});
   if (!f.lower.empty()) {
     drawBox(s, {19, 7, 23, 73});
     for (size_t i = 0; i < f.lower.size(); ++i)

@@ -65,9 +65,7 @@ std::string askWhereIs(ConfState& state, const WhereIs& q, std::string preset) {
     }
     answer = completeAnswer(answer, q.fileName);
     if (std::string found = existingFile(answer); !found.empty()) return found;
-    notice(state,
-           answer + " not found...|Enter the full drive + Path + file name, please.||Press [F1] to select from a directory.",
-           textui::MessageMode::seconds(3));
+    notFound(state, answer);
     preset = answer;
   }
 }

@@ -27,6 +27,9 @@ void drawBox(ConfState& state, textui::Rect rect);
 // The configurator's message box; returns the key that ended it.
 int notice(ConfState& state, std::string_view text, textui::MessageMode mode = textui::MessageMode::anyKey());
 
+// The 3-second message for a file name that does not exist.
+void notFound(ConfState& state, std::string_view name);
+
 // A text centred on column 41.
 void printCentred(ConfState& state, int row, std::string_view text, textui::Colours colours);
 

@@ -22,6 +22,7 @@ struct Questionnaire {
   bool loadOriginalNo = false;
   bool sortAddressBook = false;
   bool logFile = false;
+  std::string pathVariable = {};  // where programs named without a directory are looked for
 
   void write(std::string_view line) { lines.emplace_back(line); }
   // "% " + each line.
@@ -44,6 +45,7 @@ struct QuestionForm {
   std::vector<TextAt> upper;
   std::vector<std::string> lower;  // rows 20-22, column 9, in a box from row 19 to 23
   std::vector<BoxText> extra;      // further boxes of a question
+  TextAt red;                      // a line of the upper box in red
   TextAt prompt;
   int fieldRow = 14, fieldCol = 9, width = 63, options = 0;
   // The input box around the field's row.

@@ -29,6 +29,13 @@ void showHighBit(Questionnaire& q);
 void askPrinter(Questionnaire& q);
 void askLogFile(Questionnaire& q);
 
+// MsgEditor with EditorParam on one screen, then EditorCharset.
+void askMsgEditor(Questionnaire& q);
+// EditorForOtherFiles and, when one is named, EditorForOtherFilesParam.
+void askOtherEditor(Questionnaire& q);
+// PGPProgram and, when one is named, Sigvar.
+void askPgp(Questionnaire& q);
+
 // The greeting offered for YourHomePage when the old file has none.
 inline constexpr const char* kHomePageDefault = "Greetings from my point of the net";
 

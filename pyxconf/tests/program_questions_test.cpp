@@ -1,0 +1,135 @@
+// Programs named in the questions: found by path or on PATH without regard
+// to case, written in their spelling on disk, refused when missing or not
+// executable.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "conf_harness.hpp"
+#include "pyxconf/program_lookup.hpp"
+#include "pyxconf/questions.hpp"
+#include "textui/ui.hpp"
+
+namespace pyxconf {
+namespace {
+
+using testing::Headless;
+using testing::ScratchDir;
+using Lines = std::vector<std::string>;
+
+struct Programs {
+  Programs() {
+    dir.put("bin/Vim", "#!/bin/sh\n");
+    dir.put("bin/notexec", "text\n");
+    ::chmod(dir.file("bin/Vim").c_str(), 0755);
+    path = "/nonexistent-dir:" + dir.file("bin");
+  }
+  ScratchDir dir;
+  std::string path;
+};
+
+TEST(ProgramLookup, ByPathOrOnPath) {
+  Programs p;
+  using R = ProgramLookup::Result;
+  struct Row {
+    const char* name;
+    std::string program;
+    R result;
+    std::string value;
+  };
+  const Row rows[] = {
+      {"on PATH, upper-cased", "VIM", R::Found, "Vim"},
+      {"on PATH", "vim", R::Found, "Vim"},
+      {"a path in another case", p.dir.file("BIN/VIM"), R::Found, p.dir.file("bin/Vim")},
+      {"not executable", "NOTEXEC", R::NotExecutable, ""},
+      {"not executable by path", p.dir.file("bin/notexec"), R::NotExecutable, ""},
+      {"missing", "nothere", R::NotFound, ""},
+      {"missing folder", p.dir.file("nobin/vim"), R::NotFound, ""},
+      {"a folder is no program", p.dir.file("bin"), R::NotFound, ""},
+      {"empty", "", R::NotFound, ""},
+  };
+  for (const Row& r : rows) {
+    const ProgramLookup l = lookUpProgram(r.program, p.path);
+    EXPECT_EQ(l.result, r.result) << r.name;
+    EXPECT_EQ(l.value, r.value) << r.name;
+  }
+}
+
+struct Session {
+  Session(std::string_view script, std::string_view oldIni, const std::string& path)
+      : h(script), ui(h.term), state(ui), old(oldIni), q{state, old, {}} {
+    textui::colour(ui, true);
+    q.pathVariable = path;
+  }
+  bool showed(std::string_view text) const {
+    for (const textui::Frame& f : h.term.frames())
+      for (const std::string& row : f.text)
+        if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  Headless h;
+  textui::Ui ui;
+  ConfState state;
+  OldIni old;
+  Questionnaire q;
+};
+
+TEST(ProgramQuestions, MessageEditorWithItsParametersAndCharset) {
+  Programs p;
+  Session s("nothere<Enter><wait:3500>vim<Enter>-x<Enter>", "EditorCharset=cp437\r\n", p.path);
+  askMsgEditor(s.q);
+  std::string params = "EditorParam=-x";
+  params.resize(std::string("EditorParam=").size() + 63, ' ');
+  EXPECT_EQ(s.q.lines, (Lines{"", "% Full drive + path + filename of message editor", "%", "MsgEditor=Vim", "",
+                              "% Additional parameter(s).", "%", params, "",
+                              "% The characters your editor reads and writes: UTF-8 or CP437.", "%",
+                              "EditorCharset=CP437", ""}));
+  EXPECT_TRUE(s.showed("NOTHERE not found..."));
+  EXPECT_TRUE(s.showed("Enter additional parameters to use with this editor."));
+  EXPECT_TRUE(s.h.term.scriptDone());
+}
+
+TEST(ProgramQuestions, TheOldEditorLineIsTheDefault) {
+  Programs p;
+  Session s("<Enter><Enter>", "Editor=" + p.dir.file("BIN/vim") + "\r\n", p.path);
+  askMsgEditor(s.q);
+  EXPECT_EQ(s.q.lines[3], "MsgEditor=" + p.dir.file("bin/Vim"));
+  EXPECT_EQ(s.q.lines[7], "EditorParam=");
+}
+
+TEST(ProgramQuestions, NoEditorForOtherFilesAsksNoParameters) {
+  Programs p;
+  // An empty answer opens the directory box; leaving it empty is accepted.
+  Session s("<Enter><Esc>", "EditorForOtherFilesParam=-y\r\n", p.path);
+  askOtherEditor(s.q);
+  EXPECT_EQ(s.q.lines, (Lines{"% Full drive + path + filename of editor for other files.", "%",
+                              "EditorForOtherFiles=", "", "% Additional parameter(s) for editing of OTHER files.",
+                              "%", "EditorForOtherFilesParam=", ""}));
+  EXPECT_TRUE(s.h.term.scriptDone());
+}
+
+TEST(ProgramQuestions, PgpRefusesWhatCannotRunAndAsksSigvarOnlyWithPgp) {
+  Programs p;
+  {
+    Session s("notexec<Enter><wait:3500> <Enter>", "", p.path);
+    askPgp(s.q);
+    EXPECT_TRUE(s.showed("NOTEXEC"));
+    EXPECT_TRUE(s.showed("is not an executable program..."));
+    EXPECT_EQ(s.q.lines[4], "PGPProgram=");
+    EXPECT_EQ(s.q.lines.back(), "");
+    EXPECT_EQ(s.q.lines[s.q.lines.size() - 2], "Sigvar=");
+    EXPECT_FALSE(s.showed("If you do not use Sigvar then just press Enter"));
+    EXPECT_TRUE(s.h.term.scriptDone());
+  }
+  {
+    Session s("vim<Enter><Enter>", "", p.path);
+    askPgp(s.q);
+    EXPECT_EQ(s.q.lines[4], "PGPProgram=Vim");
+    EXPECT_TRUE(s.showed("If you do not use Sigvar then just press Enter"));
+    EXPECT_EQ(s.h.term.attrAt(9, 9), 0x74);  // red on the box's grey
+    EXPECT_EQ(s.q.lines[6], "% For fast PGP decryption of a message and encryption of");
+    EXPECT_EQ(s.q.lines[s.q.lines.size() - 2], "Sigvar=");
+  }
+}
+
+}  // namespace
+}  // namespace pyxconf
