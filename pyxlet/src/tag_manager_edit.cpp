@@ -1,0 +1,272 @@
+#include "pyxlet/tag_manager_edit.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/ascii.hpp"
+#include "platform/files.hpp"
+#include "platform/lines.hpp"
+#include "pyxlet/tag_manager_page.hpp"
+
+namespace pyxlet {
+namespace {
+
+constexpr size_t kBlock = 65536;
+constexpr std::string_view kDupMarks = " ,.:!?'-()\"";
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+bool lineEndByte(char c) { return c == '\r' || c == '\n'; }
+
+// Streams bytes [first, last] (1-based) of the file into the rewrite.
+bool copyRange(platform::File& in, platform::AtomicWriter& out, uint64_t first, uint64_t last,
+               const std::function<void(uint64_t)>& copied = {}) {
+  std::string block;
+  for (uint64_t p = first; p <= last;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlock, last - p + 1));
+    block.resize(n);
+    if (in.readAt(block.data(), n, p - 1) != static_cast<long>(n)) return false;
+    if (!out.write(block)) return false;
+    p += n;
+    if (copied) copied(p - first);
+  }
+  return true;
+}
+
+// Where the line at an entry ends: the first byte after it and its line end.
+struct LineSpan {
+  uint64_t first = 1;      // the line's first byte
+  uint64_t afterText = 1;  // first byte after its text
+  uint64_t afterEnd = 1;   // first byte after its line end
+};
+
+std::optional<LineSpan> spanAt(platform::File& file, uint64_t size, uint64_t position) {
+  if (position < 1 || position > size) return std::nullopt;
+  LineSpan span{position, position, position};
+  std::string block;
+  uint64_t p = position;
+  for (;;) {
+    if (p > size) {
+      span.afterText = span.afterEnd = size + 1;
+      return span;
+    }
+    block.resize(static_cast<size_t>(std::min<uint64_t>(kBlock, size - p + 1)));
+    if (file.readAt(block.data(), block.size(), p - 1) != static_cast<long>(block.size())) return std::nullopt;
+    const auto it = std::find_if(block.begin(), block.end(), lineEndByte);
+    if (it == block.end()) {
+      p += block.size();
+      if (p - position > kMaxTagLineLength + 1) return std::nullopt;
+      continue;
+    }
+    span.afterText = p + static_cast<uint64_t>(it - block.begin());
+    span.afterEnd = span.afterText + 1;
+    if (*it == '\r') {
+      char next = 0;
+      if (span.afterText < size && file.readAt(&next, 1, span.afterText) == 1 && next == '\n') ++span.afterEnd;
+    }
+    return span;
+  }
+}
+
+bool endsInLineEnd(platform::File& file, uint64_t size) {
+  if (size == 0) return true;
+  char last = 0;
+  return file.readAt(&last, 1, size - 1) == 1 && lineEndByte(last);
+}
+
+int failure(int error) { return error ? error : EIO; }
+
+struct Opened {
+  platform::File file;
+  uint64_t size = 0;
+};
+
+std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
+  auto file = platform::File::open(tagFile, platform::Access::Read);
+  if (!file) {
+    error = failure(errno);
+    return std::nullopt;
+  }
+  const auto size = file->size();
+  if (!size) {
+    error = failure(file->lastError());
+    return std::nullopt;
+  }
+  return Opened{std::move(*file), *size};
+}
+
+}  // namespace
+
+std::string dupKey(std::string_view text) {
+  std::string key = platform::upperAscii(text);
+  const size_t first = key.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  key = key.substr(first, key.find_last_not_of(' ') - first + 1);
+  std::erase_if(key, [](char c) { return kDupMarks.find(c) != std::string_view::npos; });
+  return key;
+}
+
+AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
+                       const std::function<void(int)>& progress, platform::FileOps ops) {
+  AddOutcome outcome;
+  const std::string key = dupKey(text);
+  {
+    auto reader = platform::LineReader::open(tagFile, kMaxTagLineLength + 1);
+    if (!reader) {
+      outcome.error = failure(errno);
+      return outcome;
+    }
+    const uint64_t step = platform::fileSize(tagFile).value_or(0) / kBarCells + 1;
+    int drawn = -1;
+    while (auto line = reader->next()) {
+      if (line->size() >= key.size() && line->size() <= kMaxTagLineLength && dupKey(*line) == key) {
+        outcome.result = AddResult::Duplicate;
+        return outcome;
+      }
+      const int cells = static_cast<int>(std::min<uint64_t>(reader->offset() / step, kBarCells));
+      if (cells != drawn && progress) progress(drawn = cells);
+    }
+    if (reader->failed()) {
+      outcome.error = EIO;
+      return outcome;
+    }
+  }
+  if (progress) progress(kBarCells);
+  auto file = platform::File::open(tagFile, platform::Access::ReadWrite);
+  if (!file) {
+    outcome.error = failure(errno);
+    return outcome;
+  }
+  const auto size = file->size();
+  if (!size) {
+    outcome.error = failure(file->lastError());
+    return outcome;
+  }
+  const std::string_view line = withoutTrailingBlanks(text);
+  std::string bytes = endsInLineEnd(*file, *size) ? std::string() : std::string("\r\n");
+  const uint64_t position = *size + bytes.size() + 1;
+  bytes.append(line).append("\r\n");
+  // The append is written whole or cut back, so no partial line stays.
+  bool ok = file->seek(*size);
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const long n = ops.write(file->fd(), bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      outcome.error = failure(n < 0 ? errno : EIO);
+      ok = false;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (ok && ops.fsync(file->fd()) != 0) {
+    outcome.error = failure(errno);
+    ok = false;
+  }
+  if (!ok) {
+    if (::ftruncate(file->fd(), static_cast<off_t>(*size)) == 0) (void)::fsync(file->fd());
+    return outcome;
+  }
+  outcome.result = AddResult::Added;
+  outcome.entry = TagEntry{std::string(line), static_cast<uint32_t>(position),
+                           static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX))};
+  return outcome;
+}
+
+namespace {
+
+// The file without the entry's line: the bytes before it, then those after
+// its line end (a last line without one takes the line end before it).
+int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_view appended,
+                   uint64_t* appendedPosition, platform::FileOps ops) {
+  int error = 0;
+  auto in = openForRewrite(tagFile, error);
+  if (!in) return error;
+  const auto span = spanAt(in->file, in->size, entry.position);
+  if (!span) return EINVAL;
+  uint64_t keepUntil = span->first - 1;  // last byte kept before the line
+  if (span->afterEnd == span->afterText && keepUntil >= 2) {
+    char pair[2] = {};
+    if (in->file.readAt(pair, 2, keepUntil - 2) == 2 && pair[0] == '\r' && pair[1] == '\n') keepUntil -= 2;
+  }
+  platform::AtomicWriter out(in->file.path(), ops);
+  bool ok = copyRange(in->file, out, 1, keepUntil) && copyRange(in->file, out, span->afterEnd, in->size);
+  if (ok && !appended.empty()) {
+    uint64_t length = keepUntil + (in->size >= span->afterEnd ? in->size - span->afterEnd + 1 : 0);
+    std::string bytes;
+    if (length > 0) {
+      char last = 0;
+      const uint64_t lastPos = in->size >= span->afterEnd ? in->size : keepUntil;
+      if (in->file.readAt(&last, 1, lastPos - 1) != 1) ok = false;
+      if (!lineEndByte(last)) bytes = "\r\n";
+    }
+    bytes.append(appended).append("\r\n");
+    if (appendedPosition) *appendedPosition = length + (bytes.size() - appended.size() - 2) + 1;
+    ok = ok && out.write(bytes);
+  }
+  if (ok && out.commit()) return 0;
+  return failure(out.error() ? out.error() : in->file.lastError());
+}
+
+}  // namespace
+
+int removeTagLine(std::string_view tagFile, const TagEntry& entry, platform::FileOps ops) {
+  return rewriteWithout(tagFile, entry, {}, nullptr, std::move(ops));
+}
+
+int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view text, platform::FileOps ops) {
+  const std::string_view line = withoutTrailingBlanks(text);
+  if (line.empty()) return EINVAL;
+  uint64_t position = 0;
+  const int error = rewriteWithout(tagFile, entry, line, &position, std::move(ops));
+  if (error) return error;
+  entry = TagEntry{std::string(line), static_cast<uint32_t>(position),
+                   static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX))};
+  return 0;
+}
+
+int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
+                     const std::function<void(int)>& progress, platform::FileOps ops) {
+  int error = 0;
+  auto in = openForRewrite(tagFile, error);
+  if (!in) return error;
+  const auto span = spanAt(in->file, in->size, entry.position);
+  if (!span) return EINVAL;
+  std::string line(static_cast<size_t>(span->afterText - span->first), '\0');
+  if (in->file.readAt(line.data(), line.size(), span->first - 1) != static_cast<long>(line.size()))
+    return failure(in->file.lastError());
+  platform::AtomicWriter out(in->file.path(), ops);
+  const uint64_t step = in->size / kBarCells + 1;
+  int drawn = -1;
+  auto copied = [&](uint64_t done) {
+    const int cells = static_cast<int>(std::min<uint64_t>(done / step, kBarCells));
+    if (cells != drawn && progress) progress(drawn = cells);
+  };
+  uint64_t before = span->first - 1;
+  // A last line without a line end leaves the one before it as the file's end.
+  if (span->afterEnd == span->afterText && before >= 2) {
+    char pair[2] = {};
+    if (in->file.readAt(pair, 2, before - 2) == 2 && pair[0] == '\r' && pair[1] == '\n') before -= 2;
+  }
+  bool ok = out.write(line + "\r\n") && copyRange(in->file, out, 1, before, copied) &&
+            copyRange(in->file, out, span->afterEnd, in->size);
+  if (ok && out.commit()) return 0;
+  return failure(out.error() ? out.error() : in->file.lastError());
+}
+
+std::optional<std::string> readTagLineAt(std::string_view tagFile, const TagEntry& entry) {
+  auto file = platform::File::open(tagFile, platform::Access::Read);
+  if (!file) return std::nullopt;
+  const auto size = file->size();
+  if (!size) return std::nullopt;
+  const auto span = spanAt(*file, *size, entry.position);
+  if (!span) return std::nullopt;
+  std::string line(static_cast<size_t>(span->afterText - span->first), '\0');
+  if (file->readAt(line.data(), line.size(), span->first - 1) != static_cast<long>(line.size())) return std::nullopt;
+  return line;
+}
+
+}  // namespace pyxlet

@@ -1,0 +1,186 @@
+// The tag file changes of the manager against fixture files, byte for byte,
+// and with a failure injected at every write of each rewrite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_fault_support.hpp"
+#include "pyxlet/tag_manager_edit.hpp"
+
+namespace pyxlet {
+namespace {
+
+using fault_testing::FaultyOps;
+using fault_testing::readBytes;
+using fault_testing::writeBytes;
+
+class TagEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pyxtagedit" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    file_ = (dir_ / "TAGS.TAG").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  size_t filesInDir() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+  }
+  std::filesystem::path dir_;
+  std::string file_;
+};
+
+std::string lines(int from, int to) {
+  std::string s;
+  for (int i = from; i <= to; ++i) s += "Tag line number " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+// 1-based position of a line in lines(1, n).
+uint32_t positionOf(int line) { return static_cast<uint32_t>(lines(1, line - 1).size() + 1); }
+uint16_t lengthOf(int line) { return static_cast<uint16_t>(("Tag line number " + std::to_string(line)).size()); }
+
+TEST(TagDupKey, NormalisesCaseBlanksAndMarks) {
+  struct Row {
+    const char* text;
+    const char* key;
+  } rows[] = {
+      {"it's fine!", "ITSFINE"},
+      {"  Its fine  ", "ITSFINE"},
+      {"(A) \"b\", c: d? e-f.", "ABCDEF"},
+      {"   ", ""},
+      {"tab\there", "TAB\tHERE"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(dupKey(r.text), r.key) << "row " << r.text;
+}
+
+TEST_F(TagEdit, AddRefusesADuplicateThatDiffersInCaseBlanksAndMarks) {
+  const std::string before = "One\r\nIts fine\r\nThree\r\n";
+  writeBytes(file_, before);
+  const AddOutcome outcome = checkAndAdd(file_, "it's fine!", {});
+  EXPECT_EQ(outcome.result, AddResult::Duplicate);
+  EXPECT_EQ(readBytes(file_), before);
+}
+
+TEST_F(TagEdit, AddAppendsTheLineWithoutTrailingBlanksAndGivesItsPosition) {
+  writeBytes(file_, "One\r\nTwo\r\n");
+  std::vector<int> cells;
+  const AddOutcome outcome = checkAndAdd(file_, "New one   ", [&](int c) { cells.push_back(c); });
+  ASSERT_EQ(outcome.result, AddResult::Added);
+  EXPECT_EQ(readBytes(file_), "One\r\nTwo\r\nNew one\r\n");
+  EXPECT_EQ(outcome.entry.position, 11u);
+  EXPECT_EQ(outcome.entry.length, 7u);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells.back(), 50);
+}
+
+TEST_F(TagEdit, AddToAFileWithoutFinalLineEndStartsANewLine) {
+  writeBytes(file_, "One\r\nTwo");
+  const AddOutcome outcome = checkAndAdd(file_, "Three", {});
+  ASSERT_EQ(outcome.result, AddResult::Added);
+  EXPECT_EQ(readBytes(file_), "One\r\nTwo\r\nThree\r\n");
+  EXPECT_EQ(outcome.entry.position, 11u);
+}
+
+TEST_F(TagEdit, AddThatFailsAtAWriteLeavesNoPartialLine) {
+  const std::string before = lines(1, 3);
+  for (int failAt = 1; failAt <= 2; ++failAt) {
+    writeBytes(file_, before);
+    FaultyOps faults(failAt);
+    const AddOutcome outcome = checkAndAdd(file_, "Fresh line", {}, faults.ops());
+    EXPECT_EQ(outcome.result, AddResult::Failed) << "failing call " << failAt;
+    EXPECT_EQ(outcome.error, ENOSPC) << "failing call " << failAt;
+    EXPECT_EQ(readBytes(file_), before) << "failing call " << failAt;
+  }
+}
+
+TEST_F(TagEdit, EditOfTheThirdOfFiveMovesItToTheEnd) {
+  writeBytes(file_, lines(1, 5));
+  TagEntry entry{"", positionOf(3), lengthOf(3)};
+  ASSERT_EQ(replaceTagLine(file_, entry, "Changed third  "), 0);
+  const std::string expected = lines(1, 2) + lines(4, 5) + "Changed third\r\n";
+  EXPECT_EQ(readBytes(file_), expected);
+  EXPECT_EQ(entry.position, static_cast<uint32_t>(expected.size() - 15 + 1));
+  EXPECT_EQ(entry.length, 13u);
+  EXPECT_EQ(filesInDir(), 1u);
+}
+
+TEST_F(TagEdit, DeleteOfTheLastLineWithoutLineEndCutsTheLineAndTwoBytes) {
+  writeBytes(file_, "First\r\nSecond\r\nLast");
+  ASSERT_EQ(removeTagLine(file_, TagEntry{"Last", 16, 4}), 0);
+  EXPECT_EQ(readBytes(file_), "First\r\nSecond");
+}
+
+TEST_F(TagEdit, DeleteOfAMiddleLine) {
+  writeBytes(file_, lines(1, 4));
+  ASSERT_EQ(removeTagLine(file_, TagEntry{"", positionOf(2), lengthOf(2)}), 0);
+  EXPECT_EQ(readBytes(file_), lines(1, 1) + lines(3, 4));
+}
+
+TEST_F(TagEdit, MoveUpOfThe500thLinePutsItFirstAndKeepsTheRestAndTheLength) {
+  const std::string before = lines(1, 600);
+  ASSERT_GT(before.size(), 4096u);
+  writeBytes(file_, before);
+  int lastCells = -1;
+  ASSERT_EQ(moveTagLineToTop(file_, TagEntry{"", positionOf(500), lengthOf(500)}, [&](int c) { lastCells = c; }),
+            0);
+  const std::string after = readBytes(file_);
+  EXPECT_EQ(after, lines(500, 500) + lines(1, 499) + lines(501, 600));
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_GT(lastCells, 0);
+}
+
+TEST_F(TagEdit, ReadTagLineAtGivesTheFileTextWithItsMacros) {
+  writeBytes(file_, "Hi @F there\r\nNext\n");
+  EXPECT_EQ(readTagLineAt(file_, TagEntry{"", 1, 11}), "Hi @F there");
+  EXPECT_EQ(readTagLineAt(file_, TagEntry{"", 14, 4}), "Next");
+}
+
+// Each rewrite with a failure at its Nth file call, for every N a clean run
+// makes: the tag file is the old one or the new one, and no temporary file
+// is left beside it.
+TEST_F(TagEdit, EveryRewriteFailingAtAnyCallLeavesTheOldOrTheNewFile) {
+  const std::string before = lines(1, 40);
+  struct Op {
+    const char* name;
+    std::function<int(platform::FileOps)> run;
+    std::string after;
+  };
+  const std::vector<Op> ops = {
+      {"delete", [&](platform::FileOps o) { return removeTagLine(file_, {"", positionOf(7), lengthOf(7)}, o); },
+       lines(1, 6) + lines(8, 40)},
+      {"edit", [&](platform::FileOps o) {
+         TagEntry e{"", positionOf(7), lengthOf(7)};
+         return replaceTagLine(file_, e, "Seven", o);
+       },
+       lines(1, 6) + lines(8, 40) + "Seven\r\n"},
+      {"move up", [&](platform::FileOps o) {
+         return moveTagLineToTop(file_, {"", positionOf(30), lengthOf(30)}, {}, o);
+       },
+       lines(30, 30) + lines(1, 29) + lines(31, 40)},
+  };
+  for (const Op& op : ops) {
+    writeBytes(file_, before);
+    FaultyOps clean;
+    ASSERT_EQ(op.run(clean.ops()), 0) << op.name;
+    ASSERT_EQ(readBytes(file_), op.after) << op.name;
+    for (int failAt = 1; failAt <= clean.calls(); ++failAt) {
+      writeBytes(file_, before);
+      FaultyOps faults(failAt);
+      const int error = op.run(faults.ops());
+      const std::string now = readBytes(file_);
+      if (error) {
+        EXPECT_EQ(now, before) << op.name << ", failing call " << failAt;
+      } else {
+        EXPECT_EQ(now, op.after) << op.name << ", failing call " << failAt;
+      }
+      EXPECT_EQ(filesInDir(), 1u) << op.name << ", failing call " << failAt;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pyxlet

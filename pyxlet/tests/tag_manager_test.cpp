@@ -1,0 +1,227 @@
+// The tag line manager on the headless terminal: paging by keys and by the
+// legend's mouse cells, the search across pages, the choice with its length
+// check, the title line and the legend under the pointer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "file_fault_support.hpp"
+#include "headless_session.hpp"
+#include "pyxlet/tag_manager.hpp"
+#include "textui/headless.hpp"
+
+namespace pyxlet {
+namespace {
+
+using fault_testing::readBytes;
+using fault_testing::writeBytes;
+using testing::attr;
+
+std::string numbered(int from, int to, const std::string& word = "Tag line") {
+  std::string s;
+  for (int i = from; i <= to; ++i) s += word + " " + (i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+  return s;
+}
+
+class Manager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pyxtagman" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    file_ = (dir_ / "TAGS.TAG").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the manager on the file's first page with the script; the session
+  // stays for the frames.
+  std::optional<std::string> run(const std::string& content, const std::string& script, bool exhaust = false) {
+    writeBytes(file_, content);
+    memory_ = TagManagerMemory{};
+    session_ = std::make_unique<testing::HeadlessSession>(script);
+    RunEnvironment env;
+    env.programDirectory = dir_.string() + "/";
+    state_ = std::make_unique<RunState>(session_->ui, env);
+    state_->programDirectory = env.programDirectory;
+    state_->settings.sections.push_back(Section{});
+    state_->settings.sections[0].signature = true;
+    state_->settings.sections[0].sigFile = "/x/joe.sig";
+    state_->settings.sections[0].datesFile = "/x/dates.dat";
+    state_->message.quotedTag = quoted_;
+    state_->message.firstName = "Joe";
+    TagManagerStart start;
+    start.tagFile = file_;
+    auto first = readFirstPage(file_);
+    start.page = first->entries;
+    start.restStart = first->more ? first->restPosition : 1;
+    if (exhaust) {
+      EXPECT_THROW(runTagManager(*state_, start, memory_, hooks_), textui::ScriptExhausted);
+      return std::nullopt;
+    }
+    return runTagManager(*state_, start, memory_, hooks_).tagLine;
+  }
+  std::string row(int r) const { return session_->term.lastFrame().textAt(r, 7, 69); }
+  std::string entry(int r) const { return session_->term.lastFrame().textAt(r, 7, 11); }
+  int bells() const { return session_->term.bells(); }
+
+  std::filesystem::path dir_;
+  std::string file_;
+  std::string quoted_ = "The quoted tag line";
+  std::unique_ptr<testing::HeadlessSession> session_;
+  std::unique_ptr<RunState> state_;
+  TagManagerMemory memory_;
+  TagManagerHooks hooks_;
+};
+
+TEST_F(Manager, PagingOnTwentyFiveLines) {
+  struct Row {
+    const char* script;
+    const char* first;  // row 8
+    const char* last;   // row 17, "" for an empty row
+    int bells;
+  } rows[] = {
+      {"T", "Tag line 01", "Tag line 10", 0},
+      {"<Home>", "Tag line 11", "Tag line 20", 0},
+      {"<Right>", "Tag line 11", "Tag line 20", 0},
+      {"<Home><Right>", "Tag line 21", "", 0},
+      {"<Home><Right><Right>", "Tag line 21", "", 1},
+      {"<End>", "Tag line 16", "Tag line 25", 0},
+      {"<End><Left>", "Tag line 11", "Tag line 20", 1},
+      {"<click:23,40><click:23,40>", "Tag line 21", "", 0},
+      {"<click:23,55>", "Tag line 16", "Tag line 25", 0},
+      {"<Home><click:21,25>", "Tag line 01", "Tag line 10", 0},
+  };
+  for (const Row& r : rows) {
+    run(numbered(1, 25), r.script, true);
+    EXPECT_EQ(entry(8), r.first) << r.script;
+    EXPECT_EQ(entry(17), std::string(r.last).empty() ? std::string(11, ' ') : r.last) << r.script;
+    EXPECT_EQ(bells(), r.bells) << r.script;
+  }
+}
+
+TEST_F(Manager, TenLinesOrFewerShowTheWholeFile) {
+  for (const char* script : {"<Home>", "<End>", "<Left>", "T", "<Right>"}) {
+    run(numbered(1, 7), script, true);
+    EXPECT_EQ(entry(8), "Tag line 01") << script;
+    EXPECT_EQ(entry(14), "Tag line 07") << script;
+  }
+  run(numbered(1, 7), "<Right><Right>", true);
+  EXPECT_EQ(bells(), 1);
+}
+
+TEST_F(Manager, PositionBarAfterHomeOnTwentyFiveLines) {
+  run(numbered(1, 25), "<Home>", true);
+  // Lines of 13 bytes: the rest is 195 bytes, one cell per 4; the page ends
+  // 130 bytes into it: 32 cells of half blocks, then full blocks.
+  const auto& f = session_->term.lastFrame();
+  EXPECT_EQ(f.textAt(6, 14, 1), " ");
+  EXPECT_EQ(f.textAt(6, 15, 32), std::string(32 * 3 / 3, ' ').empty() ? "" : f.textAt(6, 15, 32));
+  std::string halves;
+  for (int i = 0; i < 32; ++i) halves += "\u258C";
+  std::string fulls;
+  for (int i = 0; i < 18; ++i) fulls += "\u2588";
+  EXPECT_EQ(f.textAt(6, 15, 32), halves);
+  EXPECT_EQ(f.textAt(6, 47, 18), fulls);
+  EXPECT_EQ(f.attrAt(6, 20), attr(15, 7));
+}
+
+TEST_F(Manager, FindGoesOnOnTheNextPressAndStartsOverAfterAnotherKey) {
+  std::string content;
+  for (int i = 1; i <= 30; ++i) content += (i % 2 ? "I love line " : "Other line ") + std::to_string(i) + "\r\n";
+  run(content, "fLOVE<Enter>", true);
+  EXPECT_EQ(row(8).substr(0, 13), "I love line 1");
+  EXPECT_EQ(row(17).substr(0, 14), "I love line 19");
+  EXPECT_EQ(session_->term.lastFrame().textAt(20, 29, 4), "more");
+  run(content, "fLOVE<Enter>f<Enter>", true);
+  EXPECT_EQ(row(8).substr(0, 14), "I love line 21");
+  EXPECT_EQ(row(12).substr(0, 14), "I love line 29");
+  EXPECT_EQ(session_->term.lastFrame().textAt(20, 29, 4), "    ");
+  run(content, "fLOVE<Enter><Down>fLOVE<Enter>", true);
+  EXPECT_EQ(row(8).substr(0, 13), "I love line 1");
+  run(content, "fNOWHERE<Enter>", true);
+  EXPECT_EQ(row(8).substr(0, 35), "BEEP - No (more) Tag Lines found...");
+}
+
+TEST_F(Manager, EnterChoosesTheHighlightedLineAndChecksItsLength) {
+  EXPECT_EQ(run(numbered(1, 5), "<Down><Down><Enter>"), "Tag line 03");
+  EXPECT_EQ(run(numbered(1, 5), "<Up><Enter>"), "Tag line 05");
+  EXPECT_EQ(run(numbered(1, 5), "<click:10,20><click:10,20>"), "Tag line 03");
+  const std::string longLine(80, 'x');
+  EXPECT_EQ(run(longLine + "\r\n", "<Enter>k<Esc>"), std::nullopt);
+  bool shown = false;
+  for (const auto& f : session_->term.frames())
+    shown = shown || f.dump().find("This line is longer than 79 characters.") != std::string::npos;
+  EXPECT_TRUE(shown);
+  const std::string split = std::string(39, 'x') + "/N" + std::string(39, 'y');
+  EXPECT_EQ(run(split + "\r\n", "<Enter>"), split);
+}
+
+TEST_F(Manager, EnterOnAMessageEntryIsRefused) {
+  EXPECT_EQ(run(numbered(1, 5), "fNOWHERE<Enter><Enter><Esc>"), std::nullopt);
+  EXPECT_GE(bells(), 1);
+}
+
+TEST_F(Manager, TitleLineAndLegend) {
+  run(numbered(1, 5), "", true);
+  const auto& f = session_->term.lastFrame();
+  const std::string title = "\u2502 Pyxlet 4.2 \u2502 TAGS.TAG \u2502 JOE.SIG \u2502 DATES.DAT \u2502";
+  // 47 characters: from column 41 - 23 = 18.
+  EXPECT_EQ(f.textAt(1, 18, 47), title);
+  EXPECT_EQ(f.attrAt(1, 18), attr(15, 4));
+  EXPECT_EQ(f.attrAt(1, 64), attr(15, 4));
+  EXPECT_EQ(f.textAt(3, 7, 19), "The quoted tag line");
+  EXPECT_EQ(f.textAt(20, 7, 64), " [F1]-Help     F-Find        L-Load        Ins-Add       S-Steal");
+  EXPECT_EQ(f.textAt(23, 8, 64).substr(0, 10), "Home-First");
+  for (int col : {8, 11, 24, 38, 50, 52, 66}) EXPECT_EQ(f.attrAt(20, col), attr(15, 7)) << "col " << col;
+  for (int col : {23, 37, 49, 65}) EXPECT_EQ(f.attrAt(20, col), attr(0, 7)) << "col " << col;
+  EXPECT_EQ(f.attrAt(22, 29), attr(15, 7));
+  EXPECT_EQ(f.attrAt(22, 68), attr(15, 7));
+  EXPECT_EQ(f.attrAt(8, 6), attr(0, 11));
+  EXPECT_EQ(f.attrAt(9, 6), attr(0, 7));
+}
+
+TEST_F(Manager, WithoutQuotedTagLineTheTitleMovesToRow3AndTheLegendSaysShow) {
+  quoted_.clear();
+  state_.reset();
+  run(numbered(1, 5), "", true);
+  const auto& f = session_->term.lastFrame();
+  EXPECT_EQ(f.textAt(3, 18, 12), "\u2502 Pyxlet 4.2");
+  EXPECT_EQ(f.attrAt(3, 18), attr(0, 7));
+  EXPECT_EQ(f.textAt(20, 64, 7), "S-Show ");
+  EXPECT_EQ(f.attrAt(20, 66), attr(15, 7));
+}
+
+TEST_F(Manager, TheCellUnderThePointerLights) {
+  run(numbered(1, 5), "<move:21,40>", true);
+  const auto& f = session_->term.lastFrame();
+  for (int col : {34, 40, 47}) EXPECT_EQ(f.attrAt(21, col), attr(15, 4)) << "col " << col;
+  EXPECT_EQ(f.attrAt(21, 33), attr(0, 7));
+  EXPECT_EQ(f.attrAt(21, 48), attr(0, 7));
+}
+
+TEST_F(Manager, DeleteAndMoveUpThroughTheKeys) {
+  run(numbered(1, 5), "<Down><Del>y<Esc>");
+  EXPECT_EQ(readBytes(file_), numbered(1, 1) + numbered(3, 5));
+  run(numbered(1, 5), "<Down><Down>uy<Esc>");
+  EXPECT_EQ(readBytes(file_), numbered(3, 3) + numbered(1, 2) + numbered(4, 5));
+  run(numbered(1, 5), "<Down><Del>n<Esc>");
+  EXPECT_EQ(readBytes(file_), numbered(1, 5));
+}
+
+TEST_F(Manager, AddShowsTheNewLineOfASmallFileAtOnceAndRefusesADuplicate) {
+  run(numbered(1, 3), "<Ins>Brand new<Enter>", true);
+  EXPECT_EQ(readBytes(file_), numbered(1, 3) + "Brand new\r\n");
+  EXPECT_EQ(entry(11), "Brand new  ");
+  run(numbered(1, 3), "<Ins>TAG LINE-02!<Enter>x<Esc>");
+  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+}
+
+TEST_F(Manager, EditSavesTheFileTextWithItsMacrosAtTheEnd) {
+  run("Hello @F\r\n" + numbered(1, 2), "e<End>!<Enter>y<Esc>");
+  EXPECT_EQ(readBytes(file_), numbered(1, 2) + "Hello @F!\r\n");
+}
+
+}  // namespace
+}  // namespace pyxlet
