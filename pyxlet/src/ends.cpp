@@ -87,6 +87,7 @@ void cancel(RunState& state, CancelReason reason) {
       if (!platform::renameFile(kOriginalCopy, reply)) runtimeError(state, errno);
     }
     if (platform::fileExists(kBackupFile) == 1 && !platform::deleteFile(kBackupFile)) runtimeError(state, errno);
+    state.inEditorCharset.clear();  // the files left are in code page 437 again
     plainScreen(state.ui);
     writeCancelFile(state);
   } catch (const platform::RuntimeError& error) {

@@ -1,5 +1,6 @@
 #include "pyxlet/shell.hpp"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/ascii.hpp"
@@ -51,15 +52,29 @@ bool handsReplyOver(const RunState& state) {
 }
 
 // The reply (and QUORV.BAK when the editor loads it too) in the editor's
-// character set while the child runs, and back in code page 437 after.
-void convertAround(RunState& state, bool before) {
+// character set while the child runs. A file still in it (its conversion
+// back failed) is not converted a second time.
+void convertForChild(RunState& state) {
   const GeneralSettings& g = state.settings.general;
   std::vector<std::string> files{state.messageFile()};
   if (g.loadOriginalMessage && platform::fileExists(kBackupFile) == 1) files.emplace_back(kBackupFile);
+  std::vector<std::string>& held = state.inEditorCharset;
   for (const std::string& file : files) {
-    const int err = before ? convertForEditor(g.editorCharset, file, state.env.fileOps)
-                           : convertFromEditor(g.editorCharset, file, unknownCharacter(g.highBit), state.env.fileOps);
+    if (std::find(held.begin(), held.end(), file) != held.end()) continue;
+    const int err = convertForEditor(g.editorCharset, file, state.env.fileOps);
     if (err != 0) runtimeError(state, err);
+    held.push_back(file);
+  }
+}
+
+// Every file held in the editor's character set back in code page 437.
+void convertAfterChild(RunState& state) {
+  const GeneralSettings& g = state.settings.general;
+  std::vector<std::string>& held = state.inEditorCharset;
+  while (!held.empty()) {
+    const int err = convertFromEditor(g.editorCharset, held.front(), unknownCharacter(g.highBit), state.env.fileOps);
+    if (err != 0) runtimeError(state, err);
+    held.erase(held.begin());
   }
 }
 
@@ -186,7 +201,7 @@ void shell2Editor(RunState& state) {
   const bool reply = handsReplyOver(state);
   const bool transliterate = transliterates(state);
   if (transliterate) transliterateReply(state);
-  if (reply) convertAround(state, true);
+  if (reply) convertForChild(state);
 
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, true);
   textui::setColour(ui, {7, 0});
@@ -205,7 +220,7 @@ void shell2Editor(RunState& state) {
   }
   textui::present(ui);
 
-  if (reply) convertAround(state, false);
+  convertAfterChild(state);
   if (platform::fileExists(kCancelFile) != 0) cancel(state, CancelReason::User);
   if (signalCancels && endingSignalSeen()) cancel(state, CancelReason::Signal);
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);

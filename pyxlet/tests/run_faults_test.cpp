@@ -62,6 +62,39 @@ TEST(RunFaults, EveryFailedCallOfTheRewriteLeavesTheExportOrTheProcessedReply) {
   EXPECT_GE(injected, 4) << "write, fsync, close and rename each failed once";
 }
 
+// The conversion back to code page 437 right after the editor fails: the
+// error trap offers the editor again with the reply as it stands (still in
+// UTF-8, not converted twice), and the rescue copy holds what was typed.
+TEST(RunFaults, FailedConversionAfterTheEditorKeepsWhatWasTyped) {
+  RunFixture f;
+  const std::string typed = f.at("typed");
+  f.ini(f.script("edit.sh", "[ -e " + typed + " ] || { printf '\\303\\251\\r\\n' >> \"$1\"; : > " + typed + "; }"),
+        "EditorCharset=UTF-8\r\n");
+  const std::string reply = "\x01MSGID: 1:2/3 abc\r\nCaf\x82 \xB0\r\n~TAGx ~TOJoe\r\n";
+  f.reply(reply);
+  platform::FileOps sys = platform::FileOps::system();
+  bool failNextWrite = false;
+  int failed = 0;
+  f.fileOps = sys;
+  f.fileOps.write = [&](int fd, const void* d, size_t n) -> long {
+    if (failNextWrite) {
+      failNextWrite = false;
+      ++failed;
+      return errno = ENOSPC, -1;
+    }
+    return sys.write(fd, d, n);
+  };
+  f.onCommand = [&](std::string_view) { failNextWrite = f.commands.size() == 1; };
+  EXPECT_EQ(f.run({"QV.MSG"}, "xxx"), 1);
+  EXPECT_EQ(failed, 1);
+  EXPECT_TRUE(f.shown("Disk full"));
+  ASSERT_EQ(f.commands.size(), 2u) << "the editor, then the editor offered by the trap";
+  EXPECT_EQ(readFile(f.at("QV.MSG")), reply);
+  EXPECT_EQ(readFile(f.at("PYXLET.SAV")), "\x01MSGID: 1:2/3 abc\r\nCaf\x82 \xB0\r\n\x82\r\n");
+  EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+  EXPECT_TRUE(f.tempFiles().empty());
+}
+
 TEST(RunFaults, KnownErrorBoxCarriesTheTrace) {
   RunFixture f;
   Injector inj;

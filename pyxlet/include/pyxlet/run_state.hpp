@@ -88,6 +88,10 @@ struct RunState {
   bool cancelled = false;
   bool stuffKeyboard = false;
   bool editorRan = false;  // the user has edited the reply: a cancel keeps a rescue copy
+  // Files now held in the editor's character set: converted for a child and
+  // not yet back in code page 437 (a failed conversion back leaves them here,
+  // so the next child gets them as they are).
+  std::vector<std::string> inEditorCharset;
 
   Settings settings;
   bool settingsRead = false;
