@@ -164,7 +164,7 @@ void askPgp(Questionnaire& q) {
     QuestionForm s = programForm({{6, 9, lines[0]}, {7, 9, lines[1]}, {8, 9, lines[2]},
                                   {10, 9, "Press [F1] to select from a directory."}},
                                  15);
-    s.red = {9, 9, "If you do not use Sigvar then just press Enter"};
+    s.marked.push_back({{9, 9, "If you do not use Sigvar then just press Enter"}, {4, kBoxText.bg}});
     sigvar = askQuestion(q, s, q.old.value("Sigvar="), [&](std::string& a) {
       return acceptProgram(q, a, WhenEmpty::Accept, true);
     });

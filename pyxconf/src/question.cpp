@@ -18,7 +18,6 @@ void drawForm(Questionnaire& q, const QuestionForm& f) {
   drawBox(s, {4, 7, f.upperBottom, 73});
   for (const TextAt& t : f.upper)
     textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
-  if (!f.red.text.empty()) textui::printAt(s.ui, f.red.row, f.red.col, f.red.text, {4, kBoxText.bg});
   if (!f.lower.empty()) {
     drawBox(s, {19, 7, 23, 73});
     for (size_t i = 0; i < f.lower.size(); ++i)
@@ -30,6 +29,8 @@ void drawForm(Questionnaire& q, const QuestionForm& f) {
       textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
   }
   if (!s.blind) textui::entryBox(s.ui, {f.fieldRow - 1, f.inputLeft, f.fieldRow + 1, f.inputRight}, kBoxText, f.inputTitle);
+  for (const auto& [t, colours] : f.marked)
+    textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, colours);
   if (!f.prompt.text.empty())
     textui::printAt(s.ui, f.prompt.row, f.prompt.col > 0 ? f.prompt.col : centredColumn(f.prompt.text),
                     f.prompt.text, kBoxText);

@@ -133,3 +133,64 @@ TEST(ProgramQuestions, PgpRefusesWhatCannotRunAndAsksSigvarOnlyWithPgp) {
 
 }  // namespace
 }  // namespace pyxconf
+
+namespace pyxconf {
+namespace {
+
+const Lines kBeforeRemarks = {"% You can run any program  BEFORE  Pyxlet has started.",
+                              "% If you add !F then the file name is passed as a parameter.",
+                              "% You can define up to a maximum of 10 programs.",
+                              "% Example : RunBeforePyxlet=\\MARROWIN\\UTILS\\25.EXE"};
+const Lines kAfterRemarks = {"% You can run any program  AFTER  Pyxlet has finished.",
+                             "% If you add !F then the file name is passed as a parameter.",
+                             "% You can define up to a maximum of 10 programs.",
+                             "% Example : RunAfterPyxlet=\\MARROWIN\\UTILS\\30.EXE"};
+
+Lines plus(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(ProgramLists, NoProgramBefore) {
+  Programs p;
+  Session s("<Enter>", "", p.path);
+  askRunBefore(s.q);
+  EXPECT_EQ(s.q.lines, plus(kBeforeRemarks, {"%", "RunBeforePyxlet=", ""}));
+  EXPECT_EQ(s.h.term.textAt(5, 33, 8), " BEFORE ");
+  EXPECT_EQ(s.h.term.attrAt(5, 34), 0x2F);  // white on green
+  EXPECT_EQ(s.h.term.textAt(9, 34, 13), "┤ Program 1 ├");
+}
+
+TEST(ProgramLists, OldProgramsArePresetAndCheckedAgain) {
+  Programs p;
+  // The first old entry is taken, the second is no longer there and is cleared.
+  Session s("<Enter><Enter><wait:3500> <Enter>", "RunBeforePyxlet=VIM -x !F\r\nRunBeforePyxlet=nothere\r\n", p.path);
+  askRunBefore(s.q);
+  EXPECT_EQ(s.q.lines, plus(kBeforeRemarks, {"%", "RunBeforePyxlet=Vim -x !F", ""}));
+  EXPECT_TRUE(s.showed("nothere not found..."));
+  EXPECT_TRUE(s.h.term.scriptDone());
+}
+
+TEST(ProgramLists, ThreeProgramsAfterWithTheirSkipLines) {
+  Programs p;
+  Session s("vim a<Enter><Enter>vim b<Enter>nvim c<Enter>y<Enter>", "", p.path);
+  askRunAfter(s.q);
+  EXPECT_EQ(s.q.lines, plus(kAfterRemarks, {"%", "RunAfterPyxlet=Vim a", "SkipIfCancelled=YES", "%",
+                                            "RunAfterPyxlet=Vim b", "SkipIfCancelled=NO", "%",
+                                            "RunAfterPyxlet=Vim c", "SkipIfCancelled=YES", "%", ""}));
+  EXPECT_EQ(s.h.term.textAt(13, 9, 5), "Vim a");
+  EXPECT_EQ(s.h.term.textAt(13, 65, 8), " Skip   ");
+  EXPECT_EQ(s.h.term.textAt(14, 65, 8), " No Skip");
+  EXPECT_EQ(s.h.term.attrAt(5, 34), 0x1F);  // white on blue
+  EXPECT_TRUE(s.h.term.scriptDone());
+}
+
+TEST(ProgramLists, NoProgramAfter) {
+  Programs p;
+  Session s("<Enter>", "", p.path);
+  askRunAfter(s.q);
+  EXPECT_EQ(s.q.lines, plus(kAfterRemarks, {"%", "RunAfterPyxlet=", "SkipIfCancelled=NO", ""}));
+}
+
+}  // namespace
+}  // namespace pyxconf

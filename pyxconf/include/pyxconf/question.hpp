@@ -5,6 +5,7 @@
 // The lines a question writes go to the questionnaire's list, which the
 // flow puts into PYXLET.INI when every block is written.
 #include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,9 @@ struct QuestionForm {
   std::vector<TextAt> upper;
   std::vector<std::string> lower;  // rows 20-22, column 9, in a box from row 19 to 23
   std::vector<BoxText> extra;      // further boxes of a question
-  TextAt red;                      // a line of the upper box in red
+  // Texts drawn last in colours of their own (a red line, a marked word,
+  // the label on the input box).
+  std::vector<std::pair<TextAt, textui::Colours>> marked;
   TextAt prompt;
   int fieldRow = 14, fieldCol = 9, width = 63, options = 0;
   // The input box around the field's row.

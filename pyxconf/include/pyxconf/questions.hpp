@@ -36,6 +36,11 @@ void askOtherEditor(Questionnaire& q);
 // PGPProgram and, when one is named, Sigvar.
 void askPgp(Questionnaire& q);
 
+// RunBeforePyxlet and RunAfterPyxlet (with SkipIfCancelled): up to ten
+// programs each.
+void askRunBefore(Questionnaire& q);
+void askRunAfter(Questionnaire& q);
+
 // The greeting offered for YourHomePage when the old file has none.
 inline constexpr const char* kHomePageDefault = "Greetings from my point of the net";
 
