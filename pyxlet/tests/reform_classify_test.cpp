@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,10 @@ const std::vector<Row> kRows = {
     {"mixed set 5 and plain-character box with tees",
      {"┌─╖", "├─┤", "╘═╝", "+--+", "|ab|", "+--+"},
      {"=┌─╖", "=├─┤", "=╘═╝", "=+--+", "=|ab|", "=+--+"}},
+    // The scan goes on after a box's bottom: a top inside it is not looked at.
+    {"a box that starts inside another of the same set is not seen",
+     {"+ +", "|+ +", "+|+", "x+x+"},
+     {"=+ +", "=|+ +", "=+|+", "~x+x+"}},
     {"box drawn after text on its top line",
      {"x ╒═╕", "  │ │", "  ╘═╛"},
      {"=x ╒═╕", "=  │ │", "=  ╘═╛"}},
@@ -160,6 +165,55 @@ TEST(ReformClassify, RulesTable) {
     EXPECT_EQ(got, cp437(row.expected));
     EXPECT_EQ(removedNotice(count), row.notice);
     EXPECT_EQ(c.sawTearOrOrigin, row.tail);
+  }
+}
+
+// The box pass, transcribed plainly: one set after the other over all lines.
+void boxesOneSetAfterTheOther(std::vector<Line>& lines) {
+  const char* const sets[7] = {"\xDA\xBF\xB3\xC3\xC6\xC0\xD9", "\xC9\xBB\xBA\xCC\xC7\xC8\xBC",
+                               "\xD6\xB7\xBA\xCC\xC7\xD3\xBC", "\xD5\xB8\xB3\xC3\xC6\xD4\xBE",
+                               "\xDA\xB7\xB3\xC3\xC6\xD4\xBC", "\xD5\xBB\xB3\xC3\xC6\xD4\xBC",
+                               "++|||++"};
+  auto at = [&](size_t line, size_t col) { return col < lines[line].text.size() ? lines[line].text[col] : '\0'; };
+  for (const char* b : sets) {
+    size_t i = 0;
+    while (i < lines.size()) {
+      const size_t c1 = lines[i].text.find(b[0]);
+      const size_t c2 = c1 == std::string::npos ? c1 : lines[i].text.find(b[1], c1 + 1);
+      if (c2 == std::string::npos) {
+        ++i;
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < lines.size() && (at(j, c1) == b[2] || at(j, c1) == b[3] || at(j, c1) == b[4])) ++j;
+      if (j < lines.size() && at(j, c1) == b[5] && at(j, c2) == b[6]) {
+        for (size_t k = i; k <= j; ++k) lines[k].rewrap = false;
+        i = j + 1;
+      } else {
+        ++i;
+      }
+    }
+  }
+}
+
+TEST(ReformClassify, BoxPassMarksTheSameLinesAsOneSetAfterTheOther) {
+  const std::string alphabet =
+      "\xDA\xBF\xB3\xC3\xC6\xC0\xD9\xC9\xBB\xBA\xCC\xC7\xC8\xBC\xD6\xB7\xD3\xD5\xB8\xD4\xBE+|  x";
+  const std::string dense = "++++|||| x\xDA\xBF\xB3\xC0\xD9";
+  std::mt19937 rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<Line> lines(1 + rng() % 12);
+    for (Line& l : lines) {
+      l.rewrap = true;
+      // Half the rounds mostly of the plain set, so that boxes nest and overlap.
+      const std::string& from = round % 2 ? alphabet : dense;
+      for (size_t n = rng() % 7; n > 0; --n) l.text += from[rng() % from.size()];
+    }
+    std::vector<Line> expected = lines;
+    boxesOneSetAfterTheOther(expected);
+    markBoxes(lines);
+    for (size_t i = 0; i < lines.size(); ++i)
+      ASSERT_EQ(lines[i].rewrap, expected[i].rewrap) << "round " << round << " line " << i;
   }
 }
 

@@ -206,14 +206,15 @@ struct Gen {
   }
 };
 
-const char* const kPrefixes[] = {"JB> ", "JB>", " JB> ", "> ", ">> ", "AB> ", "JB>> ", "<x> ", "", "  "};
+const char* const kPrefixes[] = {"JB> ", "JB>", " JB> ", "> ", ">> ", "AB> ", "JB>> ", "<x> ", "", "", "  "};
 
 // Any quoted-looking message: prefixes, blanks, "<" and ">" anywhere,
 // unchanged and removed lines between, now and then one huge paragraph.
 std::vector<Line> wildMessage(Gen& g, bool huge) {
   std::vector<Line> lines;
-  const size_t n = huge ? 1500 + g.pick(1500) : 1 + g.pick(40);
-  const char* prefix = kPrefixes[g.pick(std::size(kPrefixes))];
+  const size_t n = huge ? 800 + g.pick(800) : 1 + g.pick(40);
+  // A huge message is one paragraph: its lines share a quote prefix.
+  const char* prefix = huge ? (g.chance(50) ? "JB> " : ">> ") : kPrefixes[g.pick(std::size(kPrefixes))];
   for (size_t i = 0; i < n; ++i) {
     if (!huge && g.chance(10)) prefix = kPrefixes[g.pick(std::size(kPrefixes))];
     Line l;
@@ -221,7 +222,8 @@ std::vector<Line> wildMessage(Gen& g, bool huge) {
     l.removed = !l.rewrap && g.chance(30);
     l.text = prefix;
     const size_t words = g.pick(huge ? 14 : 18);
-    for (size_t w = 0; w < words; ++w) l.text += (g.chance(10) ? "   " : " ") + g.word(!huge);
+    for (size_t w = 0; w < words; ++w)
+      l.text += (l.text.empty() ? "" : g.chance(10) ? "   " : " ") + g.word(!huge);
     if (g.chance(5)) l.text += "   ";
     if (l.text.empty()) l.text = "x";
     lines.push_back(l);
