@@ -72,6 +72,24 @@ bool writeAt(platform::File& file, std::string_view data, uint64_t offset) {
   return true;
 }
 
+// The sync's writes, through the replaceable write call; short writes go on.
+bool writeAt(platform::File& file, std::string_view data, uint64_t offset, const platform::FileOps& ops) {
+  if (!file.seek(offset)) {
+    errno = file.lastError();
+    return false;
+  }
+  while (!data.empty()) {
+    const long n = ops.write(file.fd(), data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
 // The QV.ADR name field for a name: cut to 50, trailing spaces NUL.
 std::string bookNameField(std::string_view name) {
   return padded(trimRight(name.substr(0, adr::kNameLength)), adr::kNameLength, '\0');
@@ -171,7 +189,7 @@ int appendInternetEntry(std::string_view intFile, std::string_view address, std:
 }
 
 SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
-                            const ConsoleLine& console) {
+                            const ConsoleLine& console, const platform::FileOps& ops) {
   SyncResult result;
   if (platform::fileExists(intFile) != 1 || platform::fileExists(book) != 1 || !marker.isSet(intFile))
     return result;
@@ -197,12 +215,19 @@ SyncResult syncInternetBook(std::string_view intFile, std::string_view book, pla
       result.noted = true;
       continue;
     }
+    const std::string name = trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength));
+    const std::string nameField = bookNameField(name);
+    // The first free entry of the address; or one that holds this name
+    // already, because an earlier sync stopped between its two writes.
     std::optional<uint64_t> match;
+    bool alreadyNamed = false;
     std::string record;
     if (!forEachRecord(*adrs, adr::kRecordSize, [&](uint64_t i, std::string_view rec) {
           if (!sameAddress(adrInternet(rec), e.fields.address)) return false;
-          const std::string_view nameField = rec.substr(adr::kNameOffset, adr::kNameLength);
-          if (!adrHasNoName(rec) && nameField.substr(0, e.fields.address.size()) != e.fields.address)
+          const std::string_view field = rec.substr(adr::kNameOffset, adr::kNameLength);
+          alreadyNamed = field == nameField;
+          if (!alreadyNamed && !adrHasNoName(rec) &&
+              field.substr(0, e.fields.address.size()) != e.fields.address)
             return false;
           match = i;
           record = std::string(rec);
@@ -212,20 +237,21 @@ SyncResult syncInternetBook(std::string_view intFile, std::string_view book, pla
       return result;
     }
     if (!match) continue;
-
-    const std::string name = trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength));
-    record.replace(adr::kNameOffset, adr::kNameLength, bookNameField(name));
-    record[adr::kCountOffset] = static_cast<char>(name.size());
-    if (!writeAt(*adrs, record, *match * adr::kRecordSize)) {
-      result.error = errno;
-      return result;
-    }
-    result.bookChanged = true;
     result.noted = true;
-    if (console) console("Pyxlet modified Address Book : " + name);
+
+    if (!alreadyNamed) {
+      record.replace(adr::kNameOffset, adr::kNameLength, nameField);
+      record[adr::kCountOffset] = static_cast<char>(name.size());
+      if (!writeAt(*adrs, record, *match * adr::kRecordSize, ops)) {
+        result.error = errno;
+        return result;
+      }
+      result.bookChanged = true;
+      if (console) console("Pyxlet modified Address Book : " + name);
+    }
 
     e.record.replace(0, kFieldLength, padded(intbook::kCopied, kFieldLength, ' '));
-    if (!writeAt(*ints, e.record, e.index * kRecordSize)) {
+    if (!writeAt(*ints, e.record, e.index * kRecordSize, ops)) {
       result.error = errno;
       return result;
     }

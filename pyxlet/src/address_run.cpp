@@ -24,7 +24,8 @@ std::string internetBook(const RunState& state) {
 bool syncAddressBooks(RunState& state) {
   TraceGuard guard(state.trace, "SyncAddress");
   platform::ChangeMarker marker(state.changeMarkerFile());
-  const SyncResult result = syncInternetBook(internetBook(state), kAddressBook, marker, consoleOf(state));
+  const SyncResult result =
+      syncInternetBook(internetBook(state), kAddressBook, marker, consoleOf(state), state.env.fileOps);
   if (result.error != 0) runtimeError(state, result.error);
   return result.bookChanged;
 }

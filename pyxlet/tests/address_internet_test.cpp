@@ -279,5 +279,36 @@ TEST(InternetBookSync, DamagedFilesNeverHurtTheBook) {
   }
 }
 
+TEST(InternetBookSync, AFailedWriteIsReportedAndTheNextSyncFinishes) {
+  const std::string ann = adrRecord(kNoName, "ann@x.org", 1);
+  const std::string bob = adrRecord(kNoName, "bob@x.org", 2);
+  const std::string ints =
+      intHeaderBytes() + intLine("ann@x.org", "Ann", "Lee") + intLine("bob@x.org", "Bob", "Ray");
+  const std::string done = named(ann, "Ann Lee") + named(bob, "Bob Ray");
+  // Four writes: each entry's QV.ADR record, then the entry itself.
+  for (int failAt = 1; failAt <= 4; ++failAt) {
+    SCOPED_TRACE("failing write " + std::to_string(failAt));
+    ScratchDir dir;
+    writeBytes(dir.file("QV.ADR"), ann + bob);
+    writeBytes(dir.file("PYXLET.INT"), ints);
+    platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
+    fault_testing::FaultyOps faulty(failAt, ENOSPC);
+    const SyncResult failed = syncInternetBook("PYXLET.INT", "QV.ADR", marker, {}, faulty.ops());
+    EXPECT_EQ(failed.error, ENOSPC);
+    EXPECT_FALSE(failed.deleted);
+    const std::string book = readBytes(dir.file("QV.ADR"));
+    ASSERT_EQ(book.size(), 2 * 768u);
+    EXPECT_TRUE(book.substr(0, 768) == ann || book.substr(0, 768) == named(ann, "Ann Lee"));
+    EXPECT_TRUE(book.substr(768) == bob || book.substr(768) == named(bob, "Bob Ray"));
+    EXPECT_EQ(readBytes(dir.file("PYXLET.INT")).size(), ints.size());
+    EXPECT_TRUE(marker.isSet("PYXLET.INT"));  // not stamped after a failure
+
+    const SyncRun next = runSync(dir);
+    EXPECT_EQ(next.result.error, 0);
+    EXPECT_TRUE(next.result.deleted);
+    EXPECT_EQ(readBytes(dir.file("QV.ADR")), done);
+  }
+}
+
 }  // namespace
 }  // namespace pyxlet

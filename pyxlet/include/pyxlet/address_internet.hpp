@@ -75,8 +75,12 @@ struct SyncResult {
 
 // Writes the names of PYXLET.INT into the QV.ADR entries that still lack
 // them, when PYXLET.INT's change marker is set and both files exist. Each
-// write is one whole record at its own place; neither file grows.
+// write is one whole record at its own place (through ops.write); neither
+// file grows. An entry whose name a QV.ADR record of its address already
+// holds (a sync that stopped between its two writes) is only marked copied,
+// so the next sync finishes what a failed one began.
 SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
-                            const ConsoleLine& console);
+                            const ConsoleLine& console,
+                            const platform::FileOps& ops = platform::FileOps::system());
 
 }  // namespace pyxlet
