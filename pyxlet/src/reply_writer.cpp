@@ -3,6 +3,7 @@
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "pyxlet/high_ascii.hpp"
+#include "pyxlet/trace.hpp"
 
 namespace pyxlet {
 namespace {
@@ -116,6 +117,8 @@ bool processTokens(std::string& line, ReplyWriterContext& c) {
 }
 
 std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWriterContext& c) {
+  std::optional<TraceGuard> guard;
+  if (c.trace) guard.emplace(*c.trace, "PrntNr2");
   if (calls_ < INT16_MAX) ++calls_;  // only the first two calls matter
   if (line.starts_with("* Forwarded")) forwarded_ = true;
   if (forwarded_ && line.size() >= 30 && line.find_first_not_of('=') >= 30) {

@@ -2,6 +2,8 @@
 // blocks, "@HELLO=" and the REFORMAT=YES writing rules.
 #include "pyxlet/reply_writer.hpp"
 
+#include "pyxlet/trace.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,7 @@ struct Fixture {
   std::vector<std::string> messages;
   std::vector<std::pair<std::string, std::string>> greetingCalls;
   std::optional<std::string> greetingAnswer;  // nothing: keep the default
-  ReplyWriterContext context{values, false, 72, true, "", "/prog/", macros, {}, {}};
+  ReplyWriterContext context{values, false, 72, true, "", "/prog/", macros, {}, {}, nullptr};
 
   Fixture() {
     values.addressee = "Ann Smith";
@@ -204,6 +206,25 @@ TEST_F(HelloTest, GreetingInPlaceOfTheDirective) {
   EXPECT_EQ(writer.process("@HELLO=NONE.TXT", f.context), "@HELLO=NONE.TXT");
   EXPECT_EQ(f.messages, (std::vector<std::string>{"Sorry, can't find greeting file :|" + program_ + "NONE.TXT"}));
   EXPECT_TRUE(f.greetingCalls.empty());
+}
+
+}  // namespace
+}  // namespace pyxlet
+
+namespace pyxlet {
+namespace {
+
+TEST_F(HelloTest, TheTraceNamesTheWriterWhileTheChooserRuns) {
+  Fixture f;
+  Trace trace([] { return 0LL; });
+  f.context.trace = &trace;
+  f.context.programDirectory = program_;
+  std::string seen;
+  f.context.chooseGreeting = [&](const std::string&, std::string&) { seen = trace.text(); };
+  ReplyLineWriter writer;
+  writer.process("@HELLO=HI.TXT", f.context);
+  EXPECT_NE(seen.find("PrntNr2"), std::string::npos) << seen;
+  EXPECT_EQ(trace.text(), "");
 }
 
 }  // namespace

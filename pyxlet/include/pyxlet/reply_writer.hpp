@@ -13,6 +13,8 @@
 
 namespace pyxlet {
 
+class Trace;
+
 // The values of the template line, as the scan of the reply read them.
 struct TemplateValues {
   std::string addressee;
@@ -37,6 +39,7 @@ struct ReplyWriterContext {
   std::function<void(const std::string& file, std::string& text)> chooseGreeting;
   // A message box (the text uses "|" as line break).
   std::function<void(std::string_view text)> message;
+  Trace* trace = nullptr;  // records "PrntNr2" while a line is processed
 };
 
 inline constexpr std::string_view kDefaultHello = "Hi @F,";
