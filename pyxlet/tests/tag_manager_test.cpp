@@ -9,6 +9,7 @@
 #include "file_fault_support.hpp"
 #include "headless_session.hpp"
 #include "pyxlet/tag_manager.hpp"
+#include "textui/golden.hpp"
 #include "textui/headless.hpp"
 
 namespace pyxlet {
@@ -47,15 +48,23 @@ class Manager : public ::testing::Test {
     state_->programDirectory = env.programDirectory;
     state_->settings.sections.push_back(Section{});
     state_->settings.sections[0].signature = true;
-    state_->settings.sections[0].sigFile = "/x/joe.sig";
+    state_->settings.sections[0].sigFile = sigFile_;
     state_->settings.sections[0].datesFile = "/x/dates.dat";
     state_->message.quotedTag = quoted_;
     state_->message.firstName = "Joe";
+    state_->settings.general.colour = colour_;
+    state_->steal = steal_;
+    state_->commandText = "NO-SUCH.MSG";
+    for (const std::string& l : messageLines_) state_->lines.push_back(MessageLine{0, false, l});
     TagManagerStart start;
     start.tagFile = file_;
     auto first = readFirstPage(file_);
     start.page = first->entries;
     start.restStart = first->more ? first->restPosition : 1;
+    if (!givenPage_.empty()) {
+      start.page = givenPage_;
+      start.randomPage = true;
+    }
     if (exhaust) {
       EXPECT_THROW(runTagManager(*state_, start, memory_, hooks_), textui::ScriptExhausted);
       return std::nullopt;
@@ -69,6 +78,11 @@ class Manager : public ::testing::Test {
   std::filesystem::path dir_;
   std::string file_;
   std::string quoted_ = "The quoted tag line";
+  bool colour_ = true;
+  bool steal_ = false;
+  std::string sigFile_ = "/x/joe.sig";
+  std::vector<std::string> messageLines_;
+  std::vector<TagEntry> givenPage_;
   std::unique_ptr<testing::HeadlessSession> session_;
   std::unique_ptr<RunState> state_;
   TagManagerMemory memory_;
@@ -221,6 +235,114 @@ TEST_F(Manager, AddShowsTheNewLineOfASmallFileAtOnceAndRefusesADuplicate) {
 TEST_F(Manager, EditSavesTheFileTextWithItsMacrosAtTheEnd) {
   run("Hello @F\r\n" + numbered(1, 2), "e<End>!<Enter>y<Esc>");
   EXPECT_EQ(readBytes(file_), numbered(1, 2) + "Hello @F!\r\n");
+}
+
+bool anyFrameShows(const textui::HeadlessBackend& term, const std::string& text) {
+  for (const auto& f : term.frames())
+    if (f.dump().find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(Manager, SignatureChoiceOutcomes) {
+  writeBytes((dir_ / "JOE.SIG").string(), "Joe\r\n");
+  sigFile_ = (dir_ / "JOE.SIG").string();
+  // n on an existing signature: nothing changes.
+  run(numbered(1, 5), "g<Enter>n", true);
+  EXPECT_TRUE(state_->section().signature);
+  EXPECT_EQ(state_->section().sigFile, sigFile_);
+  EXPECT_TRUE(anyFrameShows(session_->term, " Current Signature - Press Enter "));
+  // Y, then Escape in the directory box: no signature, the title says so.
+  run(numbered(1, 5), "g<Enter>y<Esc>x", true);
+  EXPECT_FALSE(state_->section().signature);
+  EXPECT_EQ(state_->section().sigFile, "");
+  EXPECT_TRUE(anyFrameShows(session_->term, "No signature will be added..."));
+  EXPECT_NE(session_->term.lastFrame().textAt(1, 1, 80).find("(No Sig)"), std::string::npos);
+}
+
+TEST_F(Manager, SignatureChosenInTheDirectoryBoxSetsItsDatesFile) {
+  writeBytes((dir_ / "NEW.SIG").string(), "Regards\r\nDATESFILE=MINE.DAT % the dates\r\n");
+  writeBytes((dir_ / "MINE.DAT").string(), "x\r\n");
+  run(numbered(1, 5), "", true);
+  state_->section().signature = false;
+  session_->term.addScript("gN<Enter><Enter>");
+  TagManagerStart start{file_, readFirstPage(file_)->entries, false, 1};
+  EXPECT_THROW(runTagManager(*state_, start, memory_, hooks_), textui::ScriptExhausted);
+  EXPECT_TRUE(state_->section().signature);
+  EXPECT_EQ(state_->section().sigFile, (dir_ / "NEW.SIG").string());
+  EXPECT_EQ(state_->section().datesFile, dir_.string() + "/MINE.DAT");
+  EXPECT_NE(session_->term.lastFrame().textAt(1, 1, 80).find("NEW.SIG \u2502 MINE.DAT"), std::string::npos);
+}
+
+TEST_F(Manager, LoadTakesAnotherTagFile) {
+  writeBytes((dir_ / "OTHER.TAG").string(), "Other one\r\nOther two\r\n");
+  run(numbered(1, 5), "lO<Enter>", true);
+  EXPECT_EQ(session_->term.lastFrame().textAt(8, 7, 9), "Other one");
+  EXPECT_NE(session_->term.lastFrame().textAt(1, 1, 80).find("OTHER.TAG"), std::string::npos);
+}
+
+TEST_F(Manager, ViewOfAMissingMessageFileSaysSo) {
+  run(numbered(1, 5), "v", true);
+  EXPECT_TRUE(anyFrameShows(session_->term, "Can't find NO-SUCH.MSG"));
+}
+
+TEST_F(Manager, SortRunsOnTheTagFileInUseAndStartsOver) {
+  std::string sorted;
+  hooks_.sortTagFile = [&](RunState&, const std::string& file) {
+    sorted = file;
+    writeBytes(file, "Sorted first\r\n");
+  };
+  run(numbered(1, 5), "<F2>", true);
+  EXPECT_EQ(sorted, file_);
+  EXPECT_EQ(session_->term.lastFrame().textAt(8, 7, 12), "Sorted first");
+}
+
+TEST_F(Manager, StealTakesTheQuotedTagLineOrABrowsedMessageLine) {
+  messageLines_ = {"first line", "second line", "last line"};
+  struct Row {
+    std::string quoted, script, added;
+  } rows[] = {
+      {"Quoted tag", "s<Enter>yx<Esc>", "Quoted tag"},
+      {"", "s<Down><Enter>yx<Esc>", "first line"},
+      {"", "s<Up><Enter>yx<Esc>", "second line"},
+      {"Quoted tag", "s<Enter>n<Esc>", ""},
+      {"Quoted tag", "s<Esc><Esc>", ""},
+  };
+  for (const Row& r : rows) {
+    quoted_ = r.quoted;
+    run(numbered(1, 3), r.script);
+    EXPECT_EQ(readBytes(file_), numbered(1, 3) + (r.added.empty() ? "" : r.added + "\r\n")) << r.script;
+  }
+  quoted_.clear();
+  run(numbered(1, 3), "s", true);
+  EXPECT_TRUE(anyFrameShows(session_->term, "Press [\u2191][\u2193] to browse through the message."));
+}
+
+TEST_F(Manager, StealModeStartsWithStealAndEndsWithTheNotice) {
+  steal_ = true;
+  quoted_ = "Stolen saying";
+  EXPECT_EQ(run(numbered(1, 3), "<Enter>yx<Down><Down><Down><Enter>x"), "Stolen saying");
+  EXPECT_EQ(readBytes(file_), numbered(1, 3) + "Stolen saying\r\n");
+  EXPECT_TRUE(anyFrameShows(session_->term, "ATTENTION - This is the Steal-Only Function."));
+}
+
+TEST_F(Manager, GoldenScreens) {
+  run(numbered(1, 5), "", true);
+  expectGolden(session_->term.lastFrame(), "tag_manager_first_page");
+  run(numbered(1, 5), "<move:23,70>", true);
+  expectGolden(session_->term.lastFrame(), "tag_manager_hover");
+  std::string longLine;
+  for (int i = 0; i < 100; ++i) longLine += static_cast<char>('A' + i % 26);
+  run(longLine + "\r\n" + numbered(1, 2), "", true);
+  expectGolden(session_->term.lastFrame(), "tag_manager_long_line");
+  colour_ = false;
+  run(numbered(1, 5), "<move:22,40>", true);
+  expectGolden(session_->term.lastFrame(), "tag_manager_mono");
+  colour_ = true;
+  quoted_.clear();
+  for (int n : {7, 3, 19, 12, 25, 1, 14, 8, 22, 5})
+    givenPage_.push_back(TagEntry{"Random pick " + std::to_string(n), static_cast<uint32_t>(n * 13), 14});
+  run(numbered(1, 25), "", true);
+  expectGolden(session_->term.lastFrame(), "tag_manager_random");
 }
 
 }  // namespace
