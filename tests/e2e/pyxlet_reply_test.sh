@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # pyxlet as the mail reader starts it, in a real terminal: a reply goes
 # through a stand-in editor that talks to the user on the terminal, and a
-# second reply is cancelled by creating PYXLET.CAN from inside the editor.
+# second reply is cancelled by creating PYXLET.CAN from inside the editor;
+# ed, driven by typed keys, edits a reply in code page 437 and one handed
+# over in UTF-8 (EDITORCHARSET=UTF-8).
 # The reply's bytes are checked after each; without a terminal pyxlet
 # refuses before it touches any file.
 set -euo pipefail
@@ -83,6 +85,28 @@ if command -v ed >/dev/null 2>&1 && [ "$(command -v ed)" = /usr/bin/ed ]; then
   [ "$(wait_exit)" = 0 ] || fail "the reply with ed did not end with 0"
   { head -c -12 "$expected"; printf 'Typed in ed.\n'; } > "$work/expected-ed"
   cmp -s "$mail/QV.MSG" "$work/expected-ed" || fail "the reply edited in ed is not as typed: $(od -c "$mail/QV.MSG" | tail -5)"
+  e2e_cleanup
+
+  # (d) EDITORCHARSET=UTF-8: ed shows the code page 437 letters and boxes as
+  # UTF-8, what is typed in UTF-8 comes back in code page 437, and the kludge
+  # line keeps its byte 1.
+  printf '[MAIN]\r\nYourName=Fred Bloggs\r\nEditor=/usr/bin/ed\r\nEditorCharset=UTF-8\r\n[NET]\r\nAskBefore=NO\r\nHighAscii=YES\r\n[END]\r\n' \
+    > "$prog/PYXLET.INI"
+  printf '\001MSGID: 2:250/7 1\r\nCaf\202 \260\r\n~TAGnet ~TOJoe\r\n' > "$mail/QV.MSG"
+  e2e_start "$mail" "$prog/pyxlet" QV.MSG
+  trap cleanup EXIT
+  wait_for "30"  # ed reports the bytes it read: 19 + 11 of "Café ░" in UTF-8
+  send_literal '2p'; send Enter
+  wait_for "Café ░"
+  send_literal 'a'; send Enter
+  send_literal 'Grüße ▒'; send Enter
+  send_literal '.'; send Enter
+  send_literal 'w'; send Enter
+  wait_for "42"  # written: 30 + "Grüße ▒" and its line end, 12 bytes in UTF-8
+  send_literal 'q'; send Enter
+  [ "$(wait_exit)" = 0 ] || fail "the UTF-8 reply with ed did not end with 0"
+  printf '\001MSGID: 2:250/7 1\r\nCaf\202 \260\r\nGr\201\341e \261\n' > "$work/expected-utf8"
+  cmp -s "$mail/QV.MSG" "$work/expected-utf8" || fail "the UTF-8 round trip gave: $(od -c "$mail/QV.MSG")"
   e2e_cleanup
 fi
 
