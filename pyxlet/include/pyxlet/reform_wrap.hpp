@@ -36,8 +36,10 @@ inline constexpr std::string_view kTooBigText = "Text Block too big to reformat"
 
 struct WrapOptions {
   int rightMargin = 72;
-  LineRewrite transliterate;  // every line, before wrapping
-  LineRewrite changeDates;    // unchanged lines and joined paragraphs
+  LineRewrite transliterate;  // every line, before wrapping (the high-ASCII rendering)
+  // Unchanged lines and joined paragraphs; set only when the section asks for
+  // long dates, so that short dates are not even looked at otherwise.
+  LineRewrite changeDates;
   // Called when a paragraph is too big, before the message is written again
   // (the caller beeps and shows kTooBigText).
   std::function<void()> tooBig;
