@@ -22,6 +22,8 @@ class OldIni {
   // blanks before and directly after "=" removed; the first section header
   // other than [MAIN] ends the block.
   std::string value(std::string_view key, int n = 1) const;
+  // The file's lines (none without an old file).
+  const std::vector<std::string>& lines() const { return lines_; }
 
  private:
   std::vector<std::string> lines_;
