@@ -27,15 +27,11 @@ void drawDialog(textui::Ui& ui, std::string_view address) {
 }
 
 void viewOriginal(textui::Ui& ui, std::string_view originalMessage) {
-  const textui::SavedScreen saved = textui::saveScreen(ui);
-  textui::frame(ui, nd::kViewFrame, ui.scheme.panelBack, "", "");
   textui::BrowseView view;
   view.area = nd::kViewText;
   view.textAttr = nd::kViewAttr;
   view.titlePos = 0;
-  const int err = textui::browse(ui, originalMessage, view);
-  textui::restoreScreen(ui, saved);
-  if (err != 0) {
+  if (textui::browseInFrame(ui, originalMessage, nd::kViewFrame, ui.scheme.panelBack, view) != 0) {
     textui::beep(ui);
     textui::message(ui, std::string(originalMessage) + " not found.", textui::MessageMode::pressAnyKey(), true);
   }

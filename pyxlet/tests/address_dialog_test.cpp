@@ -94,6 +94,16 @@ TEST(InternetNamesDialog, F3ShowsTheOriginalAndReturnsToTheSameQuestion) {
   EXPECT_EQ(view->textAt(4, 6, 11), "second line");
   EXPECT_EQ(view->attrAt(23, 75), 112);  // the text area's last cell
   EXPECT_EQ(view->textAt(1, 3, 1), "\u2584");  // the frame's top row
+  // After the view the dialog is back as it was, waiting in the last-name editor.
+  const auto& frames = s.term.frames();
+  auto at = std::find_if(frames.begin(), frames.end(), [&](const textui::Frame& f) { return &f == view; });
+  auto back = std::find_if(at, frames.end(), [](const textui::Frame& f) {
+    return f.textAt(19, 31, 17) == "[F3]-View Message";
+  });
+  ASSERT_NE(back, frames.end());
+  EXPECT_EQ(back->textAt(10, 15, 4), "Nora");
+  EXPECT_EQ(back->textAt(7, 15, 10), "nora@x.org");
+  EXPECT_EQ(back->cursor.row, 13);
 }
 
 TEST(InternetNamesDialog, F3WithoutTheOriginalSaysSo) {
