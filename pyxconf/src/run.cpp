@@ -12,6 +12,7 @@
 #include "pyxconf/cancel_script.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/pages.hpp"
+#include "pyxconf/questionnaire.hpp"
 #include "pyxconf/quit.hpp"
 #include "pyxconf/read_host_config.hpp"
 #include "pyxconf/state.hpp"
@@ -131,7 +132,7 @@ int run(textui::Backend& backend, const std::vector<std::string>& args, const Ru
 }
 
 int run(textui::Backend& backend, const std::vector<std::string>& args) {
-  return run(backend, args, {currentDirectory(), platform::programDirectory(), {}});
+  return run(backend, args, {currentDirectory(), platform::programDirectory(), runQuestionnaire});
 }
 
 }  // namespace pyxconf

@@ -13,8 +13,9 @@ struct ConfState;
 struct RunOptions {
   std::string startDir;    // ends in "/": where PYX-CONF.DOC and the defaults are looked for
   std::string programDir;  // ends in "/": this program's directory ("" for none)
-  // The questions that write PYXLET.INI (the section blocks included); the
-  // run cannot finish without them.
+  // The questions that write PYXLET.INI (the section blocks included):
+  // runQuestionnaire, or a stand-in in tests. Without them the run says so
+  // and puts everything back.
   std::function<void(ConfState&)> questionnaire;
 };
 
@@ -23,7 +24,7 @@ struct RunOptions {
 // half-way or failed (the files restored).
 int run(textui::Backend& backend, const std::vector<std::string>& args, const RunOptions& options);
 
-// The same in the current directory.
+// The same in the current directory, with the questionnaire.
 int run(textui::Backend& backend, const std::vector<std::string>& args);
 
 }  // namespace pyxconf
