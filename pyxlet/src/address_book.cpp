@@ -80,9 +80,11 @@ std::string directoryOf(const std::string& path) {
 // backup only by rename-over. Returns 0 or the errno.
 int makeBackup(const std::string& bookPath, const std::string& backup, const platform::FileOps& ops) {
   const std::string link =
-      directoryOf(bookPath) + ".QV-ADR.BAK." + std::to_string(::getpid()) + ".lnk";
+      directoryOf(backup) + ".QV-ADR.BAK." + std::to_string(::getpid()) + ".lnk";
   ::unlink(link.c_str());
-  if (::link(bookPath.c_str(), link.c_str()) == 0) {
+  // AT_SYMLINK_FOLLOW: a book that is a symbolic link is backed up by the
+  // file it points to, not by a second link that would follow the new book.
+  if (::linkat(AT_FDCWD, bookPath.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     if (ops.rename(link.c_str(), backup.c_str()) == 0) return 0;
     const int err = errno;
     ::unlink(link.c_str());
@@ -222,8 +224,9 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
     }
     if (!out.ok()) return failed(result, out.error());
     if (!inOrder) {
-      const std::string backup =
-          platform::resolveForCreate(directoryOf(out.targetPath()) + std::string(kAddressBookBackup));
+      // Beside the book's name, also when that name is a link to a file elsewhere.
+      const std::string named = platform::resolveExisting(book).value_or(std::string(book));
+      const std::string backup = platform::resolveForCreate(directoryOf(named) + std::string(kAddressBookBackup));
       if (const int err = makeBackup(out.targetPath(), backup, options.ops); err != 0)
         return failed(result, err);
     }

@@ -219,6 +219,19 @@ TEST(AddressBookSort, OldBackupIsReplaced) {
   EXPECT_EQ(names, (std::vector<std::string>{"PYXLET.CHG", "QV.ADR", "qv-adr.bak"}));  // its spelling kept
 }
 
+TEST(AddressBookSort, BookThatIsASymbolicLink) {
+  ScratchDir dir;
+  const std::vector<std::string> records = adrRecords({{"Bo", ""}, {"Al", ""}});
+  std::filesystem::create_directory(dir.file("real"));
+  writeBytes(dir.file("real/BOOK.ADR"), joined(records));
+  std::filesystem::create_symlink("real/BOOK.ADR", dir.file("QV.ADR"));
+  EXPECT_EQ(runSort(dir, false).result.status, SortStatus::Sorted);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("QV.ADR")));
+  EXPECT_EQ(readBytes(dir.file("real/BOOK.ADR")), records[1] + records[0]);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("QV-ADR.BAK")));
+  EXPECT_EQ(readBytes(dir.file("QV-ADR.BAK")), joined(records));
+}
+
 TEST(AddressBookSort, LargeBookMatchesTheRule) {
   // Crosses the reader's chunks; names drawn from a small set so that ties abound.
   const char* names[] = {"Ann Lee", "ann lee", "Bo", "Cy Ax", "Al Lee", "bo", "Dee", "Al  Lee"};
