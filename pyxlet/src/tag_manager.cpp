@@ -8,7 +8,6 @@
 #include "pyxlet/shell.hpp"
 #include "pyxlet/tag_manager_edit.hpp"
 #include "pyxlet/tag_manager_page.hpp"
-#include "pyxlet/trace.hpp"
 #include "tag_manager_view.hpp"
 #include "textui/boxes.hpp"
 #include "textui/browse.hpp"
@@ -431,7 +430,6 @@ bool tagFits(std::string_view text) { return textui::lineSegmentsFit(withoutTrai
 
 TagManagerChoice runTagManager(RunState& state, const TagManagerStart& start, TagManagerMemory& memory,
                                const TagManagerHooks& hooks) {
-  TraceGuard trace(state.trace, "TagLine");
   Manager manager(state, start, memory, hooks);
   return manager.run();
 }

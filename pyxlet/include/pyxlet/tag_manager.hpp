@@ -53,7 +53,8 @@ struct TagManagerChoice {
 };
 
 // Runs the manager until Enter or Escape (C ends the run through the cancel
-// path). Leaves the signature and the writing of the line to the caller.
+// path). Leaves the signature and the writing of the line to the caller, and
+// the trace element to TagLine, of which the manager is a part.
 TagManagerChoice runTagManager(RunState& state, const TagManagerStart& start, TagManagerMemory& memory,
                                const TagManagerHooks& hooks);
 
