@@ -1,5 +1,7 @@
 #include "pyxlet/seams.hpp"
 
+#include "pyxlet/tag_manager_run.hpp"
+
 #include <algorithm>
 
 #include "pyxlet/ask_ref_run.hpp"
@@ -15,7 +17,7 @@ bool keepLine(const RunState& state, size_t lineNumber) {
   return std::find(lines.begin(), lines.end(), lineNumber) == lines.end();
 }
 
-void tagLine(RunState&) {}
+void tagLine(RunState& state) { tagLineStep(state); }
 
 
 

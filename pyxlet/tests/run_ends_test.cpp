@@ -223,7 +223,7 @@ TEST(RunEnds, CancelFromEveryReachablePoint) {
       {"hang-up in the editor", "", "echo typed >> \"$1\"", "x" + kAnswerPrompt, false, true},
       {"signal at a prompt", "", "exit 0", "", true},
       {"failed rewrite of the reply", "", "exit 0", "x" + kAnswerPrompt + "x", false, false, true},
-      {"steal mode", "", "exit 0", ""},
+      {"steal mode", "", "exit 0", "<Esc>"},  // the tag file box left without a choice
   };
   for (const Point& p : points) {
     SCOPED_TRACE(p.name);

@@ -150,12 +150,27 @@ TEST(RunModes, StealTakesCurrentMsgAndAlwaysCancels) {
   f.ini(f.script("edit.sh", "exit 0"), "StuffKeyboard=YES\r\n");
   f.reply("old QV.MSG\r\n");
   writeFile(f.at("CURRENT.MSG"), kReply);
-  EXPECT_EQ(f.run({"/STEAL", "!MSG"}), 1);
+  EXPECT_EQ(f.run({"/STEAL", "!MSG"}, "<Esc>"), 1);  // the tag file box left without a choice
   EXPECT_FALSE(exists(f.at("CURRENT.MSG")));
   EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
   EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
   EXPECT_EQ(f.stuffed, "") << "steal mode clears the stuff-keyboard flag";
   EXPECT_TRUE(f.commands.empty());
+}
+
+TEST(RunModes, StealPutsTheQuotedTagLineOfCurrentMsgIntoTheChosenTagFile) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"));
+  f.reply("old QV.MSG\r\n");
+  writeFile(f.at("CURRENT.MSG"), kReply);
+  writeFile(f.prog() + "STOLEN.TAG", "First saying\r\n");
+  // The box on *.TAG in the program directory: S finds STOLEN.TAG; the
+  // manager opens with the steal dialog on the quoted tag line; y adds it,
+  // a key ends the notice, Escape leaves the manager.
+  EXPECT_EQ(f.run({"/STEAL"}, "S<Enter><Enter>yx<Esc>"), 1);
+  EXPECT_EQ(readFile(f.prog() + "STOLEN.TAG"), "First saying\r\nQuoted tag line here\r\n");
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+  EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
 }
 
 TEST(RunModes, StaleSemaphoreIsRemovedAtStart) {

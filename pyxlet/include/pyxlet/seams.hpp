@@ -23,7 +23,7 @@ PromptAnswer askRef(RunState& state);
 // line is written.
 bool keepLine(const RunState& state, size_t lineNumber);
 
-// Signature and tag line (tag line unit): nothing yet.
+// Signature and tag line: the tag line step with its manager.
 void tagLine(RunState& state);
 
 
