@@ -57,6 +57,15 @@ struct Pass {
 constexpr std::string_view kSetA = " =(),.:;'?/\\!><|+-[]\t\"";
 constexpr std::string_view kSetB = " +_=(),.:;'?\\!><|+-[]\t\"";
 
+using DelimiterTable = std::array<bool, 256>;
+constexpr DelimiterTable delimiterTable(std::string_view set) {
+  DelimiterTable t{};
+  for (char c : set) t[static_cast<uint8_t>(c)] = true;
+  return t;
+}
+constexpr DelimiterTable kTableA = delimiterTable(kSetA);
+constexpr DelimiterTable kTableB = delimiterTable(kSetB);
+
 // The four-digit passes take 2000 .. 2099 besides 1yyy when they rewrite, so
 // that dates of this century become long dates too. A call that only notes
 // the slash style looks at 1yyy alone: otherwise the date that "@CDATE" has
@@ -92,22 +101,38 @@ int monthOf(std::string_view abbreviation) {
 
 Places findPlaces(const std::string& line, const Pass& pass, bool longDates) {
   Places places;
-  for (size_t i = line.find(pass.separator); i != std::string::npos && i + 6 <= line.size();
-       i = line.find(pass.separator, i + 1)) {
-    if (line[i + 4] != pass.separator) continue;
+  for (size_t i = 0; i + 6 <= line.size(); ++i) {
+    if (line[i] != pass.separator || line[i + 4] != pass.separator) continue;
     const char digit = line[i + 5];
-    if (pass.firstDigits.find(digit) == std::string_view::npos || (digit == '2' && !longDates)) continue;
+    const bool taken = digit == pass.firstDigits[0] || (digit == '2' && longDates && pass.firstDigits.size() > 1 &&
+                                                        pass.firstDigits[1] == '2');
+    if (!taken) continue;
     const int m = monthOf(std::string_view(line).substr(i + 1, 3));
     if (m != 0) places[static_cast<size_t>(m - 1)].push_back({i, digit});
   }
   return places;
 }
 
+// Whether any pass has a pattern in the line: most lines have none, and one
+// scan tells.
+bool anyPlace(const std::string& line, bool longDates) {
+  for (size_t i = 0; i + 6 <= line.size(); ++i) {
+    const char c = line[i];
+    if ((c != ' ' && c != '-' && c != '/') || line[i + 4] != c) continue;
+    const char digit = line[i + 5];
+    if ((digit == '9' || digit == '1' || (digit == '2' && longDates)) &&
+        monthOf(std::string_view(line).substr(i + 1, 3)) != 0)
+      return true;
+  }
+  return false;
+}
+
 // The date whose pattern starts at index i.
 Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass& pass,
                 DateRun& run, bool longDates) {
   if (i == 0) return Outcome::Next;
-  auto isDelimiter = [&](char c) { return pass.delimiters.find(c) != std::string_view::npos; };
+  const auto& table = pass.delimiters == kSetA ? kTableA : kTableB;
+  auto isDelimiter = [&](char c) { return table[static_cast<uint8_t>(c)]; };
 
   size_t dayStart = 0;
   if (i > 1) {
@@ -288,6 +313,7 @@ bool DayOK(int year, int month, int day) {
 }
 
 void DateChange(std::string& line, DateRun& run, bool longDates) {
+  if (!anyPlace(line, longDates)) return;
   for (const Pass& pass : kPasses) {
     // From start, the first month (in calendar order) whose pattern is found,
     // at its first place; start moves past it, and the months are tried from

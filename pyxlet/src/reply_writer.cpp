@@ -89,6 +89,9 @@ void hello(std::string& line, ReplyWriterContext& c) {
 }  // namespace
 
 bool processTokens(std::string& line, ReplyWriterContext& c) {
+  // Every token begins with "~" and the greeting directive with "@"; only an
+  // Internet addressee is looked for in lines without them.
+  if (!c.values.internetAddress && line.find_first_of("~@") == std::string::npos) return true;
   const bool hadText = !line.empty();
   auto leftEmpty = [&] { return hadText && line.empty(); };
 
@@ -137,7 +140,8 @@ std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWrite
   if (!keep) return std::nullopt;
   if (!c.reformat) return line;
 
-  const size_t quote = line.find(std::string(50, '-') + "QUOTE-");
+  static const std::string kQuoteRule = std::string(50, '-') + "QUOTE-";
+  const size_t quote = line.find(kQuoteRule);
   if (static_cast<long>(line.size()) > c.rightMargin && quote != std::string::npos && c.rightMargin >= 6)
     line = line.substr(0, static_cast<size_t>(c.rightMargin - 6)) + "QUOTE-";
   if (line.empty() && previousEmpty_) return std::nullopt;
