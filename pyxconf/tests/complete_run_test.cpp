@@ -6,10 +6,12 @@
 #include <algorithm>
 
 #include "conf_harness.hpp"
+#include "platform/ascii.hpp"
 #include "pyxconf/ini_blocks.hpp"
 #include "pyxconf/questionnaire.hpp"
 #include "pyxconf/run.hpp"
 #include "pyxconf/sections.hpp"
+#include "pyxlet/settings.hpp"
 
 namespace pyxconf {
 namespace {
@@ -102,6 +104,36 @@ TEST(CompleteRun, EveryQuestionAnsweredWritesTheWholeFile) {
   EXPECT_EQ(Lines(ini.end() - static_cast<long>(end.size()), ini.end()), end);
   const Lines defaults = mainEndAndDefaultSection();
   EXPECT_NE(std::search(ini.begin(), ini.end(), defaults.begin(), defaults.end()), ini.end());
+
+  // pyxlet reads back what was answered.
+  pyxlet::ReadContext context;
+  context.commandText = "QV.MSG";
+  const pyxlet::Settings read = pyxlet::parseSettings(d.read("start/PYXLET.INI"), context);
+  EXPECT_EQ(read.general.yourName, "Joe Bloggs");
+  EXPECT_EQ(read.general.yourTown, "Utrecht");
+  EXPECT_EQ(read.general.yourFido, "2:280/1");
+  EXPECT_EQ(read.general.editor, d.file("bin/ed"));
+  EXPECT_EQ(read.general.rightMargin, 70);
+  EXPECT_TRUE(read.general.tagLast);
+  EXPECT_TRUE(read.general.loadOriginalMessage);
+  EXPECT_TRUE(read.general.normalOrder);
+  EXPECT_FALSE(read.general.colour);
+  EXPECT_FALSE(read.general.sound);
+  EXPECT_FALSE(read.general.realTime24);
+  EXPECT_TRUE(read.general.showQuoteRatio);
+  EXPECT_TRUE(read.general.sortAddressBook);
+  EXPECT_TRUE(read.general.stuffKeyboard);
+  EXPECT_FALSE(read.general.blindSupport);
+  EXPECT_EQ(read.general.logFile, d.file("start/PYXLET.LOG"));
+  const auto section = std::find_if(read.sections.begin(), read.sections.end(),
+                                    [](const pyxlet::Section& s) { return s.name == "ENGLISH"; });
+  ASSERT_NE(section, read.sections.end());
+  EXPECT_TRUE(section->reformat);
+  EXPECT_TRUE(section->addTagLine);
+  EXPECT_FALSE(section->signature);
+  // Section file names are read upper-cased; the resolver finds them all the same.
+  EXPECT_EQ(section->tagFile, platform::upperAscii(d.file("start/PYXLET.TAG")));
+  EXPECT_TRUE(section->log);
 
   EXPECT_EQ(d.read("start/INI-BAK.000"), oldIni);
   EXPECT_TRUE(d.exists("Quorvel/CFG-BAK.000"));
