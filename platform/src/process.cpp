@@ -137,14 +137,23 @@ std::string findProgram(std::string_view name) {
     if (r && ::stat(r->c_str(), &st) == 0 && S_ISREG(st.st_mode)) return *r;
     return {};
   }
-  std::string_view path = env("PATH") ? env("PATH") : "/usr/local/bin:/usr/bin:/bin";
-  for (;;) {
-    size_t colon = path.find(':');
-    std::string_view dir = path.substr(0, colon);
-    auto r = resolveExisting(joinPath(dir.empty() ? "." : dir, name));
-    if (r && isExecutableFile(*r)) return *r;
-    if (colon == std::string_view::npos) break;
-    path.remove_prefix(colon + 1);
+  const std::string_view path = env("PATH") ? env("PATH") : "/usr/local/bin:/usr/bin:/bin";
+  // The exact name first, as the shell finds it: one stat per directory. Only
+  // then a match without regard to case, which has to list each directory.
+  for (bool exact : {true, false}) {
+    std::string_view rest = path;
+    for (;;) {
+      size_t colon = rest.find(':');
+      std::string_view dir = rest.substr(0, colon);
+      const std::string candidate = joinPath(dir.empty() ? "." : dir, name);
+      if (exact) {
+        if (isExecutableFile(candidate)) return candidate;
+      } else if (auto r = resolveExisting(candidate); r && isExecutableFile(*r)) {
+        return *r;
+      }
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
   }
   return {};
 }

@@ -150,6 +150,16 @@ TEST_F(Process, FindProgram) {
   for (const auto& r : rows) EXPECT_EQ(findProgram(r.name), r.expected) << r.name;
 }
 
+TEST_F(Process, FindProgramPrefersTheExactNameAnywhereOnPath) {
+  writeScript("first/Edit", "exit 0");
+  writeScript("second/edit", "exit 0");
+  writeScript("second/Other", "exit 0");
+  EnvVar path("PATH", (abs("first") + ":" + abs("second")).c_str());
+  EXPECT_EQ(findProgram("edit"), abs("second/edit")) << "the one the shell would run";
+  EXPECT_EQ(findProgram("EDIT"), abs("first/Edit")) << "no exact name: the first match without case";
+  EXPECT_EQ(findProgram("other"), abs("second/Other"));
+}
+
 TEST(StuffKeyboard, WithoutATerminalDoesNothing) {
   // In a new session there is no controlling terminal, so /dev/tty cannot be
   // opened: the call must return quietly (and never touch the test's terminal).
