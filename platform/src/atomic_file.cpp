@@ -72,25 +72,42 @@ FileOps FileOps::creating() {
 
 AtomicWriter::AtomicWriter(std::string_view target, FileOps ops)
     : ops_(std::move(ops)), target_(realTarget(resolveForCreate(target))) {
-  // The temporary name starts with "." so that wildcard listings never show it.
+  openTemp(nullptr);
+}
+
+AtomicWriter::AtomicWriter(std::string_view target, FileOps ops, std::string_view tempName)
+    : ops_(std::move(ops)), target_(realTarget(resolveForCreate(target))) {
+  const std::string name(tempName);
+  openTemp(&name);
+}
+
+void AtomicWriter::openTemp(const std::string* fixedName) {
   std::string dir = directoryOf(target_);
-  std::string base = baseOf(target_).substr(0, 200);  // room for the suffix within NAME_MAX
   struct stat st;
   bool replacing = ::stat(target_.c_str(), &st) == 0;
+  auto opened = [&](int fd, std::string name) {
+    fd_ = fd;
+    temp_ = std::move(name);
+    // The new file keeps the permissions of the one it replaces.
+    if (replacing && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+      error_ = errno;
+      abandon();
+    }
+  };
+  if (fixedName) {
+    std::string name = resolveForCreate(dir + "/" + *fixedName);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) return opened(fd, std::move(name));
+    error_ = errno ? errno : EIO;
+    return;
+  }
+  // The temporary name starts with "." so that wildcard listings never show it.
+  std::string base = baseOf(target_).substr(0, 200);  // room for the suffix within NAME_MAX
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
     std::string name = dir + "/." + base + "." + std::to_string(::getpid()) + "-" +
                        std::to_string(tempCounter.fetch_add(1)) + ".tmp";
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      fd_ = fd;
-      temp_ = std::move(name);
-      // The new file keeps the permissions of the one it replaces.
-      if (replacing && ::fchmod(fd_, st.st_mode & 07777) != 0) {
-        error_ = errno;
-        abandon();
-      }
-      return;
-    }
+    if (fd >= 0) return opened(fd, std::move(name));
     if (errno != EEXIST && errno != EINTR) break;
   }
   error_ = errno ? errno : EEXIST;

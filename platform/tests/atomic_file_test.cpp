@@ -114,6 +114,31 @@ TEST_F(Atomic, WriterStreamsAndAbandons) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"t.txt"}));
 }
 
+// A work file of a documented name: a leftover is taken over and truncated,
+// the rename replaces the target, and an abandoned rewrite leaves neither.
+TEST_F(Atomic, FixedTemporaryName) {
+  writeFile("TAGS.TAG", "old\r\n");
+  writeFile("WORK.TMP", "leftover of a killed run, longer than the new content");
+  {
+    AtomicWriter w("tags.tag", FileOps::system(), "WORK.TMP");
+    ASSERT_TRUE(w.ok());
+    EXPECT_TRUE(w.write("abandoned"));
+    EXPECT_EQ(readFile("WORK.TMP"), "");  // truncated when taken over
+  }
+  EXPECT_EQ(entries(), (std::vector<std::string>{"TAGS.TAG"}));
+  EXPECT_EQ(readFile("TAGS.TAG"), "old\r\n");
+
+  AtomicWriter w("tags.tag", FileOps::system(), "work.tmp");
+  EXPECT_TRUE(w.write("new\r\n"));
+  EXPECT_TRUE(w.commit());
+  EXPECT_EQ(readFile("TAGS.TAG"), "new\r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"TAGS.TAG"}));
+
+  AtomicWriter missing("nodir/x.txt", FileOps::system(), "WORK.TMP");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), ENOENT);
+}
+
 TEST_F(Atomic, MissingDirectory) {
   EXPECT_EQ(replaceFile("nodir/x.txt", "x"), ENOENT);
   AtomicWriter w("nodir/x.txt");

@@ -33,6 +33,10 @@ class AtomicWriter {
  public:
   // Starts a rewrite of target (resolved without regard to case).
   explicit AtomicWriter(std::string_view target, FileOps ops = FileOps::system());
+  // The same with a temporary file of a fixed name in the target's directory
+  // (a work file that has a documented name). It is created or truncated, so
+  // the leftover of a killed rewrite is taken over, and removed on failure.
+  AtomicWriter(std::string_view target, FileOps ops, std::string_view tempName);
   ~AtomicWriter();  // abandons an uncommitted rewrite
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -49,6 +53,7 @@ class AtomicWriter {
  private:
   bool flush();
   void abandon();
+  void openTemp(const std::string* fixedName);
   FileOps ops_;
   std::string target_;
   std::string temp_;
