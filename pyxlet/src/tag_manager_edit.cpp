@@ -86,7 +86,14 @@ struct Opened {
   uint64_t size = 0;
 };
 
+// Only a plain file is a tag file: a FIFO or device would block, a directory cannot be rewritten.
+bool plainFile(std::string_view name) { return platform::fileExists(name) == 1; }
+
 std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
+  if (!plainFile(tagFile)) {
+    error = EINVAL;
+    return std::nullopt;
+  }
   auto file = platform::File::open(tagFile, platform::Access::Read);
   if (!file) {
     error = failure(errno);
@@ -115,6 +122,10 @@ AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
                        const std::function<void(int)>& progress, platform::FileOps ops) {
   AddOutcome outcome;
   const std::string key = dupKey(text);
+  if (!plainFile(tagFile)) {
+    outcome.error = EINVAL;
+    return outcome;
+  }
   {
     auto reader = platform::LineReader::open(tagFile, kMaxTagLineLength + 1);
     if (!reader) {
@@ -258,6 +269,7 @@ int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
 }
 
 std::optional<std::string> readTagLineAt(std::string_view tagFile, const TagEntry& entry) {
+  if (!plainFile(tagFile)) return std::nullopt;
   auto file = platform::File::open(tagFile, platform::Access::Read);
   if (!file) return std::nullopt;
   const auto size = file->size();

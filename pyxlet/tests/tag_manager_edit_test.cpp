@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "file_fault_support.hpp"
+#include <sys/stat.h>
+
 #include "pyxlet/tag_manager_edit.hpp"
+#include "pyxlet/tag_manager_page.hpp"
 
 namespace pyxlet {
 namespace {
@@ -180,6 +183,57 @@ TEST_F(TagEdit, EveryRewriteFailingAtAnyCallLeavesTheOldOrTheNewFile) {
       EXPECT_EQ(filesInDir(), 1u) << op.name << ", failing call " << failAt;
     }
   }
+}
+
+// Tag files come from strangers: a FIFO or a directory in the tag file's
+// place, a huge line, NUL bytes and lone CRs neither hang nor crash.
+TEST_F(TagEdit, HostileFilesAreRefusedOrReadWithinBounds) {
+  const std::string fifo = (dir_ / "FIFO.TAG").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(loadTagPage(fifo, 1));
+  EXPECT_FALSE(findTagLines(fifo, "X", 1, {}));
+  EXPECT_EQ(checkAndAdd(fifo, "new", {}).result, AddResult::Failed);
+  EXPECT_NE(removeTagLine(fifo, {"", 1, 1}), 0);
+  const std::string folder = (dir_ / "DIR.TAG").string();
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(loadTagPage(folder, 1));
+  EXPECT_NE(moveTagLineToTop(folder, {"", 1, 1}, {}), 0);
+
+  const std::string huge = std::string(10 * 1024 * 1024, 'h');
+  using namespace std::string_literals;
+  writeBytes(file_, "Before\r\n"s + huge + "\r\nAf\0ter\rLone\r\n"s);
+  auto page = loadTagPage(file_, 1);
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->entries.size(), 3u);
+  EXPECT_EQ(page->entries[0].text, "Before");
+  EXPECT_EQ(page->entries[1].text, std::string("Af\0ter", 6));
+  EXPECT_EQ(page->entries[1].position, 8u + huge.size() + 2 + 1);
+  EXPECT_EQ(page->entries[2].text, "Lone");
+  auto found = findTagLines(file_, "LONE", 1, {});
+  ASSERT_TRUE(found);
+  ASSERT_EQ(found->entries.size(), 1u);
+  EXPECT_EQ(found->entries[0].position, page->entries[2].position);
+  EXPECT_EQ(checkAndAdd(file_, "AF\0TER"s, {}).result, AddResult::Duplicate);
+  EXPECT_EQ(moveTagLineToTop(file_, {"", 1, 6}, {}), 0);
+  EXPECT_EQ(readBytes(file_).size(), 8u + huge.size() + 2 + 7 + 6);
+}
+
+TEST_F(TagEdit, PagesGoBackByElevenLineEnds) {
+  writeBytes(file_, lines(1, 40));
+  const uint64_t rest = positionOf(11);
+  // From the page of lines 31-40 back ten lines: 21-30.
+  auto back = previousPageStart(file_, positionOf(31), rest);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->start, positionOf(21));
+  EXPECT_FALSE(back->belowRest);
+  auto last = lastPageStart(file_, rest);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->start, positionOf(31));
+  // From the page of lines 15-24 the eleventh line end lies in the Top 10.
+  back = previousPageStart(file_, positionOf(15), rest);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->start, rest);
+  EXPECT_TRUE(back->belowRest);
 }
 
 }  // namespace

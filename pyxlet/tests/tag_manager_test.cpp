@@ -55,6 +55,12 @@ class Manager : public ::testing::Test {
     state_->settings.general.colour = colour_;
     state_->steal = steal_;
     state_->commandText = "NO-SUCH.MSG";
+    state_->settings.general.editorForOtherFiles = "myedit";
+    state_->settings.general.editorForOtherFilesParam = "-x";
+    state_->env.runCommand = [this](std::string_view command) {
+      commands_.emplace_back(command);
+      return platform::CommandResult{};
+    };
     for (const std::string& l : messageLines_) state_->lines.push_back(MessageLine{0, false, l});
     TagManagerStart start;
     start.tagFile = file_;
@@ -82,6 +88,7 @@ class Manager : public ::testing::Test {
   bool steal_ = false;
   std::string sigFile_ = "/x/joe.sig";
   std::vector<std::string> messageLines_;
+  std::vector<std::string> commands_;
   std::vector<TagEntry> givenPage_;
   std::unique_ptr<testing::HeadlessSession> session_;
   std::unique_ptr<RunState> state_;
@@ -323,6 +330,28 @@ TEST_F(Manager, StealModeStartsWithStealAndEndsWithTheNotice) {
   EXPECT_EQ(run(numbered(1, 3), "<Enter>yx<Down><Down><Down><Enter>x"), "Stolen saying");
   EXPECT_EQ(readBytes(file_), numbered(1, 3) + "Stolen saying\r\n");
   EXPECT_TRUE(anyFrameShows(session_->term, "ATTENTION - This is the Steal-Only Function."));
+}
+
+TEST_F(Manager, ALineTooLongToEditHereIsOfferedToTheEditor) {
+  const std::string longLine(1100, 'w');
+  run(longLine + "\r\n", "ey<Esc>", true);
+  ASSERT_EQ(commands_.size(), 1u);
+  EXPECT_NE(commands_[0].find("myedit"), std::string::npos);
+  EXPECT_NE(commands_[0].find("TAGS.TAG"), std::string::npos);
+  EXPECT_TRUE(anyFrameShows(session_->term, "Sorry, this tagline is too long to edit here."));
+  EXPECT_TRUE(anyFrameShows(session_->term, "I have to restart now..."));
+  commands_.clear();
+  run(longLine + "\r\n", "en<Esc>");
+  EXPECT_TRUE(commands_.empty());
+}
+
+TEST_F(Manager, EditOfAShortLineAsksAndKeepsTheOldTextOnNo) {
+  run(numbered(1, 3), "e<End>X<Enter>n<Esc>");
+  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+  run(numbered(1, 3), "e<Esc><Esc>");
+  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+  run(numbered(1, 3), "fNONE<Enter>e<Esc>");
+  EXPECT_EQ(bells(), 1) << "E on a message entry beeps";
 }
 
 TEST_F(Manager, GoldenScreens) {
