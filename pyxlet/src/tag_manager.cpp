@@ -8,6 +8,7 @@
 #include "pyxlet/shell.hpp"
 #include "pyxlet/tag_manager_edit.hpp"
 #include "pyxlet/tag_manager_page.hpp"
+#include "pyxlet/tag_sort.hpp"
 #include "tag_manager_view.hpp"
 #include "textui/boxes.hpp"
 #include "textui/browse.hpp"
@@ -374,7 +375,14 @@ class Manager {
     {
       textui::ScreenScope scope(ui_);
       textui::frame(ui_, textui::Rect{5, 18, 18, 63}, 7, "", "");
-      if (hooks_.sortTagFile) hooks_.sortTagFile(s_, view_.tagFile);
+      if (hooks_.sortTagFile) {
+        hooks_.sortTagFile(s_, view_.tagFile);
+      } else {
+        TagSortOptions options;
+        options.ops = s_.env.fileOps;
+        options.trace = &s_.trace;
+        sortTagFile(ui_, view_.tagFile, s_.programDirectory, options);
+      }
     }
     startOver(false);
   }

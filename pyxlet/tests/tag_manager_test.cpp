@@ -303,6 +303,12 @@ TEST_F(Manager, SortRunsOnTheTagFileInUseAndStartsOver) {
   EXPECT_EQ(session_->term.lastFrame().textAt(8, 7, 12), "Sorted first");
 }
 
+TEST_F(Manager, F2SortsTheLinesAfterTheTopTen) {
+  const std::string top = numbered(1, 10);
+  run(top + "zebra\r\napple\r\nmango\r\napple\r\n", "<F2>x", true);
+  EXPECT_EQ(readBytes(file_), top + "apple\r\nmango\r\nzebra\r\n");
+}
+
 TEST_F(Manager, StealTakesTheQuotedTagLineOrABrowsedMessageLine) {
   messageLines_ = {"first line", "second line", "last line"};
   struct Row {

@@ -42,7 +42,8 @@ struct TagManagerStart {
 
 // Work the manager calls that other units do.
 struct TagManagerHooks {
-  // F2: the sort of the tag file in use, in the frame the manager drew.
+  // F2: the sort of the tag file in use, in the frame the manager drew;
+  // unset, the tag file sort itself.
   std::function<void(RunState&, const std::string& tagFile)> sortTagFile;
   platform::Random* random = nullptr;  // TAB; none: a fixed seed
 };
