@@ -196,6 +196,30 @@ TEST(AskRef, KeysTypedBeforeThePromptAreDropped) {
   EXPECT_EQ(p.bells, 0);
 }
 
+TEST(AskRef, AltOneTogglesTheSoundAndThePromptGoesOn) {
+  const std::vector<Section> sections = sixSections(false);
+  AskRefInput input;
+  input.sections = sections;
+  HeadlessSession s(typed("<A-1><wait:2100>y"));
+  const Prompted p = prompt(s, input);
+  EXPECT_EQ(p.result.choice, AskRefChoice::Yes);
+  EXPECT_TRUE(s.ui.soundOff);
+  EXPECT_EQ(p.bells, 0);
+}
+
+TEST(AskRef, AResizedTerminalIsRepaintedWhole) {
+  const std::vector<Section> sections = sixSections(false);
+  AskRefInput input;
+  input.sections = sections;
+  HeadlessSession s(typed("<resize:30><wait:1>n"));
+  prompt(s, input);
+  const textui::Frame& last = s.term.frames().back();
+  ASSERT_EQ(last.rows(), 30);
+  EXPECT_EQ(last.textAt(28, 1, 3), "┼┼┼") << "the new rows take the background";
+  EXPECT_EQ(last.textAt(5, 9, 3), "Yes");
+  EXPECT_EQ(last.textAt(12, 64, 6), "Simple");
+}
+
 TEST(AskRef, FailureNotices) {
   const std::vector<Section> sections = sixSections(false);
   struct Row {
