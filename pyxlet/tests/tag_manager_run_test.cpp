@@ -8,6 +8,7 @@
 #include "file_fault_support.hpp"
 #include "headless_session.hpp"
 #include "pyxlet/tag_manager_run.hpp"
+#include "run_test_support.hpp"
 
 namespace pyxlet {
 namespace {
@@ -63,6 +64,32 @@ TEST_F(TagLineStep, TheChosenLineEndsTheMessageWithItsMacrosReplaced) {
     run(r.script);
     EXPECT_EQ(readBytes(message_), std::string("Hello Joe!\r\n") + r.appended) << r.script;
     EXPECT_EQ(trace_, "") << r.script;
+  }
+}
+
+// A whole reply run with a tag file in the program directory: the manager
+// opens after the editor; Enter puts the line at the end of the reply, C
+// cancels the reply, which comes back as it was exported.
+TEST(TagLineInARun, EnterAddsTheLineAndCancelRestoresTheReply) {
+  using namespace run_testing;
+  {
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"));
+    f.reply();
+    writeFile(f.prog() + "PYXLET.TAG", "Tag line one\r\nTag line two\r\nTag line three\r\n");
+    EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "<Down><Enter>"), 0);
+    const std::string reply = readFile(f.at("QV.MSG"));
+    ASSERT_GE(reply.size(), 18u);
+    EXPECT_EQ(reply.substr(reply.size() - 18), ".!. Tag line two\r\n");
+  }
+  {
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"));
+    f.reply();
+    writeFile(f.prog() + "PYXLET.TAG", "Tag line one\r\nTag line two\r\n");
+    EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "c"), 1);
+    EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+    EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
   }
 }
 
