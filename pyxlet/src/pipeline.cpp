@@ -13,11 +13,11 @@
 #include "pyxlet/ends.hpp"
 #include "pyxlet/mail_log.hpp"
 #include "pyxlet/message_scan.hpp"
+#include "pyxlet/pgp_chain.hpp"
 #include "pyxlet/programs.hpp"
 #include "pyxlet/quote_ratio.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/shell.hpp"
-#include "pyxlet/shell_word.hpp"
 #include "textui/boxes.hpp"
 
 namespace pyxlet {
@@ -139,12 +139,8 @@ void finish(RunState& state) {
   if (!platform::deleteFile(kBackupFile)) runtimeError(state, errno);
   if (!platform::deleteFile(kOriginalCopy)) runtimeError(state, errno);
   runAfter(state);
-  const std::string& sigvar = state.settings.general.sigvar;
-  if (!sigvar.empty() && state.section().callSigvar) {
-    const std::string& program = state.settings.programs.sigvar.empty() ? sigvar : state.settings.programs.sigvar;
-    state.shellCommand = program + " " + shellWord(platform::resolveExisting(state.messageFile())
-                                                       .value_or(state.messageFile()));
-    if (state.section().sigvarMenu) state.shellCommand += " FORCEMENU";
+  if (!state.settings.general.sigvar.empty() && state.section().callSigvar) {
+    state.shellCommand = sigvarCommand(state, state.section().sigvarMenu);
     shell2Editor(state);
   }
   {
@@ -160,42 +156,54 @@ void finish(RunState& state) {
 }
 
 void replyPipeline(RunState& state) {
-  TraceGuard main2(state.trace, "Main2");
-  run1(state);
-  runBefore(state);
-  state.lines.reserve(state.message.lineCount);
+  // Each pass of the PGP chain starts the run over on the processed message.
+  for (;;) {
+    TraceGuard main2(state.trace, "Main2");
+    run1(state);
+    runBefore(state);
+    state.lines.reserve(state.message.lineCount);
 
-  if (state.steal) stealAndCancel(state, true);
+    if (state.steal) stealAndCancel(state, true);
 
-  Section& section = state.section();
-  if (!section.askBefore) {
-    TraceGuard main8(state.trace, "Main8");
-    reformatOrCopy(state);
+    Section& section = state.section();
+    if (!section.askBefore) {
+      TraceGuard main8(state.trace, "Main8");
+      reformatOrCopy(state);
+      finish(state);
+    }
+    if (state.message.lineCount <= 10) {
+      TraceGuard main7(state.trace, "Main7");
+      section.reformat = false;
+      copyStage(state);
+      finish(state);
+    }
+    TraceGuard main4(state.trace, "Main4");
+    seam::PromptAnswer answer;
+    for (;;) {
+      answer = seam::askRef(state);
+      if (answer.steal || !answer.pgp) break;
+      TraceGuard callSvar(state.trace, "CallSVAR");
+      if (pgpChainWanted(state)) break;
+    }
+    if (answer.steal) stealAndCancel(state, false);
+    // The prompt may have switched to another section.
+    Section& chosen = state.section();
+    if (answer.pgp) {
+      TraceGuard callSvar(state.trace, "CallSVAR");
+      pgpChain(state);
+      continue;
+    }
+    if (answer.answer == -1) {
+      TraceGuard main6(state.trace, "Main6");
+      chosen.reformat = true;
+      reform1(state);
+    } else {
+      TraceGuard main5(state.trace, "Main5");
+      chosen.reformat = false;
+      copyStage(state);
+    }
     finish(state);
   }
-  if (state.message.lineCount <= 10) {
-    TraceGuard main7(state.trace, "Main7");
-    section.reformat = false;
-    copyStage(state);
-    finish(state);
-  }
-  TraceGuard main4(state.trace, "Main4");
-  // The prompt can also ask for the PGP chain; that chain is another unit
-  // and not offered yet, so every answer leads to one of the two paths.
-  const seam::PromptAnswer answer = seam::askRef(state);
-  if (answer.steal) stealAndCancel(state, false);
-  // The prompt may have switched to another section.
-  Section& chosen = state.section();
-  if (answer.answer == -1) {
-    TraceGuard main6(state.trace, "Main6");
-    chosen.reformat = true;
-    reform1(state);
-  } else {
-    TraceGuard main5(state.trace, "Main5");
-    chosen.reformat = false;
-    copyStage(state);
-  }
-  finish(state);
 }
 
 }  // namespace pyxlet

@@ -13,6 +13,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
 #include "pyxlet/dates.hpp"
+#include "pyxlet/pgp.hpp"
 #include "pyxlet/settings.hpp"
 #include "pyxlet/trace.hpp"
 #include "textui/ui.hpp"
@@ -97,6 +98,7 @@ struct RunState {
   bool settingsRead = false;
   MessageData message;
   std::vector<MessageLine> lines;
+  PgpMemory pgp;  // the PGP chain's prefix and first armour line
   DateRun dates;  // day and month names of the section's dates file, the slash style
 
   size_t runBeforePosition = 0;
