@@ -31,16 +31,10 @@ constexpr std::string_view kStealOnly = "ATTENTION - This is the Steal-Only Func
 constexpr int kLeftClick = key::kMouseBase + 1;
 constexpr int kRightClick = key::kMouseBase + 2;
 
-bool yes(int k) { return k == 'Y' || k == 'y' || k == key::Enter; }
 
 bool programFile(std::string_view name) {
   const std::string upper = platform::upperAscii(name);
   return upper.ends_with(".EXE") || upper.ends_with(".COM");
-}
-
-std::string withoutTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
 void say(textui::Ui& ui, std::string_view text) {
@@ -327,7 +321,7 @@ class Manager {
     if (!section.sigFile.empty() && platform::fileExists(section.sigFile)) {
       textui::ScreenScope scope(ui_);
       showFile(ui_, section.sigFile, " Current Signature - Press Enter ", 24);
-      if (yes(textui::message(ui_, "Load different Signature file? Y/n", textui::MessageMode::anyKey(), true)))
+      if (tag_manager::answeredYes(textui::message(ui_, "Load different Signature file? Y/n", textui::MessageMode::anyKey(), true)))
         section.signature = false;
     }
     if (!section.signature) {
@@ -361,7 +355,7 @@ class Manager {
       if (at == std::string::npos) continue;
       std::string name = text.substr(at + 10);
       name.erase(0, name.find_first_not_of(' '));
-      name = withoutTrailingBlanks(name);
+      name = std::string(withoutTrailingBlanks(name));
       if (name.empty()) continue;
       if (platform::fileExists(name)) return name;
       if (platform::fileExists(s_.programDirectory + name)) return s_.programDirectory + name;
@@ -404,7 +398,7 @@ class Manager {
       textui::beep(ui_);
       return Outcome::stay();
     }
-    const std::string line = withoutTrailingBlanks(entry->text);
+    const std::string line(withoutTrailingBlanks(entry->text));
     if (!tagFits(line)) {
       say(ui_, textui::lineTooLongMessage(s_.settings.general.rightMargin));
       return Outcome::stay();

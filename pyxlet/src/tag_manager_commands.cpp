@@ -19,7 +19,6 @@ constexpr std::string_view kStealHelp = "Press [\x18][\x19] to browse through th
 constexpr std::string_view kStealTitle =
     " Edit Tag Line. [Enter]-Save.  [\x18][\x19]-Browse  [CtrlA]-High Ascii ";
 
-bool yes(int k) { return k == 'Y' || k == 'y' || k == key::Enter; }
 bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
 
 Colours highlight(const View& view) { return view.colourScheme ? Colours{0, 11} : Colours{7, 0}; }
@@ -167,7 +166,7 @@ After stealLine(Session& s) {
   }
   textui::printAt(ui, kQuotedRow, 6, " ", kText);
   if (helpSet) quoted.clear();
-  if (!blank(text) && k == key::Enter && yes(ask(s, "Add this tag line ? Y/n"))) {
+  if (!blank(text) && k == key::Enter && answeredYes(ask(s, "Add this tag line ? Y/n"))) {
     checkAdd(s, text);
     quoted.clear();
     s.view.list.place(0, 0);
@@ -192,7 +191,7 @@ After editLine(Session& s) {
     const GeneralSettings& g = s.state.settings.general;
     const int k = ask(s, "Sorry, this tagline is too long to edit here.|Do you want to start the editor?         [Y/n]||Editor : " +
                              g.editorForOtherFiles + "|File   : " + s.view.tagFile + "|Param  : " + g.editorForOtherFilesParam);
-    if (!yes(k)) return After::Stay;
+    if (!answeredYes(k)) return After::Stay;
     const std::string saved = s.state.shellCommand;
     s.state.shellCommand = g.editorForOtherFiles + " " + s.view.tagFile + " " + g.editorForOtherFilesParam;
     {
@@ -224,7 +223,7 @@ After editLine(Session& s) {
   TagEntry changed = entry;
   changed.text = text;
   showEntry(s, index, changed);
-  if (!yes(ask(s, "Save changed tag line ? Y/n"))) {
+  if (!answeredYes(ask(s, "Save changed tag line ? Y/n"))) {
     showEntry(s, index, entry);
     return After::Stay;
   }
@@ -240,7 +239,7 @@ After editLine(Session& s) {
 After deleteLine(Session& s) {
   const TagEntry* current = highlighted(s.view);
   if (!current) return After::Stay;
-  if (!yes(ask(s, "Delete Tag. Are you sure? Y/n"))) return After::Stay;
+  if (!answeredYes(ask(s, "Delete Tag. Are you sure? Y/n"))) return After::Stay;
   if (const int error = removeTagLine(s.view.tagFile, *current, s.state.env.fileOps)) runtimeError(s.state, error);
   return After::StartOver;
 }
@@ -250,7 +249,7 @@ After moveLineUp(Session& s) {
   const TagEntry* current = highlighted(s.view);
   if (!current) return After::Stay;
   const int k = ask(s, "Move Up to Top. Are you sure? Y/n");
-  if (!yes(k) && k != key::kMouseBase + 1) return After::Stay;
+  if (!answeredYes(k) && k != key::kMouseBase + 1) return After::Stay;
   const TagEntry entry = *current;
   if (const int error = moveTagLineToTop(s.view.tagFile, entry, [&ui](int cells) { drawBar(ui, cells, '\xDE'); },
                                          s.state.env.fileOps))

@@ -16,11 +16,6 @@ namespace {
 constexpr size_t kBlock = 65536;
 constexpr std::string_view kDupMarks = " ,.:!?'-()\"";
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 bool lineEndByte(char c) { return c == '\r' || c == '\n'; }
 
 // Streams bytes [first, last] (1-based) of the file into the rewrite.
@@ -108,6 +103,11 @@ std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
 }
 
 }  // namespace
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
 
 std::string dupKey(std::string_view text) {
   std::string key = platform::upperAscii(text);

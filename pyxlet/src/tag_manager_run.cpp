@@ -12,13 +12,6 @@
 namespace pyxlet {
 namespace {
 
-MacroValues macroValues(const RunState& state) {
-  const MessageData& m = state.message;
-  const GeneralSettings& g = state.settings.general;
-  return MacroValues{m.addressee, m.firstName, m.lastName, m.subject, g.yourHomePage,
-                     g.yourInternet, g.yourFido, g.yourTown, g.yourName};
-}
-
 void say(RunState& state, std::string_view text) {
   textui::message(state.ui, text, textui::MessageMode::pressAnyKey(), true);
 }
@@ -28,7 +21,7 @@ void say(RunState& state, std::string_view text) {
 void tagLineStep(RunState& state) {
   platform::Clock& clock = state.ui.term.clock();
   platform::Random random = platform::Random::seedFromTime(clock);
-  const MacroValues values = macroValues(state);
+  const MacroValues values = runMacroValues(state);
   ExpandContext macros{values, clock, state.dates, state.section().longDates};
   GreetingState greeting;
   const std::string startTime = macroTime(state.startTime);

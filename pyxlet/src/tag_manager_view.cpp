@@ -5,6 +5,7 @@
 #include "pyxlet/macros.hpp"
 #include "pyxlet/tag_manager_page.hpp"
 #include "textui/boxes.hpp"
+#include "textui/keys.hpp"
 
 namespace pyxlet::tag_manager {
 namespace {
@@ -14,13 +15,6 @@ using textui::Rect;
 
 constexpr Rect kEntryWindow{kFirstEntryRow, kEntryLeft, kFirstEntryRow + 9, kEntryRight};
 
-MacroValues macroValues(const RunState& state) {
-  const MessageData& m = state.message;
-  const GeneralSettings& g = state.settings.general;
-  return MacroValues{m.addressee, m.firstName, m.lastName, m.subject, g.yourHomePage,
-                     g.yourInternet, g.yourFido, g.yourTown, g.yourName};
-}
-
 // A file name as the title shows it: without its directory, upper case.
 std::string titleName(std::string_view name) {
   const size_t cut = name.find_last_of("/\\");
@@ -28,6 +22,8 @@ std::string titleName(std::string_view name) {
 }
 
 }  // namespace
+
+bool answeredYes(int k) { return k == 'Y' || k == 'y' || k == textui::key::Enter; }
 
 View::View(bool scheme)
     : colourScheme(scheme),
@@ -45,7 +41,7 @@ textui::LegendColours View::legendColours() const {
 }
 
 void setEntries(View& view, const RunState& state, std::vector<TagEntry> entries) {
-  const MacroValues values = macroValues(state);
+  const MacroValues values = runMacroValues(state);
   for (TagEntry& e : entries)
     if (e.position != 0) PageDisplayReplace(e.text, values);
   view.entries = std::move(entries);
@@ -65,6 +61,13 @@ void drawFrames(textui::Ui& ui) {
 }  // namespace pyxlet::tag_manager
 
 namespace pyxlet {
+
+MacroValues runMacroValues(const RunState& state) {
+  const MessageData& m = state.message;
+  const GeneralSettings& g = state.settings.general;
+  return MacroValues{m.addressee, m.firstName, m.lastName, m.subject, g.yourHomePage,
+                     g.yourInternet, g.yourFido, g.yourTown, g.yourName};
+}
 
 std::string tagManagerTitle(const RunState& state, const std::string& tagFile) {
   const Section& section = state.section();

@@ -42,6 +42,9 @@ struct View {
   textui::LegendColours legendColours() const;
 };
 
+// Y, y and Enter answer a "Y/n" question with yes.
+bool answeredYes(int key);
+
 // Applies the page display replacement and puts the entries into the view.
 void setEntries(View& view, const RunState& state, std::vector<TagEntry> entries);
 

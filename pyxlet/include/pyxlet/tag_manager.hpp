@@ -59,6 +59,9 @@ struct TagManagerChoice {
 TagManagerChoice runTagManager(RunState& state, const TagManagerStart& start, TagManagerMemory& memory,
                                const TagManagerHooks& hooks);
 
+// What the @-macros of tag lines stand for in this run.
+MacroValues runMacroValues(const RunState& state);
+
 // The title line: "│ Pyxlet 4.2 │ TAG │ SIG │ DATES │" with the names in
 // upper case and without directories.
 std::string tagManagerTitle(const RunState& state, const std::string& tagFile);

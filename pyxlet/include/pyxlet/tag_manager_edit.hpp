@@ -15,6 +15,9 @@
 
 namespace pyxlet {
 
+// A text without its trailing blanks: how a tag line is written.
+std::string_view withoutTrailingBlanks(std::string_view text);
+
 // The form in which two tag lines count as the same: upper case, outer
 // blanks removed, then every one of  ,.:!?'-() and the double quote removed.
 std::string dupKey(std::string_view text);
