@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,39 @@ TEST(PgpRun, WarningBlockOfTheFrontEndMovesTheRequoteStartDown) {
             "\r\n"
             "JB> My answer.\r\n"
             "JB> Bye.\r\n");
+}
+
+// A failure at each system call of the rewrites (the unquote, the requote,
+// then the copy stage): the error box, the cancel, and the reply exactly as
+// exported, with no temporary file left beside it.
+TEST(PgpRun, EveryFailedCallOfTheRewritesLeavesTheExport) {
+  int injected = 0;
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE(failAt);
+    RunFixture f;
+    run_testing::Injector inj;
+    inj.failAt = failAt;
+    f.fileOps = inj.ops();
+    f.ini(f.script("edit.sh", "exit 0"), "Sigvar=" + sigvarScript(f, false) + "\r\n", "[NET]\r\n");
+    f.reply(kSignedReply);
+    const int code = f.run({"QV.MSG"}, "<wait:1>p<wait:1>x<wait:1>nxx");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(f.cwd())) {
+      const std::string n = e.path().filename().string();
+      if (n.front() == '.' || n.ends_with(".tmp") || n.ends_with(".TMP")) left.push_back(n);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+    if (inj.calls < failAt) {  // nothing failed: the run is complete
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(readFile(f.at("QV.MSG")), kRequoted);
+      break;
+    }
+    ++injected;
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(readFile(f.at("QV.MSG")), kSignedReply);
+    EXPECT_TRUE(f.shown("Disk full"));
+  }
+  EXPECT_GE(injected, 8) << "write, fsync, close and rename of both PGP rewrites";
 }
 
 TEST(PgpRun, FrontEndThatCannotStartStillGetsThePrefixBack) {
