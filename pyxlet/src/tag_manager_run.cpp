@@ -6,6 +6,7 @@
 #include "pyxlet/tag_file.hpp"
 #include "pyxlet/tag_line.hpp"
 #include "pyxlet/tag_manager.hpp"
+#include "pyxlet/tag_sort.hpp"
 #include "textui/boxes.hpp"
 #include "textui/dir_box.hpp"
 
@@ -54,6 +55,11 @@ void tagLineStep(RunState& state) {
   TagManagerMemory memory;
   TagManagerHooks hooks;
   hooks.random = &random;
+  hooks.sortTagFile = [](RunState& s, const std::string& tagFile) {
+    TagSortOptions options;
+    options.trace = &s.trace;
+    sortTagFile(s.ui, tagFile, s.programDirectory, options);
+  };
 
   TagLineJob job;
   job.steal = state.steal;

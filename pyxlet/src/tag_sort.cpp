@@ -260,7 +260,9 @@ TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_
   const int fileLimit = runFileLimit();
   int stored = 0;  // run files 1..stored hold sorted runs
   std::vector<LineRef> refs;
-  refs.reserve(static_cast<size_t>(std::min<long>(runSize, 1 << 16)));
+  // Room for a whole run at once: growing the array would hold two copies.
+  // A line takes at least one byte of the buffer, which bounds the count.
+  refs.reserve(std::min(static_cast<size_t>(runSize), lineBuffer + 1));
   Ticker reading{panel, kReadRow};
   bool last = false;
   for (int run = 1; !last; ++run) {
