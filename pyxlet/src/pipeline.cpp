@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
@@ -16,6 +17,7 @@
 #include "pyxlet/pgp_chain.hpp"
 #include "pyxlet/programs.hpp"
 #include "pyxlet/quote_ratio.hpp"
+#include "pyxlet/reform_stage.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/shell.hpp"
 #include "textui/boxes.hpp"
@@ -38,12 +40,80 @@ void keepBackup(RunState& state) {
   if (platform::copyFile(0, *reply, backup) != 0) runtimeError(state, errno);
 }
 
-// The reformat stage. The reformatter is another unit; until it is here the
-// message goes through the copy stage.
+// Where the reformat stage writes: the new reply through a temporary file
+// beside it, renamed over it once complete. A line is complete at its line
+// end (a continuation's prefix comes without one); a restart abandons the
+// temporary file and begins a new one.
+class ReformedReply : public reform::LineWriter {
+ public:
+  ReformedReply(RunState& state, std::string_view lineEnd) : state_(state), lineEnd_(lineEnd) { restart(); }
+  void write(std::string_view text, bool lineEnd) override {
+    pending_ += text;
+    if (lineEnd) endLine(lineEnd_);
+  }
+  void restart() override {
+    out_.reset();
+    out_.emplace(state_.messageFile(), state_.env.fileOps);
+    state_.lines.clear();
+    pending_.clear();
+  }
+  void commit() {
+    if (!pending_.empty()) endLine({});
+    if (!out_->ok() || !out_->commit()) runtimeError(state_, out_->error());
+  }
+
+ private:
+  void endLine(std::string_view end) {
+    out_->write(pending_);
+    out_->write(end);
+    state_.lines.push_back({0, false, std::move(pending_)});
+    pending_.clear();
+  }
+  RunState& state_;
+  std::string lineEnd_;
+  std::string pending_;
+  std::optional<platform::AtomicWriter> out_;
+};
+
+void beepAndShow(RunState& state, std::string_view text) {
+  textui::beep(state.ui);
+  textui::message(state.ui, text, textui::MessageMode::show(), false);
+}
+
+// The reformat stage: the message (without the template line, which the
+// line writer seam drops) classified and re-wrapped by the reformatter. The
+// new reply takes the line end of the reply's first line.
 void reform1(RunState& state) {
   TraceGuard guard(state.trace, "Reform1");
   createTempFile(state);
-  copyMessage(state);
+  std::vector<std::string> message;
+  platform::LineEnd lineEnd = platform::LineEnd::None;
+  {
+    auto reader = platform::LineReader::open(state.messageFile());
+    if (!reader) runtimeError(state, errno);
+    size_t number = 0;
+    while (auto line = reader->next()) {
+      if (++number == 1) lineEnd = reader->lastEnd();
+      if (seam::keepLine(state, number)) message.push_back(std::move(*line));
+    }
+    if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+  }
+  if (lineEnd == platform::LineEnd::None) lineEnd = platform::LineEnd::CrLf;
+  keepBackup(state);
+
+  const MessageData& m = state.message;
+  const reform::MessageInfo info{m.addressee, m.firstName, m.lastName, m.subject, m.sectionLabel,
+                                 state.settings.general.rightMargin};
+  reform::WrapOptions options;
+  if (state.section().longDates) options.changeDates = [&](std::string& line) { DateChange(line, state.dates, true); };
+  options.tooBig = [&] { beepAndShow(state, reform::kTooBigText); };
+  reform::StageHooks hooks;
+  hooks.removed = [&](const std::string& notice) { beepAndShow(state, notice); };
+  ReformedReply out(state, platform::lineEndText(lineEnd));
+  const reform::StageResult result =
+      reform::reformMessage(std::move(message), info, state.programDirectory, options, hooks, out);
+  if (result.sawTearOrOrigin) state.message.noTail = false;
+  out.commit();
 }
 
 void copyStage(RunState& state) {
