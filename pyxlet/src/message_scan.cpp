@@ -81,6 +81,7 @@ void MessageScan::tokens(std::string_view line, std::string_view upper) {
   if (size_t at = upper.find("~TO"); at != npos && data_.addressee.empty()) {
     const std::string candidate = valueAfter(line, at, 3, " ~");
     if (contains(candidate, "@") && contains(candidate, ".")) {
+      data_.internetAddress = candidate;
       if (hooks_.internetAddress)
         hooks_.internetAddress(candidate, data_);
       else

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 
 #include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
@@ -17,7 +16,9 @@
 #include "pyxlet/pgp_chain.hpp"
 #include "pyxlet/programs.hpp"
 #include "pyxlet/quote_ratio.hpp"
+#include "pyxlet/high_ascii.hpp"
 #include "pyxlet/reform_stage.hpp"
+#include "pyxlet/reply_output.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/shell.hpp"
 #include "textui/boxes.hpp"
@@ -40,49 +41,15 @@ void keepBackup(RunState& state) {
   if (platform::copyFile(0, *reply, backup) != 0) runtimeError(state, errno);
 }
 
-// Where the reformat stage writes: the new reply through a temporary file
-// beside it, renamed over it once complete. A line is complete at its line
-// end (a continuation's prefix comes without one); a restart abandons the
-// temporary file and begins a new one.
-class ReformedReply : public reform::LineWriter {
- public:
-  ReformedReply(RunState& state, std::string_view lineEnd) : state_(state), lineEnd_(lineEnd) { restart(); }
-  void write(std::string_view text, bool lineEnd) override {
-    pending_ += text;
-    if (lineEnd) endLine(lineEnd_);
-  }
-  void restart() override {
-    out_.reset();
-    out_.emplace(state_.messageFile(), state_.env.fileOps);
-    state_.lines.clear();
-    pending_.clear();
-  }
-  void commit() {
-    if (!pending_.empty()) endLine({});
-    if (!out_->ok() || !out_->commit()) runtimeError(state_, out_->error());
-  }
-
- private:
-  void endLine(std::string_view end) {
-    out_->write(pending_);
-    out_->write(end);
-    state_.lines.push_back({0, false, std::move(pending_)});
-    pending_.clear();
-  }
-  RunState& state_;
-  std::string lineEnd_;
-  std::string pending_;
-  std::optional<platform::AtomicWriter> out_;
-};
-
 void beepAndShow(RunState& state, std::string_view text) {
   textui::beep(state.ui);
   textui::message(state.ui, text, textui::MessageMode::show(), false);
 }
 
-// The reformat stage: the message (without the template line, which the
-// line writer seam drops) classified and re-wrapped by the reformatter. The
-// new reply takes the line end of the reply's first line.
+// The reformat stage: the message classified and re-wrapped by the
+// reformatter, every piece written through the reply line writer (which
+// drops the template line). The new reply takes the line end of the reply's
+// first line.
 void reform1(RunState& state) {
   TraceGuard guard(state.trace, "Reform1");
   createTempFile(state);
@@ -91,25 +58,27 @@ void reform1(RunState& state) {
   {
     auto reader = platform::LineReader::open(state.messageFile());
     if (!reader) runtimeError(state, errno);
-    size_t number = 0;
     while (auto line = reader->next()) {
-      if (++number == 1) lineEnd = reader->lastEnd();
-      if (seam::keepLine(state, number)) message.push_back(std::move(*line));
+      if (message.empty()) lineEnd = reader->lastEnd();
+      message.push_back(std::move(*line));
     }
     if (reader->failed()) runtimeError(state, errno ? errno : EIO);
   }
   if (lineEnd == platform::LineEnd::None) lineEnd = platform::LineEnd::CrLf;
   keepBackup(state);
 
+  const Section& section = state.section();
   const MessageData& m = state.message;
   const reform::MessageInfo info{m.addressee, m.firstName, m.lastName, m.subject, m.sectionLabel,
                                  state.settings.general.rightMargin};
   reform::WrapOptions options;
-  if (state.section().longDates) options.changeDates = [&](std::string& line) { DateChange(line, state.dates, true); };
+  if (!section.highAscii)
+    options.transliterate = [&](std::string& line) { HighAscii(line, false, state.settings.general.highBit); };
+  if (section.longDates) options.changeDates = [&](std::string& line) { DateChange(line, state.dates, true); };
   options.tooBig = [&] { beepAndShow(state, reform::kTooBigText); };
   reform::StageHooks hooks;
   hooks.removed = [&](const std::string& notice) { beepAndShow(state, notice); };
-  ReformedReply out(state, platform::lineEndText(lineEnd));
+  ReplyOutput out(state, platform::lineEndText(lineEnd));
   const reform::StageResult result =
       reform::reformMessage(std::move(message), info, state.programDirectory, options, hooks, out);
   if (result.sawTearOrOrigin) state.message.noTail = false;
@@ -171,25 +140,16 @@ void copyMessage(RunState& state) {
   auto reader = platform::LineReader::open(state.messageFile());
   if (!reader) runtimeError(state, errno);
   keepBackup(state);
-  // The new message goes to a temporary file beside it and is renamed over
-  // it once complete: the reply is never half-written.
-  platform::AtomicWriter out(state.messageFile(), state.env.fileOps);
-  state.lines.clear();
+  // Each line keeps its own line end; a last line without one stays without.
+  ReplyOutput out(state, "\r\n");
   const bool longDates = state.section().longDates;
-  size_t number = 0;
   while (auto line = reader->next()) {
-    ++number;
-    DateChange(*line, state.dates, longDates);
-    // The line writer's macros and greeting (signature unit) come in here;
-    // until then the line goes out as it is.
-    if (!seam::keepLine(state, number)) continue;
-    out.write(*line);
-    out.write(platform::lineEndText(reader->lastEnd()));
-    state.lines.push_back({0, false, std::move(*line)});
+    if (longDates) DateChange(*line, state.dates, true);
+    out.print(std::move(*line), true, platform::lineEndText(reader->lastEnd()));
     if (!out.ok()) break;
   }
   if (reader->failed()) runtimeError(state, errno ? errno : EIO);
-  if (!out.ok() || !out.commit()) runtimeError(state, out.error());
+  out.commit();
 }
 
 void finish(RunState& state) {

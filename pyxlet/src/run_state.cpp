@@ -24,6 +24,13 @@ const std::string& RunState::editorProgram() const {
   return settings.programs.editor.empty() ? settings.general.editor : settings.programs.editor;
 }
 
+MacroValues macroValues(const RunState& state) {
+  const MessageData& m = state.message;
+  const GeneralSettings& g = state.settings.general;
+  return MacroValues{m.addressee, m.firstName, m.lastName, m.subject, g.yourHomePage,
+                     g.yourInternet, g.yourFido, g.yourTown, g.yourName};
+}
+
 void runtimeError(const RunState& state, int err) {
   throw platform::RuntimeError{platform::dosErrorFromErrno(err), state.trace.text()};
 }

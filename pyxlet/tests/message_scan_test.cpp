@@ -95,6 +95,28 @@ TEST(MessageScan, InternetAddresseeGoesToTheLookup) {
   s.feed("~TOjoe@example.org~FJoe");
   EXPECT_EQ(asked, "joe@example.org");
   EXPECT_EQ(data.addressee, "Looked Up");
+  EXPECT_EQ(data.internetAddress, "joe@example.org") << "kept for the line writer";
+}
+
+TEST(MessageScan, OnlyAnInternetAddresseeIsRecordedAsAnAddress) {
+  const std::vector<Section> sections = sectionTable();
+  const struct {
+    const char* name;
+    std::string line;
+    std::string address;
+  } rows[] = {
+      {"a name", "~TOJoe Bloggs~FJoe", ""},
+      {"an @ without a dot", "~TOjoe@host ~FJoe", ""},
+      {"the address ends at a blank", "~TOjoe@ex.org rest ~FJoe", "joe@ex.org"},
+      {"the address ends at a ~", "~TOjoe@ex.org~FJoe", "joe@ex.org"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    MessageData data;
+    MessageScan s(data, sections);
+    s.feed(row.line);
+    EXPECT_EQ(data.internetAddress, row.address);
+  }
 }
 
 TEST(MessageScan, TailAndForwardedBlocks) {

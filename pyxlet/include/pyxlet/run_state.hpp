@@ -13,7 +13,10 @@
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
 #include "pyxlet/dates.hpp"
+#include "pyxlet/greeting.hpp"
+#include "pyxlet/macros.hpp"
 #include "pyxlet/pgp.hpp"
+#include "pyxlet/reply_writer.hpp"
 #include "pyxlet/settings.hpp"
 #include "pyxlet/trace.hpp"
 #include "textui/ui.hpp"
@@ -36,6 +39,9 @@ struct MessageData {
   std::string firstName;
   std::string lastName;
   std::string subject;
+  // The address that followed "~TO" when the addressee came from an Internet
+  // address (the line writer then removes it with its tokens); else empty.
+  std::string internetAddress;
   std::string sectionLabel;    // after "~TAG", upper case
   bool sectionChosen = false;  // a "~TAG" was read
   size_t section = 0;          // index into the section table
@@ -100,6 +106,10 @@ struct RunState {
   std::vector<MessageLine> lines;
   PgpMemory pgp;  // the PGP chain's prefix and first armour line
   DateRun dates;  // day and month names of the section's dates file, the slash style
+  // The reply line writer's state and the greeting chooser's: for the whole
+  // run, never reset by a second pass.
+  ReplyLineWriter replyWriter;
+  GreetingState greeting;
 
   size_t runBeforePosition = 0;
   size_t runAfterPosition = 0;
@@ -113,6 +123,10 @@ struct RunState {
   // The program paths as found on disk, else as the settings wrote them.
   const std::string& editorProgram() const;
 };
+
+// What the person macros stand for in this run: the scan's values and the
+// user's own settings.
+MacroValues macroValues(const RunState& state);
 
 // The typed run-time error of the run: the BASIC number for the errno and
 // the trace as it stands now (the error trap shows it after the stack has

@@ -1,14 +1,13 @@
 #pragma once
-// The places where units of other subsystems plug into the reply run. Until
-// those units exist each passes through honestly, as described; each is
-// called where the run calls the real one.
+// Where the reply run calls two steps that live in units of their own: the
+// reformat prompt and the tag line step. Both are the real units now; the
+// run reaches them through these two calls.
 #include <string>
 #include <string_view>
 
 #include "pyxlet/run_state.hpp"
 
 namespace pyxlet::seam {
-
 
 struct PromptAnswer {
   int answer = 0;  // -1 reformat
@@ -18,13 +17,7 @@ struct PromptAnswer {
 // The reformat prompt (ask_ref_run.hpp).
 PromptAnswer askRef(RunState& state);
 
-// The reply line writer (signature and macros unit): for now the line goes
-// out unchanged, except that the template line is dropped. True when the
-// line is written.
-bool keepLine(const RunState& state, size_t lineNumber);
-
 // Signature and tag line: the tag line step with its manager.
 void tagLine(RunState& state);
-
 
 }  // namespace pyxlet::seam

@@ -1,0 +1,52 @@
+#pragma once
+// The new reply as the copy and reformat stages write it: every piece goes
+// through the run's reply line writer (tokens, greeting, high characters)
+// into a crash-safe rewrite of the message file, which is renamed over the
+// message once complete. The written lines become the run's message lines.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/atomic_file.hpp"
+#include "pyxlet/macros.hpp"
+#include "pyxlet/reform_wrap.hpp"
+#include "pyxlet/reply_writer.hpp"
+#include "pyxlet/run_state.hpp"
+
+namespace pyxlet {
+
+class ReplyOutput : public reform::LineWriter {
+ public:
+  // lineEnd: what the reformat stage's pieces end a line with.
+  ReplyOutput(RunState& state, std::string_view lineEnd);
+  ReplyOutput(const ReplyOutput&) = delete;
+  ReplyOutput& operator=(const ReplyOutput&) = delete;
+
+  // One call of the line writer: the piece is processed and, unless it is
+  // left out, written; when the line ends here `end` follows it (the copy
+  // stage passes each line's own end, "" for a last line without one).
+  void print(std::string piece, bool lineEnd, std::string_view end);
+
+  // False once a write of the rewrite failed (commit then reports it).
+  bool ok() const { return out_->ok(); }
+
+  void write(std::string_view text, bool lineEnd) override;
+  // The rewrite so far is abandoned and a new one begun.
+  void restart() override;
+  // Renames the new reply over the message; a failure is a run-time error.
+  void commit();
+
+ private:
+  void begin();
+  RunState& state_;
+  std::string lineEnd_;
+  std::string pending_;  // the line being written, for the run's message lines
+  std::optional<platform::AtomicWriter> out_;
+  // What the line writer reads of the run, made once.
+  TemplateValues template_;
+  MacroValues values_;  // for the greeting line's macros
+  ExpandContext macros_;
+  ReplyWriterContext context_;
+};
+
+}  // namespace pyxlet

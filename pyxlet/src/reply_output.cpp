@@ -1,0 +1,69 @@
+#include "pyxlet/reply_output.hpp"
+
+#include "platform/clock.hpp"
+#include "pyxlet/greeting.hpp"
+#include "textui/boxes.hpp"
+
+namespace pyxlet {
+namespace {
+
+TemplateValues templateValues(const MessageData& m) {
+  TemplateValues v{m.addressee, m.firstName, m.lastName, m.subject, std::nullopt};
+  if (!m.internetAddress.empty()) v.internetAddress = m.internetAddress;
+  return v;
+}
+
+}  // namespace
+
+ReplyOutput::ReplyOutput(RunState& state, std::string_view lineEnd)
+    : state_(state),
+      lineEnd_(lineEnd),
+      template_(templateValues(state.message)),
+      values_(macroValues(state)),
+      macros_{values_, state.ui.term.clock(), state.dates, state.section().longDates, lineEnd_},
+      context_{template_, state.section().reformat, state.settings.general.rightMargin,
+               state.section().highAscii, state.settings.general.highBit, state.programDirectory, macros_,
+               {}, {}, &state.trace} {
+  context_.chooseGreeting = [this](const std::string& file, std::string& text) {
+    platform::Random random = platform::Random::seedFromTime(state_.ui.term.clock());
+    Greeting(state_.ui, file, text, state_.greeting, random, macros_, &state_.trace);
+  };
+  context_.message = [this](std::string_view text) {
+    textui::message(state_.ui, text, textui::MessageMode::pressAnyKey(), true);
+  };
+  begin();
+}
+
+void ReplyOutput::begin() {
+  out_.reset();
+  out_.emplace(state_.messageFile(), state_.env.fileOps);
+  state_.lines.clear();
+  pending_.clear();
+}
+
+void ReplyOutput::print(std::string piece, bool lineEnd, std::string_view end) {
+  // A "/n" that the greeting's macros break a line with ends it as this
+  // line ends (the reply keeps its convention).
+  macros_.lineEnd = end.empty() ? std::string_view(lineEnd_) : end;
+  std::optional<std::string> line = state_.replyWriter.process(std::move(piece), context_);
+  if (line) {
+    out_->write(*line);
+    pending_ += *line;
+  }
+  if (!lineEnd || !line) return;
+  out_->write(end);
+  state_.lines.push_back({0, false, std::move(pending_)});
+  pending_.clear();
+}
+
+void ReplyOutput::write(std::string_view text, bool lineEnd) { print(std::string(text), lineEnd, lineEnd_); }
+
+void ReplyOutput::restart() { begin(); }
+
+void ReplyOutput::commit() {
+  if (!pending_.empty()) state_.lines.push_back({0, false, std::move(pending_)});
+  pending_.clear();
+  if (!out_->ok() || !out_->commit()) runtimeError(state_, out_->error());
+}
+
+}  // namespace pyxlet
