@@ -8,6 +8,7 @@
 
 #include "platform/program_info.hpp"
 #include "pyxconf/run.hpp"
+#include "textui/ending_signals.hpp"
 #include "textui/ncurses_backend.hpp"
 
 namespace {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // the terminal's character set, for the screen and the keys
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (auto code = platform::answerInfoOption(args, "pyx-conf", kUsage, std::cout)) return *code;
+  // Before the terminal is taken, so that its session leaves these signals
+  // to the run, which puts the files back.
+  textui::installEndingSignalHandlers();
   try {
     textui::NcursesBackend terminal;
     return pyxconf::run(terminal, args);

@@ -29,22 +29,31 @@ void restoreShown(ConfState& state, const std::string& backup, const std::string
   printCentred(state, top + 3, target, kBoxText);
 }
 
+// Both files as before the run. Each flag is cleared before its restore is
+// tried, so that an ending signal during a shown restore does not repeat it.
+void putBack(ConfState& state, bool shown) {
+  if (state.cfgBackupMade) {
+    state.cfgBackupMade = false;
+    if (shown) restoreShown(state, state.cfgBackup, state.qvCfgPath, 12);
+    else restoreBackup(state.cfgBackup, state.qvCfgPath);  // a failure keeps the backup
+  }
+  if (state.iniBackupMade) {
+    state.iniBackupMade = false;
+    if (shown) restoreShown(state, state.iniBackup, state.iniPath, 18);
+    else restoreBackup(state.iniBackup, state.iniPath);
+  } else if (state.iniNew) {
+    // There was none before the run: whatever stands there now is ours.
+    state.iniNew = false;
+    platform::deleteFile(state.iniPath);
+  }
+}
+
 [[noreturn]] void restoreAndEnd(ConfState& state) {
   textui::Ui& ui = state.ui;
   drawBox(state, {4, 7, 10, 73});
   textui::printAt(ui, 6, 19, "ATTENTION! The configuration is not completed.", kBoxText);
   textui::printAt(ui, 8, 24, "Pyxlet might not work properly...", kBoxText);
-  if (state.cfgBackupMade) {
-    restoreShown(state, state.cfgBackup, state.qvCfgPath, 12);
-    state.cfgBackupMade = false;
-  }
-  if (state.iniBackupMade) {
-    restoreShown(state, state.iniBackup, state.iniPath, 18);
-    state.iniBackupMade = false;
-  } else if (state.iniNew) {
-    // There was none before the run: whatever stands there now is ours.
-    platform::deleteFile(state.iniPath);
-  }
+  putBack(state, true);
   textui::showCursor(ui, false);
   textui::waitKey(ui);
   throw RunEnd{1};
@@ -62,6 +71,10 @@ void abandonConfig(ConfState& state, std::string_view failure) {
   textui::beep(state.ui);
   notice(state, failure);
   restoreAndEnd(state);
+}
+
+void putBackSilently(ConfState& state) {
+  if (!state.complete) putBack(state, false);
 }
 
 }  // namespace pyxconf

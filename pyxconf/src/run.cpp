@@ -18,6 +18,7 @@
 #include "pyxconf/state.hpp"
 #include "pyxconf/where_is.hpp"
 #include "textui/browse.hpp"
+#include "textui/ending_signals.hpp"
 #include "textui/ui.hpp"
 
 namespace pyxconf {
@@ -105,6 +106,7 @@ void configure(ConfState& state, const RunOptions& options) {
     abandonConfig(state, "The questions for PYXLET.INI are not part of this version yet.|"
                          "QV.CFG and PYXLET.INI are put back as they were.");
   options.questionnaire(state);
+  state.complete = true;
   drawFrame(state);
   offerCancelScript(state);
   closing(state);
@@ -113,7 +115,8 @@ void configure(ConfState& state, const RunOptions& options) {
 }  // namespace
 
 int run(textui::Backend& backend, const std::vector<std::string>& args, const RunOptions& options) {
-  textui::Ui ui(backend);
+  textui::WatchedBackend watched(backend);
+  textui::Ui ui(watched);
   ConfState state(ui);
   state.blind = blindRequested(args);
   ui.blindSupport = state.blind;
@@ -124,6 +127,11 @@ int run(textui::Backend& backend, const std::vector<std::string>& args, const Ru
     configure(state, options);
   } catch (const RunEnd& end) {
     status = end.status;
+  } catch (const textui::EndingSignal&) {
+    // A hang-up or termination: the files as before the run, without a word
+    // (the terminal may be gone).
+    putBackSilently(state);
+    status = 1;
   }
   textui::setColour(ui, {7, 0});
   textui::clearScreen(ui);

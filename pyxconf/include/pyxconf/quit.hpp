@@ -15,4 +15,9 @@ void quitConfig(ConfState& state);
 // shown first. Ends the run.
 [[noreturn]] void abandonConfig(ConfState& state, std::string_view failure);
 
+// The same restoring with nothing shown and no key awaited, for a run that
+// ends by a hang-up or termination signal (the terminal may be gone).
+// Nothing is undone once the new PYXLET.INI is in place.
+void putBackSilently(ConfState& state);
+
 }  // namespace pyxconf

@@ -31,6 +31,7 @@ struct ConfState {
   std::string iniBackup;        // INI-BAK.nnn, full name
   bool iniBackupMade = false;
   bool iniNew = false;          // there was no PYXLET.INI before the run: a new one may go
+  bool complete = false;        // the new PYXLET.INI is in place: nothing is undone any more
   bool blind = false;
   HostValues host;              // what QV.CFG told
   // The calls under the rewrite of QV.CFG (tests make one of them fail).

@@ -1,9 +1,9 @@
-#include "pyxlet/signals.hpp"
+#include "textui/ending_signals.hpp"
 
 #include <csignal>
 #include <stdexcept>
 
-namespace pyxlet {
+namespace textui {
 namespace {
 
 volatile std::sig_atomic_t gEndingSignal = 0;
@@ -36,4 +36,4 @@ std::optional<textui::InputEvent> WatchedBackend::poll(int timeoutMs) {
   }
 }
 
-}  // namespace pyxlet
+}  // namespace textui
