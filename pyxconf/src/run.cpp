@@ -122,6 +122,7 @@ int run(textui::Backend& backend, const std::vector<std::string>& args, const Ru
   ui.blindSupport = state.blind;
   textui::colour(ui, true);
   state.startDir = options.startDir;
+  state.fileOps = options.fileOps;
   int status = 0;
   try {
     configure(state, options);

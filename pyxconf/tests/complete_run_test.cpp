@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "conf_harness.hpp"
 #include "platform/ascii.hpp"
@@ -29,6 +31,13 @@ Lines linesOf(const std::string& text) {
   return out;
 }
 
+Lines filesIn(const ScratchDir& d, std::string_view dir) {
+  Lines out;
+  for (const auto& e : std::filesystem::directory_iterator(d.file(dir))) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 bool has(const Lines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -38,35 +47,54 @@ std::string padded(std::string s, size_t width) {
   return s;
 }
 
-TEST(CompleteRun, EveryQuestionAnsweredWritesTheWholeFile) {
-  ScratchDir d;
-  d.put("start/pyxlet", "#!/bin/sh\n");
-  d.put("start/PYXLET.TAG", "a tag\r\n");
-  d.put("start/PYXLET.DAT", "");
-  d.put("start/PYXLET.SIG", "");
-  d.put("bin/ed", "#!/bin/sh\n");
-  ::chmod(d.file("bin/ed").c_str(), 0755);
-  d.put("Quorvel/QV.CFG",
-        "Name Joe Bloggs\r\nAddress 2:280/1\r\nEditor vi\r\nMsgStart Have a nice day\r\nNoSound\r\n"
-        "ShiftF9 pyxlet /SORT\r\nShiftF10 pyxlet /HELP\r\nShiftF11 pyxlet /STEAL\r\nShiftF12 pyxlet /LOG\r\n");
-  const std::string oldIni = "[MAIN]\r\nYourTown=Utrecht\r\nMsgEditor=" + d.file("bin/ed") +
-                             "\r\nRightMargin=70\r\nColor=NO\r\n[ENGLISH]\r\nSignature=NO\r\n[END]\r\n";
-  d.put("start/PYXLET.INI", oldIni);
+const std::string kQvCfg =
+    "Name Joe Bloggs\r\nAddress 2:280/1\r\nEditor vi\r\nMsgStart Have a nice day\r\nNoSound\r\n"
+    "ShiftF9 pyxlet /SORT\r\nShiftF10 pyxlet /HELP\r\nShiftF11 pyxlet /STEAL\r\nShiftF12 pyxlet /LOG\r\n";
 
-  const std::string script = std::string("xx<Enter><Enter><wait:10>x") +  // pages, the two files, QV.CFG read
-                             "<Enter><Enter><Enter><Enter><Enter>" +      // name, town, address, internet, home page
-                             "<Enter><Enter><Enter>" +                    // TagLast, editor, its parameters
-                             "<Enter><Enter>" +                           // load the original, in normal order
-                             "<Enter><Esc>" +                             // no editor for other files
-                             "<Enter>" +                                  // no PGP
-                             "<Enter><Enter><Enter>" +                    // margin, no programs before or after
-                             "x<Enter><Enter>" +                          // RealTime24, StuffKeyboard, Printer
-                             "<Enter><Enter><Enter>" +                    // log file and its sizes
-                             "<Enter><Enter>x" +                          // BlindSupport, Color, HighBit
-                             "<Enter><Enter><Enter><Enter>" +             // sorting, surname, sound, quote ratio
-                             "<F10>" +                                    // [ENGLISH]
-                             "x" +                                        // the cancel script's box
-                             "x<Esc>";                                    // the closing page, PYXLET.INI shown
+// The fixture of a whole run: pyxlet, its tag and data files and an old
+// PYXLET.INI in "start/", an editor in "bin/", QV.CFG in "Quorvel/".
+struct WholeRun {
+  WholeRun() {
+    d.put("start/pyxlet", "#!/bin/sh\n");
+    d.put("start/PYXLET.TAG", "a tag\r\n");
+    d.put("start/PYXLET.DAT", "");
+    d.put("start/PYXLET.SIG", "");
+    d.put("bin/ed", "#!/bin/sh\n");
+    ::chmod(d.file("bin/ed").c_str(), 0755);
+    d.put("Quorvel/QV.CFG", kQvCfg);
+    oldIni = "[MAIN]\r\nYourTown=Utrecht\r\nMsgEditor=" + d.file("bin/ed") +
+             "\r\nRightMargin=70\r\nColor=NO\r\n[ENGLISH]\r\nSignature=NO\r\n[END]\r\n";
+    d.put("start/PYXLET.INI", oldIni);
+  }
+  RunOptions options(platform::FileOps ops = platform::FileOps::system()) const {
+    return {d.file("start/"), "", runQuestionnaire, std::move(ops)};
+  }
+  ScratchDir d;
+  std::string oldIni;
+};
+
+// Every question answered with its default (or as noted), then the closing page.
+const std::string kWholeRunScript =
+    std::string("xx<Enter><Enter><wait:10>x") +  // pages, the two files, QV.CFG read
+    "<Enter><Enter><Enter><Enter><Enter>" +      // name, town, address, internet, home page
+    "<Enter><Enter><Enter>" +                    // TagLast, editor, its parameters
+    "<Enter><Enter>" +                           // load the original, in normal order
+    "<Enter><Esc>" +                             // no editor for other files
+    "<Enter>" +                                  // no PGP
+    "<Enter><Enter><Enter>" +                    // margin, no programs before or after
+    "x<Enter><Enter>" +                          // RealTime24, StuffKeyboard, Printer
+    "<Enter><Enter><Enter>" +                    // log file and its sizes
+    "<Enter><Enter>x" +                          // BlindSupport, Color, HighBit
+    "<Enter><Enter><Enter><Enter>" +             // sorting, surname, sound, quote ratio
+    "<F10>" +                                    // [ENGLISH]
+    "x" +                                        // the cancel script's box
+    "x<Esc>";                                    // the closing page, PYXLET.INI shown
+
+TEST(CompleteRun, EveryQuestionAnsweredWritesTheWholeFile) {
+  WholeRun w;
+  ScratchDir& d = w.d;
+  const std::string& oldIni = w.oldIni;
+  const std::string& script = kWholeRunScript;
   Headless h(script);
   EXPECT_EQ(run(h.term, {}, {d.file("start/"), "", runQuestionnaire}), 0);
   EXPECT_TRUE(h.term.scriptDone());
@@ -140,6 +168,64 @@ TEST(CompleteRun, EveryQuestionAnsweredWritesTheWholeFile) {
   EXPECT_TRUE(d.exists("Quorvel/c"));
   EXPECT_NE(d.read("Quorvel/QV.CFG").find("MsgStart ~TAGENGLISH ~TO@TO ~F@F ~L@L ~S@SUBJECT  @CRHave a nice day"),
             std::string::npos);
+}
+
+// Every write, fsync, close and rename of the two rewrites in turn fails
+// once: the run ends with QV.CFG and PYXLET.INI as before it, no backup and
+// no temporary file; the count of calls shows that each one was reached.
+TEST(CompleteRun, EveryFailedCallLeavesBothFilesAsBefore) {
+  const char* const kinds[] = {"write", "fsync", "close", "rename"};
+  int callsOfACompleteRun[4] = {};
+  {
+    WholeRun w;
+    platform::FileOps counting = platform::FileOps::system();
+    const platform::FileOps system = counting;
+    int* calls = callsOfACompleteRun;
+    counting.write = [&](int fd, const void* p, size_t n) { return ++calls[0], system.write(fd, p, n); };
+    counting.fsync = [&](int fd) { return ++calls[1], system.fsync(fd); };
+    counting.close = [&](int fd) { return ++calls[2], system.close(fd); };
+    counting.rename = [&](const char* a, const char* b) { return ++calls[3], system.rename(a, b); };
+    Headless h(kWholeRunScript);
+    ASSERT_EQ(run(h.term, {}, w.options(counting)), 0);
+  }
+  // Two rewrites: each has at least one write and exactly one fsync, close and rename.
+  ASSERT_GE(callsOfACompleteRun[0], 2);
+  for (int k = 1; k < 4; ++k) ASSERT_EQ(callsOfACompleteRun[k], 2) << kinds[k];
+
+  for (int kind = 0; kind < 4; ++kind) {
+    for (int nth = 1; nth <= callsOfACompleteRun[kind]; ++nth) {
+      const std::string row = std::string(kinds[kind]) + " #" + std::to_string(nth);
+      WholeRun w;
+      platform::FileOps failing = platform::FileOps::system();
+      const platform::FileOps system = failing;
+      int seen = 0;
+      auto fails = [&](int k) { return k == kind && ++seen == nth; };
+      failing.write = [&](int fd, const void* p, size_t n) -> long {
+        if (fails(0)) return errno = ENOSPC, -1;
+        return system.write(fd, p, n);
+      };
+      failing.fsync = [&](int fd) { return fails(1) ? (errno = EIO, -1) : system.fsync(fd); };
+      failing.close = [&](int fd) {
+        if (fails(2)) {
+          system.close(fd);
+          return errno = EIO, -1;
+        }
+        return system.close(fd);
+      };
+      failing.rename = [&](const char* a, const char* b) {
+        return fails(3) ? (errno = EXDEV, -1) : system.rename(a, b);
+      };
+      // The failure's message and the restore boxes take the keys left over.
+      Headless h(kWholeRunScript + "kkkkkkkk");
+      EXPECT_EQ(run(h.term, {}, w.options(failing)), 1) << row;
+      EXPECT_EQ(seen, nth) << row;
+      EXPECT_EQ(w.d.read("Quorvel/QV.CFG"), kQvCfg) << row;
+      EXPECT_EQ(w.d.read("start/PYXLET.INI"), w.oldIni) << row;
+      EXPECT_EQ(filesIn(w.d, "Quorvel"), Lines{"QV.CFG"}) << row;
+      EXPECT_EQ(filesIn(w.d, "start"), (Lines{"PYXLET.DAT", "PYXLET.INI", "PYXLET.SIG", "PYXLET.TAG", "pyxlet"}))
+          << row;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.hpp"
 #include "textui/backend.hpp"
 
 namespace pyxconf {
@@ -17,6 +18,8 @@ struct RunOptions {
   // runQuestionnaire, or a stand-in in tests. Without them the run says so
   // and puts everything back.
   std::function<void(ConfState&)> questionnaire;
+  // The calls under the rewrites of QV.CFG and PYXLET.INI (tests make one fail).
+  platform::FileOps fileOps = platform::FileOps::system();
 };
 
 // The configuration from the welcome pages to the closing page. Returns the
