@@ -227,11 +227,13 @@ TEST(TagSort, AgreesWithSystemSort) {
   ASSERT_EQ(std::system(("cd '" + dir.path() + "' && LC_ALL=C sort -u rest.txt > sorted.txt").c_str()), 0);
   std::string want = readBytes(dir.file("sorted.txt"));
   if (want.starts_with("\n")) want.erase(0, 1);  // sort keeps one empty line, the tag sort none
-  std::string::size_type at = 0;
-  while ((at = want.find('\n', at)) != std::string::npos) {
-    want.replace(at, 1, "\r\n");
-    at += 2;
+  std::string wantCrLf;
+  wantCrLf.reserve(want.size() * 2);
+  for (char c : want) {
+    if (c == '\n') wantCrLf += '\r';
+    wantCrLf += c;
   }
+  want.swap(wantCrLf);
   std::filesystem::remove(dir.file("rest.txt"));
   std::filesystem::remove(dir.file("sorted.txt"));
   const std::string head = file.substr(0, [&] {
