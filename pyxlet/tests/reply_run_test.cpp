@@ -116,5 +116,32 @@ TEST(ReplyRun, AnInternetAddresseeIsGreetedByTheNameTheBookGives) {
             "ZZ> write to\r\n");
 }
 
+// A reply to a FidoNet message as the mail reader exports it (kludges, the
+// template line, shark teeth from two quoters, a table between markers, a
+// quoted PGP-signed block, a box of double lines, a quoted tag line, the
+// tail with SEEN-BY and PATH), reformatted without the prompt. The expected
+// file is worked out from the classification and wrapping rules at the
+// right margin of 72: the template line and the line PYXLET.REM lists go,
+// the two quoters' paragraphs are joined and wrapped apart, the signed text
+// is wrapped with its header (only the armour is protected), everything
+// else stays byte for byte.
+TEST(ReplyRun, AFidoNetReplyReformattedWithoutThePrompt) {
+  RunFixture f;
+  const std::string data = PYXLET_TEST_DATA_DIR;
+  // The editor takes code page 437, so what it got is comparable byte for byte.
+  f.ini(f.script("edit.sh", "cp \"$1\" SEEN.MSG"), "EditorCharset=CP437\r\n",
+        "[FIDO]\r\nAskBefore=NO\r\nReformat=YES\r\nHighAscii=YES\r\n");
+  writeFile(f.prog() + "PYXLET.REM", readFile(data + "/PYXLET.REM"));
+  f.reply(readFile(data + "/fidonet_reply.msg"));
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  const std::string expected = readFile(data + "/fidonet_reply.expected");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(readFile(f.at("SEEN.MSG")), expected) << "what the editor got";
+  EXPECT_EQ(readFile(f.at("QV.MSG")), expected) << "the reply has a tail already: no tag line is added";
+  EXPECT_TRUE(f.shown(" 1 line removed..."));
+  EXPECT_FALSE(exists(f.at("QUORV.BAK")));
+  EXPECT_TRUE(f.tempFiles().empty());
+}
+
 }  // namespace
 }  // namespace pyxlet
