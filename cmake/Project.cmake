@@ -82,8 +82,10 @@ function(pyx_fuzzer name)
     if(PYX_FUZZ)
       add_test(NAME fuzz_replay.${name} COMMAND ${name} -runs=0 ${ARG_CORPUS})
       # New inputs go to a work folder of the build, never into the checked-in corpus.
+      # -max_total_time is only looked at between inputs: -timeout makes one slow
+      # input fail at once with an artifact instead of holding the run for minutes.
       file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}-work)
-      add_test(NAME fuzz_short.${name} COMMAND ${name} -runs=20000 -max_len=65536 -max_total_time=20
+      add_test(NAME fuzz_short.${name} COMMAND ${name} -runs=20000 -max_len=65536 -max_total_time=20 -timeout=25
         -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-
         ${CMAKE_CURRENT_BINARY_DIR}/${name}-work ${ARG_CORPUS})
     else()

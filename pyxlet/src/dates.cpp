@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/ascii.hpp"
@@ -23,6 +24,10 @@ constexpr std::array<int, 12> kMonthStart = {0, 31, 59, 90, 120, 151, 181, 212, 
 
 // Dates file lines are short; a longer one is cut rather than held whole.
 constexpr size_t kMaxDatesLine = 4096;
+
+// How far rewrites may lengthen a line beyond eight times its own length: far
+// more than the long dates of any real line need.
+constexpr size_t kLineGrowth = 32767;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -87,11 +92,17 @@ std::string leftTrimmed(std::string_view s) {
 // Where the patterns of a pass stand in the line: for each month, the
 // places in line order, with the year digit each was found with. One scan
 // finds them all; the month loop of the pass then only walks these lists.
+// A place is kept as base + shift: a rewrite moves every place after it by
+// the same amount, so it only changes the shift.
 struct Place {
-  size_t at;
+  long long base;
   char digit;
 };
-using Places = std::array<std::vector<Place>, 12>;
+struct Places {
+  std::array<std::deque<Place>, 12> months;
+  long long shift = 0;
+  size_t at(const Place& p) const { return static_cast<size_t>(p.base + shift); }
+};
 
 int monthOf(std::string_view abbreviation) {
   for (int m = 1; m <= 12; ++m)
@@ -99,18 +110,44 @@ int monthOf(std::string_view abbreviation) {
   return 0;
 }
 
-Places findPlaces(const std::string& line, const Pass& pass, bool longDates) {
-  Places places;
-  for (size_t i = 0; i + 6 <= line.size(); ++i) {
+// The places of a pass whose pattern starts in [from, to), in line order.
+std::array<std::vector<size_t>, 12> findPlaces(const std::string& line, const Pass& pass, bool longDates,
+                                               size_t from, size_t to) {
+  std::array<std::vector<size_t>, 12> found;
+  for (size_t i = from; i < to && i + 6 <= line.size(); ++i) {
     if (line[i] != pass.separator || line[i + 4] != pass.separator) continue;
     const char digit = line[i + 5];
     const bool taken = digit == pass.firstDigits[0] || (digit == '2' && longDates && pass.firstDigits.size() > 1 &&
                                                         pass.firstDigits[1] == '2');
     if (!taken) continue;
     const int m = monthOf(std::string_view(line).substr(i + 1, 3));
-    if (m != 0) places[static_cast<size_t>(m - 1)].push_back({i, digit});
+    if (m != 0) found[static_cast<size_t>(m - 1)].push_back(i);
   }
-  return places;
+  return found;
+}
+
+// A rewrite put `length` characters in place of [at, at + replaced).
+struct Edit {
+  size_t at = 0;
+  size_t replaced = 0;
+  size_t length = 0;
+};
+
+// The places after a rewrite: those before the end of the edit lie before
+// the search start or in the replaced text and are dropped, the edited
+// stretch is scanned again, and those of the untouched rest only move. A
+// rescan of the whole line after every rewrite made a line full of dates
+// quadratic.
+void updatePlaces(const std::string& line, const Pass& pass, bool longDates, const Edit& edit,
+                  Places& places) {
+  const size_t oldEnd = edit.at + edit.replaced;
+  for (auto& list : places.months)
+    while (!list.empty() && places.at(list.front()) < oldEnd) list.pop_front();
+  places.shift += static_cast<long long>(edit.length) - static_cast<long long>(edit.replaced);
+  const auto fresh = findPlaces(line, pass, longDates, edit.at < 5 ? 0 : edit.at - 5, edit.at + edit.length);
+  for (size_t m = 0; m < 12; ++m)
+    for (auto i = fresh[m].rbegin(); i != fresh[m].rend(); ++i)
+      places.months[m].push_front({static_cast<long long>(*i) - places.shift, line[*i + 5]});
 }
 
 // Whether any pass has a pattern in the line: most lines have none, and one
@@ -129,7 +166,7 @@ bool anyPlace(const std::string& line, bool longDates) {
 
 // The date whose pattern starts at index i.
 Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass& pass,
-                DateRun& run, bool longDates) {
+                DateRun& run, bool longDates, size_t maxLength, Edit& edit) {
   if (i == 0) return Outcome::Next;
   const auto& table = pass.delimiters == kSetA ? kTableA : kTableB;
   auto isDelimiter = [&](char c) { return table[static_cast<uint8_t>(c)]; };
@@ -140,12 +177,7 @@ Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass&
     while (j > 0 && !isDelimiter(line[j - 1])) --j;
     dayStart = j;
   }
-  const std::string prefix = line.substr(0, dayStart);
   const int day = numericValue(std::string_view(line).substr(dayStart, i - dayStart));
-
-  size_t yearEnd = i + 5;
-  while (yearEnd < line.size() && !isDelimiter(line[yearEnd])) ++yearEnd;
-  const std::string tail = line.substr(yearEnd);
 
   int year = 0;
   if (pass.yearDigits == 2 && line.size() >= i + 7)
@@ -167,13 +199,21 @@ Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass&
   if (m == 5) {
     // "May" reads the same long and short: a weekday before it means the date
     // was rewritten already. (An empty name is found in any prefix but an empty one.)
+    const std::string_view prefix = std::string_view(line).substr(0, dayStart);
     const bool rewritten = weekday.empty() ? !prefix.empty() : prefix.find(weekday) != std::string::npos;
     if (rewritten) return Outcome::Stop;
   }
-  if (run.names.monthDayYear)
-    line = prefix + weekday + ", " + month + dayText + "," + yearText + tail;
-  else
-    line = prefix + weekday + "," + dayText + " " + month + yearText + tail;
+  size_t yearEnd = i + 5;
+  while (yearEnd < line.size() && !isDelimiter(line[yearEnd])) ++yearEnd;
+  const std::string date = run.names.monthDayYear
+                               ? weekday + ", " + month + dayText + "," + yearText
+                               : weekday + "," + dayText + " " + month + yearText;
+  // A name that holds a date of its own after the search start would be
+  // rewritten again and again, the line growing without end: the line stops
+  // growing at maxLength and the call ends there.
+  if (line.size() - (yearEnd - dayStart) + date.size() > maxLength) return Outcome::Stop;
+  line.replace(dayStart, yearEnd - dayStart, date);
+  edit = {dayStart, yearEnd - dayStart, date.size()};
   return m == 5 ? Outcome::Stop : Outcome::Rewritten;
 }
 
@@ -314,33 +354,31 @@ bool DayOK(int year, int month, int day) {
 
 void DateChange(std::string& line, DateRun& run, bool longDates) {
   if (!anyPlace(line, longDates)) return;
+  const size_t maxLength = 8 * line.size() + kLineGrowth;
   for (const Pass& pass : kPasses) {
     // From start, the first month (in calendar order) whose pattern is found,
     // at its first place; start moves past it, and the months are tried from
     // January again.
     size_t start = 0;
-    Places places = findPlaces(line, pass, longDates);
-    std::array<size_t, 12> next{};
+    Places places;
+    const auto all = findPlaces(line, pass, longDates, 0, line.size());
+    for (size_t m = 0; m < 12; ++m)
+      for (size_t i : all[m]) places.months[m].push_back({static_cast<long long>(i), line[i + 5]});
     while (true) {
-      const Place* found = nullptr;
       int month = 0;
-      for (size_t m = 0; m < 12 && !found; ++m) {
-        auto& list = places[m];
-        while (next[m] < list.size() && list[next[m]].at < start) ++next[m];
-        if (next[m] < list.size()) {
-          found = &list[next[m]];
-          month = static_cast<int>(m) + 1;
-        }
+      for (size_t m = 0; m < 12 && month == 0; ++m) {
+        auto& list = places.months[m];
+        while (!list.empty() && places.at(list.front()) < start) list.pop_front();
+        if (!list.empty()) month = static_cast<int>(m) + 1;
       }
-      if (!found) break;
-      const Place place = *found;
-      start = place.at + 1;
-      const Outcome outcome = convert(line, place.at, month, place.digit, pass, run, longDates);
+      if (month == 0) break;
+      const Place place = places.months[static_cast<size_t>(month - 1)].front();
+      const size_t at = places.at(place);
+      start = at + 1;
+      Edit edit;
+      const Outcome outcome = convert(line, at, month, place.digit, pass, run, longDates, maxLength, edit);
       if (outcome == Outcome::Stop) return;
-      if (outcome == Outcome::Rewritten) {
-        places = findPlaces(line, pass, longDates);
-        next.fill(0);
-      }
+      if (outcome == Outcome::Rewritten) updatePlaces(line, pass, longDates, edit, places);
     }
   }
 }

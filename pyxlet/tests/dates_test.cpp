@@ -159,6 +159,44 @@ TEST(DateChange, MonthDayYearAndNamesOfTheDatesFile) {
            true, dutch);
 }
 
+// Every date of a long line is rewritten, each after the one before.
+TEST(DateChange, ALineFullOfDates) {
+  std::string in, out;
+  for (int i = 0; i < 7000; ++i) {
+    in += "1 Jan 91 ";
+    out += "Tuesday, 1 January 1991 ";
+  }
+  DateRun run;
+  DateChange(in, run, true);
+  EXPECT_EQ(in, out);
+}
+
+// A month name that holds a date of its own brings a new date after the
+// search start with every rewrite: the line grows, one rewrite after the
+// other, until one more would take it beyond eight times its length plus
+// 32767 characters, and the call ends there.
+TEST(DateChange, ANameHoldingADateStopsGrowing) {
+  DateNames names;
+  readDatesText("MONTH1=1-Jan-91\r\n", names);
+  DateRun run;
+  run.names = names;
+  const std::string in = "1-Jan-91";
+  std::string line = in;
+  DateChange(line, run, true);
+  // After k rewrites: k times "Tuesday, 1 " (the prefix each left), the
+  // name's date, k times " 1991" (the tail each left).
+  const size_t limit = 8 * in.size() + 32767;
+  const std::string head = "Tuesday, 1 ", tail = " 1991";
+  size_t k = 0;
+  while ((k + 1) * (head.size() + tail.size()) + in.size() <= limit) ++k;
+  std::string expected;
+  for (size_t i = 0; i < k; ++i) expected += head;
+  expected += in;
+  for (size_t i = 0; i < k; ++i) expected += tail;
+  EXPECT_EQ(line.size(), expected.size());
+  EXPECT_EQ(line, expected);
+}
+
 TEST(DatesFile, ReadingRules) {
   struct Row {
     const char* name;
