@@ -9,6 +9,7 @@
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "pyxlet/tag_manager_page.hpp"
+#include "tag_file_shift.hpp"
 
 namespace pyxlet {
 namespace {
@@ -75,6 +76,9 @@ bool endsInLineEnd(platform::File& file, uint64_t size) {
 }
 
 int failure(int error) { return error ? error : EIO; }
+
+// The rewrite's copy found no room (space or quota): the change is made in the file itself.
+bool noRoomForCopy(int error) { return error == ENOSPC || error == EDQUOT; }
 
 struct Opened {
   platform::File file;
@@ -193,9 +197,9 @@ namespace {
 // its line end (a last line without one takes the line end before it).
 int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_view appended,
                    uint64_t* appendedPosition, platform::FileOps ops) {
-  int error = 0;
-  auto in = openForRewrite(tagFile, error);
-  if (!in) return error;
+  int openError = 0;
+  auto in = openForRewrite(tagFile, openError);
+  if (!in) return openError;
   const auto span = spanAt(in->file, in->size, entry.position);
   if (!span) return EINVAL;
   uint64_t keepUntil = span->first - 1;  // last byte kept before the line
@@ -203,23 +207,30 @@ int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_
     char pair[2] = {};
     if (in->file.readAt(pair, 2, keepUntil - 2) == 2 && pair[0] == '\r' && pair[1] == '\n') keepUntil -= 2;
   }
-  platform::AtomicWriter out(in->file.path(), ops);
-  bool ok = copyRange(in->file, out, 1, keepUntil) && copyRange(in->file, out, span->afterEnd, in->size);
-  if (ok && !appended.empty()) {
-    uint64_t length = keepUntil + (in->size >= span->afterEnd ? in->size - span->afterEnd + 1 : 0);
-    std::string bytes;
-    if (length > 0) {
+  const uint64_t kept = keepUntil + (in->size >= span->afterEnd ? in->size - span->afterEnd + 1 : 0);
+  std::string bytes;
+  if (!appended.empty()) {
+    if (kept > 0) {
       char last = 0;
       const uint64_t lastPos = in->size >= span->afterEnd ? in->size : keepUntil;
-      if (in->file.readAt(&last, 1, lastPos - 1) != 1) ok = false;
+      if (in->file.readAt(&last, 1, lastPos - 1) != 1) return failure(in->file.lastError());
       if (!lineEndByte(last)) bytes = "\r\n";
     }
+    if (appendedPosition) *appendedPosition = kept + bytes.size() + 1;
     bytes.append(appended).append("\r\n");
-    if (appendedPosition) *appendedPosition = length + (bytes.size() - appended.size() - 2) + 1;
-    ok = ok && out.write(bytes);
   }
-  if (ok && out.commit()) return 0;
-  return failure(out.error() ? out.error() : in->file.lastError());
+  int error = 0;
+  {
+    platform::AtomicWriter out(in->file.path(), ops);
+    const bool ok = copyRange(in->file, out, 1, keepUntil) && copyRange(in->file, out, span->afterEnd, in->size) &&
+                    out.write(bytes);
+    if (ok && out.commit()) return 0;
+    error = failure(out.error() ? out.error() : in->file.lastError());
+  }
+  if (!noRoomForCopy(error)) return error;
+  auto file = platform::File::open(in->file.path(), platform::Access::ReadWrite);
+  if (!file) return failure(errno);
+  return tag_shift::removeInPlace(*file, in->size, keepUntil, span->afterEnd - 1, bytes, ops);
 }
 
 }  // namespace
@@ -241,15 +252,14 @@ int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view t
 
 int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
                      const std::function<void(int)>& progress, platform::FileOps ops) {
-  int error = 0;
-  auto in = openForRewrite(tagFile, error);
-  if (!in) return error;
+  int openError = 0;
+  auto in = openForRewrite(tagFile, openError);
+  if (!in) return openError;
   const auto span = spanAt(in->file, in->size, entry.position);
   if (!span) return EINVAL;
   std::string line(static_cast<size_t>(span->afterText - span->first), '\0');
   if (in->file.readAt(line.data(), line.size(), span->first - 1) != static_cast<long>(line.size()))
     return failure(in->file.lastError());
-  platform::AtomicWriter out(in->file.path(), ops);
   const uint64_t step = in->size / kBarCells + 1;
   int drawn = -1;
   auto copied = [&](uint64_t done) {
@@ -262,10 +272,21 @@ int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
     char pair[2] = {};
     if (in->file.readAt(pair, 2, before - 2) == 2 && pair[0] == '\r' && pair[1] == '\n') before -= 2;
   }
-  bool ok = out.write(line + "\r\n") && copyRange(in->file, out, 1, before, copied) &&
-            copyRange(in->file, out, span->afterEnd, in->size);
-  if (ok && out.commit()) return 0;
-  return failure(out.error() ? out.error() : in->file.lastError());
+  const std::string first = line + "\r\n";
+  int error = 0;
+  {
+    platform::AtomicWriter out(in->file.path(), ops);
+    const bool ok = out.write(first) && copyRange(in->file, out, 1, before, copied) &&
+                    copyRange(in->file, out, span->afterEnd, in->size);
+    if (ok && out.commit()) return 0;
+    error = failure(out.error() ? out.error() : in->file.lastError());
+  }
+  if (!noRoomForCopy(error)) return error;
+  auto file = platform::File::open(in->file.path(), platform::Access::ReadWrite);
+  if (!file) return failure(errno);
+  error = tag_shift::putFirstInPlace(*file, in->size, first, before, span->afterEnd - 1, ops);
+  if (!error && progress) progress(kBarCells);
+  return error;
 }
 
 std::optional<std::string> readTagLineAt(std::string_view tagFile, const TagEntry& entry) {

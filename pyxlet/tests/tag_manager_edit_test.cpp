@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,126 @@ TEST_F(TagEdit, EveryRewriteFailingAtAnyCallLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(now, op.after) << op.name << ", failing call " << failAt;
       }
       EXPECT_EQ(filesInDir(), 1u) << op.name << ", failing call " << failAt;
+    }
+  }
+}
+
+// File operations for a file system without room for a rewritten copy: the
+// first write (the temporary file's) fails with noRoom; then the call
+// numbered failAt (from 2; 0 never) fails with EIO.
+class NoRoomOps {
+ public:
+  explicit NoRoomOps(int noRoom = ENOSPC, int failAt = 0) : s_(std::make_shared<State>()) {
+    s_->noRoom = noRoom;
+    s_->failAt = failAt;
+  }
+  platform::FileOps ops() const {
+    const platform::FileOps real = platform::FileOps::system();
+    auto s = s_;
+    platform::FileOps o;
+    o.write = [s, real](int fd, const void* d, size_t n) -> long {
+      if (++s->calls == 1) return errno = s->noRoom, -1;
+      return s->fails() ? -1 : real.write(fd, d, n);
+    };
+    o.fsync = [s, real](int fd) { return ++s->calls, s->fails() ? -1 : real.fsync(fd); };
+    o.close = [s, real](int fd) {
+      const int r = real.close(fd);
+      return ++s->calls, s->fails() ? -1 : r;
+    };
+    o.rename = [s, real](const char* a, const char* b) { return ++s->calls, s->fails() ? -1 : real.rename(a, b); };
+    return o;
+  }
+  int calls() const { return s_->calls; }
+
+ private:
+  struct State {
+    int noRoom = 0, failAt = 0, calls = 0;
+    bool fails() const { return calls == failAt ? (errno = EIO, true) : false; }
+  };
+  std::shared_ptr<State> s_;
+};
+
+struct InPlaceCase {
+  const char* name;
+  std::string before;
+  std::function<int(const std::string&, platform::FileOps)> run;
+  std::string after;
+};
+
+// Large enough that the shifts take several 64 KiB blocks.
+std::vector<InPlaceCase> inPlaceCases() {
+  const std::string big = lines(1, 6000);
+  return {
+      {"delete of a middle line", lines(1, 6000),
+       [](const std::string& f, platform::FileOps o) { return removeTagLine(f, {"", positionOf(7), lengthOf(7)}, o); },
+       lines(1, 6) + lines(8, 6000)},
+      {"delete of the last line without line end", "First\r\nSecond\r\nLast",
+       [](const std::string& f, platform::FileOps o) { return removeTagLine(f, {"Last", 16, 4}, o); },
+       "First\r\nSecond"},
+      {"edit of the third of five", lines(1, 5),
+       [](const std::string& f, platform::FileOps o) {
+         TagEntry e{"", positionOf(3), lengthOf(3)};
+         return replaceTagLine(f, e, "Changed third  ", o);
+       },
+       lines(1, 2) + lines(4, 5) + "Changed third\r\n"},
+      {"edit to a longer line", lines(1, 6000),
+       [](const std::string& f, platform::FileOps o) {
+         TagEntry e{"", positionOf(2), lengthOf(2)};
+         return replaceTagLine(f, e, std::string(100, 'L'), o);
+       },
+       lines(1, 1) + lines(3, 6000) + std::string(100, 'L') + "\r\n"},
+      {"move up of the 5000th line", lines(1, 6000),
+       [](const std::string& f, platform::FileOps o) {
+         return moveTagLineToTop(f, {"", positionOf(5000), lengthOf(5000)}, {}, o);
+       },
+       lines(5000, 5000) + lines(1, 4999) + lines(5001, 6000)},
+      {"move up of a line ending in LF alone", "One\r\nTwo\nThree\r\n",
+       [](const std::string& f, platform::FileOps o) { return moveTagLineToTop(f, {"Two", 6, 3}, {}, o); },
+       "Two\r\nOne\r\nThree\r\n"},
+      {"move up of the last line without line end", "One\r\nTwo\r\nLast",
+       [](const std::string& f, platform::FileOps o) { return moveTagLineToTop(f, {"Last", 11, 4}, {}, o); },
+       "Last\r\nOne\r\nTwo"},
+  };
+}
+
+// With no room for the rewritten copy (full disk or quota), the change is
+// made in the file itself: the same bytes as the rewrite, nothing left beside.
+TEST_F(TagEdit, WithoutRoomForACopyTheChangeIsMadeInPlace) {
+  for (const int noRoom : {ENOSPC, EDQUOT}) {
+    for (const InPlaceCase& c : inPlaceCases()) {
+      writeBytes(file_, c.before);
+      NoRoomOps ops(noRoom);
+      EXPECT_EQ(c.run(file_, ops.ops()), 0) << c.name << ", errno " << noRoom;
+      EXPECT_EQ(readBytes(file_), c.after) << c.name << ", errno " << noRoom;
+      EXPECT_EQ(filesInDir(), 1u) << c.name << ", errno " << noRoom;
+    }
+  }
+  // Another failure of the copy is no reason to touch the file in place.
+  writeBytes(file_, lines(1, 5));
+  NoRoomOps io(EIO);
+  EXPECT_EQ(removeTagLine(file_, {"", positionOf(2), lengthOf(2)}, io.ops()), EIO);
+  EXPECT_EQ(readBytes(file_), lines(1, 5));
+}
+
+// A failure at each call of the in-place change after the copy found no
+// room: the error is reported, and the file has its old length (the shift
+// was cut short), or is the new file with the edited line removed and not
+// yet appended (no partial line), or is the whole new file (the last fsync).
+TEST_F(TagEdit, InPlaceChangesFailingAtAnyCallLeaveTheOldLengthOrNoPartialLine) {
+  for (const InPlaceCase& c : inPlaceCases()) {
+    writeBytes(file_, c.before);
+    NoRoomOps clean;
+    ASSERT_EQ(c.run(file_, clean.ops()), 0) << c.name;
+    const bool edit = std::string(c.name).starts_with("edit");
+    const std::string removed = edit ? c.after.substr(0, c.after.rfind('\n', c.after.size() - 2) + 1) : c.after;
+    for (int failAt = 2; failAt <= clean.calls(); ++failAt) {
+      writeBytes(file_, c.before);
+      NoRoomOps faults(ENOSPC, failAt);
+      EXPECT_EQ(c.run(file_, faults.ops()), EIO) << c.name << ", failing call " << failAt;
+      const std::string now = readBytes(file_);
+      EXPECT_TRUE(now.size() == c.before.size() || now == removed || now == c.after)
+          << c.name << ", failing call " << failAt << ": " << now.size() << " bytes";
+      EXPECT_EQ(filesInDir(), 1u) << c.name << ", failing call " << failAt;
     }
   }
 }

@@ -3,8 +3,10 @@
 // new line, and the removal and the move to the top of a line by its
 // position. Every rewrite goes to a temporary file beside the tag file that
 // replaces it only when it was written whole, so a failure at any write
-// leaves the tag file as it was. Copies stream in blocks; a tag file of any
-// size costs a block of memory.
+// leaves the tag file as it was. Only when the file system has no room for
+// that copy (ENOSPC, EDQUOT) is the change made in the file itself by
+// shifting its bytes, every step checked. Copies stream in blocks; a tag
+// file of any size costs a block of memory.
 #include <cstdint>
 #include <functional>
 #include <string>
