@@ -170,6 +170,30 @@ TEST(CompleteRun, EveryQuestionAnsweredWritesTheWholeFile) {
             std::string::npos);
 }
 
+// QV.CFG after the whole run, worked out line by line from the patching
+// rules: the Editor line kept as a remark above the new one, the template
+// given the " @CR" prefix, a numbered label and the four tokens, then named
+// by its greeting; the Shift keys that already start pyxlet replaced by the
+// standard lines without a remark.
+TEST(CompleteRun, QvCfgIsWrittenByteForByte) {
+  WholeRun w;
+  Headless h(kWholeRunScript);
+  ASSERT_EQ(run(h.term, {}, w.options()), 0);
+  const std::string dir = w.d.file("start/");
+  const std::string expected = "Name Joe Bloggs\r\n"
+                               "Address 2:280/1\r\n"
+                               "% Editor vi\r\n"
+                               "Editor " + dir + "pyxlet @File\r\n"
+                               "MsgStart ~TAGENGLISH ~TO@TO ~F@F ~L@L ~S@SUBJECT  @CRHave a nice day\r\n"
+                               "NoSound\r\n"
+                               "ShiftF9    Sort  " + dir + "pyxlet /SORT\r\n"
+                               "ShiftF10   Help  " + dir + "pyxlet /HELP\r\n"
+                               "ShiftF11   Rob   " + dir + "pyxlet /STEAL !MSG\r\n"
+                               "ShiftF12   Log   " + dir + "pyxlet /LOG\r\n";
+  EXPECT_EQ(w.d.read("Quorvel/QV.CFG"), expected);
+  EXPECT_EQ(w.d.read("Quorvel/CFG-BAK.000"), kQvCfg);
+}
+
 // Every write, fsync, close and rename of the two rewrites in turn fails
 // once: the run ends with QV.CFG and PYXLET.INI as before it, no backup and
 // no temporary file; the count of calls shows that each one was reached.
