@@ -1,5 +1,8 @@
 // The state file is text, one record per tracked file and line:
-//   <absolute path> TAB <size> TAB <modification time, seconds> TAB <hash, 16 hex digits> LF
+//   <absolute path> TAB <size> TAB <modification time, seconds> TAB w:<hash, 16 hex digits> LF
+// The "w:" names the word-wise content hash. Records of the byte-wise hash
+// used before (16 hex digits without a tag) no longer parse, so their files
+// read as changed once and are processed again: never a wrong "unchanged".
 // The path comes first and the record is read from the right, so a path may
 // hold any byte but LF. Lines that do not parse are dropped (their files then
 // read as changed, which only means they are processed again).
@@ -19,8 +22,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "platform/atomic_file.hpp"
+#include "platform/content_hash.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 
@@ -34,6 +39,8 @@ struct Record {
 };
 
 using Records = std::map<std::string, Record>;
+
+constexpr std::string_view kHashTag = "w:";
 
 std::optional<std::string> canonicalName(std::string_view file) {
   auto resolved = resolveExisting(file);
@@ -76,7 +83,8 @@ Records load(const std::string& stateFile) {
     Record r;
     if (!parseNumber(line.substr(t1 + 1, t2 - t1 - 1), r.size) ||
         !parseNumber(line.substr(t2 + 1, t3 - t2 - 1), r.mtime) ||
-        !parseNumber(line.substr(t3 + 1), r.hash, 16))
+        !line.substr(t3 + 1).starts_with(kHashTag) ||
+        !parseNumber(line.substr(t3 + 1 + kHashTag.size()), r.hash, 16))
       continue;
     records[std::string(line.substr(0, t1))] = r;
   }
@@ -96,6 +104,7 @@ std::string serialize(const Records& records) {
     out += '\t';
     out += std::to_string(r.mtime);
     out += '\t';
+    out += kHashTag;
     out += std::string(16 - h.size(), '0') + h;
     out += '\n';
   }
@@ -138,18 +147,15 @@ bool ChangeMarker::clear(std::string_view file) {
 std::optional<uint64_t> contentHash(std::string_view file) {
   auto f = File::open(file, Access::Read);
   if (!f) return std::nullopt;
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a 64 offset basis
-  unsigned char block[65536];
+  ContentHasher hasher;
+  std::vector<char> block(size_t{1} << 20);
   for (;;) {
-    long n = f->read(block, sizeof block);
+    long n = f->read(block.data(), block.size());
     if (n < 0) return std::nullopt;
     if (n == 0) break;
-    for (long i = 0; i < n; ++i) {
-      hash ^= block[i];
-      hash *= 1099511628211ull;  // FNV-1a 64 prime
-    }
+    hasher.add(std::string_view(block.data(), static_cast<size_t>(n)));
   }
-  return hash;
+  return hasher.value();
 }
 
 }  // namespace platform

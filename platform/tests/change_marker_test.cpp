@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
+
+#include "platform/content_hash.hpp"
 
 #include "platform/files.hpp"
 #include "test_support.hpp"
@@ -101,29 +104,82 @@ TEST_F(Marker, StateFileRecordsAndSeveralFiles) {
   EXPECT_FALSE(marker.isSet("a.txt"));
 }
 
-TEST_F(Marker, ContentHashIsFnv1a64) {
-  struct Row {
-    std::string content;
-    uint64_t hash;
-  };
-  const Row rows[] = {
-      {"", 0xcbf29ce484222325ull},
-      {"a", 0xaf63dc4c8601ec8cull},
-      {"foobar", 0x85944171f73967e8ull},
-  };
-  for (const auto& r : rows) {
-    writeFile("h", r.content);
-    EXPECT_EQ(contentHash("H").value_or(0), r.hash) << r.content;
+uint64_t hashOf(std::string_view bytes) {
+  ContentHasher h;
+  h.add(bytes);
+  return h.value();
+}
+
+std::string patterned(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 131 + i / 251) & 0xff);
+  return s;
+}
+
+TEST(ContentHash, OneByteChangeAnywhereIsSeen) {
+  // Lengths around the 32-byte stripes and the 8-byte words of the last one.
+  for (size_t size : {1u, 7u, 8u, 9u, 31u, 32u, 33u, 63u, 64u, 100u, 1000u}) {
+    const std::string base = patterned(size);
+    const uint64_t before = hashOf(base);
+    for (size_t at = 0; at < size; ++at) {
+      for (int flip : {0x01, 0x80, 0xff}) {
+        std::string changed = base;
+        changed[at] = static_cast<char>(static_cast<unsigned char>(changed[at]) ^ flip);
+        ASSERT_NE(hashOf(changed), before) << "size " << size << ", byte " << at << ", xor " << flip;
+      }
+    }
   }
-  std::string big(300000, '\0');
-  uint64_t expected = 0xcbf29ce484222325ull;
-  for (size_t i = 0; i < big.size(); ++i) {
-    big[i] = static_cast<char>(i * 7);
-    expected = (expected ^ static_cast<unsigned char>(big[i])) * 0x100000001b3ull;
+}
+
+TEST_F(Marker, FileHashCrossesReadBlocksAndSeesEveryChangeThere) {
+  // The file is read in 1 MiB blocks: the value must not depend on them, and
+  // a change just before, at and after a block's end must show.
+  const std::string base = patterned((size_t{1} << 20) * 2 + 45);
+  writeFile("big", base);
+  const uint64_t whole = hashOf(base);
+  EXPECT_EQ(contentHash("BIG").value_or(0), whole);
+  ContentHasher pieces;
+  for (size_t at = 0; at < base.size(); at += 4093) pieces.add(std::string_view(base).substr(at, 4093));
+  EXPECT_EQ(pieces.value(), whole);
+  for (size_t at : {size_t{0}, (size_t{1} << 20) - 1, size_t{1} << 20, (size_t{1} << 20) + 1, base.size() - 1}) {
+    std::string changed = base;
+    changed[at] = static_cast<char>(changed[at] ^ 0x10);
+    writeFile("big", changed);
+    EXPECT_NE(contentHash("big").value_or(whole), whole) << "byte " << at;
   }
-  writeFile("big", big);
-  EXPECT_EQ(contentHash("big").value_or(0), expected);
   EXPECT_FALSE(contentHash("missing"));
+}
+
+TEST(ContentHash, LengthAndOrderCount) {
+  // Runs of NULs of every length up to 100 differ from each other, and so do
+  // contents that only swap two words or two stripes.
+  std::set<uint64_t> seen;
+  for (size_t n = 0; n <= 100; ++n) EXPECT_TRUE(seen.insert(hashOf(std::string(n, '\0'))).second) << n;
+  const std::string a(8, 'a'), b(8, 'b'), s1(32, 'x'), s2(32, 'y');
+  EXPECT_NE(hashOf(a + b), hashOf(b + a));
+  EXPECT_NE(hashOf(s1 + s2), hashOf(s2 + s1));
+  EXPECT_NE(hashOf(a + b + a + b), hashOf(b + a + b + a));
+}
+
+TEST_F(Marker, RecordOfTheEarlierHashReadsAsChanged) {
+  // A state file written with the byte-wise hash of before, size and time
+  // right: the file is processed once more, then stamped with the new hash.
+  writeFile("t.ini", "abc\r\n");
+  ASSERT_TRUE(setFileTime("t.ini", 1600000000));
+  uint64_t fnv = 0xcbf29ce484222325ull;
+  for (unsigned char c : std::string("abc\r\n")) fnv = (fnv ^ c) * 0x100000001b3ull;
+  char real[PATH_MAX];
+  ASSERT_TRUE(::realpath(".", real));
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv));
+  writeFile("STATE.DAT", std::string(real) + "/t.ini\t5\t1600000000\t" + hex + "\n");
+  ChangeMarker marker(abs("STATE.DAT"));
+  EXPECT_TRUE(marker.isSet("t.ini"));
+  ASSERT_TRUE(marker.clear("t.ini"));
+  EXPECT_FALSE(marker.isSet("t.ini"));
+  const std::string state = readFile("STATE.DAT");
+  EXPECT_NE(state.find("\t1600000000\tw:"), std::string::npos) << state;
+  EXPECT_EQ(state.find(hex), std::string::npos) << state;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the DOS archive attribute: "changed since the program last
 // processed this file". A state file records, per tracked file, its size,
-// modification time and a 64-bit content hash when the marker was cleared.
+// modification time and a 64-bit content hash (content_hash.hpp) when the marker was cleared.
 // The modification time alone never sets the marker (an editor that saves
 // unchanged content does not make a file "changed"); the record format is
 // described in change_marker.cpp. Files are keyed by their absolute path
@@ -29,8 +29,8 @@ class ChangeMarker {
   std::string stateFile_;
 };
 
-// 64-bit content hash of a file (FNV-1a over its bytes), streaming; nothing
-// when it cannot be read.
+// 64-bit content hash of a file (ContentHasher over its bytes), streaming;
+// nothing when it cannot be read.
 std::optional<uint64_t> contentHash(std::string_view file);
 
 }  // namespace platform
