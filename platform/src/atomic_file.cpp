@@ -136,13 +136,20 @@ bool AtomicWriter::write(std::string_view data) {
     abandon();
     return false;
   }
+  if (data.size() >= kFlushSize) {  // large data goes out as it is, without a copy
+    return flush() && writeOut(data.data(), data.size());
+  }
   buffer_.append(data);
   return buffer_.size() < kFlushSize || flush();
 }
 
 bool AtomicWriter::flush() {
-  const char* p = buffer_.data();
-  size_t left = buffer_.size();
+  if (!writeOut(buffer_.data(), buffer_.size())) return false;
+  buffer_.clear();
+  return true;
+}
+
+bool AtomicWriter::writeOut(const char* p, size_t left) {
   while (left > 0) {
     errno = 0;
     long n = ops_.write(fd_, p, std::min(left, kFlushSize));  // in blocks of 64 KiB
@@ -155,7 +162,6 @@ bool AtomicWriter::flush() {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  buffer_.clear();
   return true;
 }
 

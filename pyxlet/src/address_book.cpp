@@ -113,6 +113,56 @@ void say(const SortOptions& options, std::string_view text) {
   if (options.console) options.console(text);
 }
 
+// The sort name (see adrSortName) written to out, which has room for
+// kNameLength bytes; returns its length. No allocation: it runs once a record.
+size_t sortNameInto(std::string_view record, bool onSurname, char* out) {
+  std::string_view name = field(record, adr::kNameOffset, adr::kNameLength);
+  const size_t last = name.find_last_not_of(' ');
+  name = last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+  if (onSurname) {
+    const size_t space = name.rfind(' ');
+    if (space != std::string_view::npos) name.remove_prefix(space + 1);
+  }
+  for (size_t i = 0; i < name.size(); ++i) out[i] = platform::upperAscii(name[i]);
+  return name.size();
+}
+
+// Records read or written at a time when streaming the book (3 MiB).
+constexpr size_t kBlockRecords = 4096;
+
+// Writes the records of the book in their new order: the sorted book is
+// filled window by window, each window by one sequential pass over the old
+// book in large blocks (a read per record costs far more than reading the
+// book once more). dest[i] is the new place of old record i.
+bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t windowBytes,
+                 platform::AtomicWriter& out) {
+  const size_t count = dest.size();
+  const size_t perWindow = std::max<size_t>(1, std::min(count, windowBytes / adr::kRecordSize));
+  const size_t windows = (count + perWindow - 1) / perWindow;
+  const size_t balanced = (count + windows - 1) / windows;  // windows of equal size
+  std::vector<char> window(balanced * adr::kRecordSize);
+  std::vector<char> block(std::min(count, kBlockRecords) * adr::kRecordSize);
+  for (size_t lo = 0; lo < count; lo += balanced) {
+    const size_t hi = std::min(count, lo + balanced);
+    for (size_t first = 0; first < count; first += kBlockRecords) {
+      const size_t n = std::min(kBlockRecords, count - first);
+      if (!readExactAt(in, block.data(), n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
+        return false;
+      for (size_t i = 0; i < n; ++i) {
+        const size_t to = dest[first + i];
+        if (to >= lo && to < hi)
+          std::memcpy(window.data() + (to - lo) * adr::kRecordSize, block.data() + i * adr::kRecordSize,
+                      adr::kRecordSize);
+      }
+    }
+    if (!out.write(std::string_view(window.data(), (hi - lo) * adr::kRecordSize))) {
+      errno = out.error();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string adrName(std::string_view record) {
@@ -129,14 +179,8 @@ bool adrHasNoName(std::string_view record) {
 }
 
 std::string adrSortName(std::string_view record, bool onSurname) {
-  std::string_view name = field(record, adr::kNameOffset, adr::kNameLength);
-  const size_t last = name.find_last_not_of(' ');
-  name = last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
-  if (onSurname) {
-    const size_t space = name.rfind(' ');
-    if (space != std::string_view::npos) name.remove_prefix(space + 1);
-  }
-  return platform::upperAscii(name);
+  char name[adr::kNameLength];
+  return std::string(name, sortNameInto(record, onSurname, name));
 }
 
 std::string adrSortKey(std::string_view record, bool onSurname, uint32_t number, int digits) {
@@ -171,21 +215,22 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   // One pass over the book: the keys, and the duplicate search.
   std::vector<Key> keys;
   keys.reserve(count);
-  const size_t perChunk = 1024;
-  std::vector<char> chunk(perChunk * adr::kRecordSize);
-  for (size_t first = 0; first < count; first += perChunk) {
-    const size_t n = std::min(perChunk, count - first);
-    if (!readExactAt(*in, chunk.data(), n * adr::kRecordSize, first * adr::kRecordSize))
-      return failed(result, errno);
-    for (size_t i = 0; i < n; ++i) {
-      const std::string_view rec(chunk.data() + i * adr::kRecordSize, adr::kRecordSize);
-      if (candidate && first + i + 1 < count && adrInternet(rec) == lastAddress) duplicate = true;
-      Key key{};
-      const std::string name = adrSortName(rec, options.onSurname);
-      std::memcpy(key.bytes, name.data(), name.size());
-      key.length = static_cast<uint8_t>(name.size());
-      key.number = static_cast<uint32_t>(first + i + 1);
-      keys.push_back(key);
+  {
+    std::vector<char> chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
+    for (size_t first = 0; first < count; first += kBlockRecords) {
+      const size_t n = std::min(kBlockRecords, count - first);
+      if (!readExactAt(*in, chunk.data(), n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
+        return failed(result, errno);
+      for (size_t i = 0; i < n; ++i) {
+        const std::string_view rec(chunk.data() + i * adr::kRecordSize, adr::kRecordSize);
+        if (candidate && first + i + 1 < count &&
+            field(rec, adr::kInternetOffset, adr::kInternetLength) == lastAddress)
+          duplicate = true;
+        Key key{};
+        key.length = static_cast<uint8_t>(sortNameInto(rec, options.onSurname, key.bytes));
+        key.number = static_cast<uint32_t>(first + i + 1);
+        keys.push_back(key);
+      }
     }
   }
   if (duplicate) {
@@ -211,12 +256,11 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   }
 
   if (!inOrder || duplicate) {
+    std::vector<uint32_t> dest(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) dest[keys[i].number - 1] = static_cast<uint32_t>(i);
+    std::vector<Key>().swap(keys);  // the keys' memory goes back before the window's is taken
     platform::AtomicWriter out(book, options.ops);
-    for (const Key& key : keys) {
-      if (!readExactAt(*in, record.data(), record.size(), (key.number - 1) * uint64_t{adr::kRecordSize}))
-        return failed(result, errno);
-      if (!out.write(record)) return failed(result, out.error());
-    }
+    if (!writeSorted(*in, dest, options.windowBytes, out)) return failed(result, errno);
     if (tail > 0) {
       std::string rest(tail, '\0');
       if (!readExactAt(*in, rest.data(), rest.size(), *size - tail)) return failed(result, errno);

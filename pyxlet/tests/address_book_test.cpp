@@ -29,7 +29,8 @@ struct Sorted {
   std::vector<std::string> console;
 };
 
-Sorted runSort(const ScratchDir& dir, bool onSurname, platform::FileOps ops = platform::FileOps::system()) {
+Sorted runSort(const ScratchDir& dir, bool onSurname, platform::FileOps ops = platform::FileOps::system(),
+               size_t windowBytes = 0) {
   platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
   Sorted s;
   SortOptions options;
@@ -37,6 +38,7 @@ Sorted runSort(const ScratchDir& dir, bool onSurname, platform::FileOps ops = pl
   options.marker = &marker;
   options.console = [&](std::string_view line) { s.console.emplace_back(line); };
   options.ops = ops;
+  if (windowBytes > 0) options.windowBytes = windowBytes;
   s.result = sortAddress("QV.ADR", options);
   return s;
 }
@@ -233,31 +235,43 @@ TEST(AddressBookSort, BookThatIsASymbolicLink) {
 }
 
 TEST(AddressBookSort, LargeBookMatchesTheRule) {
-  // Crosses the reader's chunks; names drawn from a small set so that ties abound.
+  // Crosses the reader's blocks (4096 records) and, with a small window, the
+  // writer's passes (uneven and even ones); names drawn from a small set so
+  // that ties abound. A part record at the end stays after the records.
   const char* names[] = {"Ann Lee", "ann lee", "Bo", "Cy Ax", "Al Lee", "bo", "Dee", "Al  Lee"};
   std::mt19937 random(42);
   std::vector<AdrEntry> entries;
-  for (int i = 0; i < 3000; ++i) entries.push_back({names[random() % 8], "x@y.z"});
+  for (int i = 0; i < 9000; ++i) entries.push_back({names[random() % 8], "x@y.z"});
   const std::vector<std::string> records = adrRecords(entries);
-  for (bool onSurname : {false, true}) {
-    SCOPED_TRACE(onSurname ? "surname" : "name");
-    ScratchDir dir;
-    writeBytes(dir.file("QV.ADR"), joined(records));
-    // The rule, worked out here: upper-cased (surname) name + 5-digit number, byte order.
-    std::vector<std::pair<std::string, size_t>> keys;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      std::string n = entries[i].name;
-      if (onSurname) n = n.substr(n.rfind(' ') == std::string::npos ? 0 : n.rfind(' ') + 1);
-      for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      char number[24];
-      std::snprintf(number, sizeof number, "%05zu", i + 1);
-      keys.push_back({n + number, i + 1});
+  const std::string tail = "part of a record";
+  struct Window {
+    const char* name;
+    size_t bytes;
+  };
+  const Window windows[] = {{"one window", 0}, {"windows of 1000 records and a bit", 1000 * 768 + 5},
+                            {"two windows", 4500 * 768}, {"one record less than the book", 8999 * 768}};
+  for (const Window& w : windows) {
+    for (bool onSurname : {false, true}) {
+      SCOPED_TRACE(std::string(w.name) + (onSurname ? ", surname" : ", name"));
+      ScratchDir dir;
+      writeBytes(dir.file("QV.ADR"), joined(records) + tail);
+      // The rule, worked out here: upper-cased (surname) name + 5-digit number, byte order.
+      std::vector<std::pair<std::string, size_t>> keys;
+      for (size_t i = 0; i < entries.size(); ++i) {
+        std::string n = entries[i].name;
+        if (onSurname) n = n.substr(n.rfind(' ') == std::string::npos ? 0 : n.rfind(' ') + 1);
+        for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        char number[24];
+        std::snprintf(number, sizeof number, "%05zu", i + 1);
+        keys.push_back({n + number, i + 1});
+      }
+      std::sort(keys.begin(), keys.end());
+      std::vector<size_t> order;
+      for (const auto& k : keys) order.push_back(k.second);
+      EXPECT_EQ(runSort(dir, onSurname, platform::FileOps::system(), w.bytes).result.status, SortStatus::Sorted);
+      EXPECT_TRUE(readBytes(dir.file("QV.ADR")) == inOrder(records, order) + tail);
+      EXPECT_TRUE(readBytes(dir.file("QV-ADR.BAK")) == joined(records) + tail);
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<size_t> order;
-    for (const auto& k : keys) order.push_back(k.second);
-    EXPECT_EQ(runSort(dir, onSurname).result.status, SortStatus::Sorted);
-    EXPECT_TRUE(readBytes(dir.file("QV.ADR")) == inOrder(records, order));
   }
 }
 

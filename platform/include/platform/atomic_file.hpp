@@ -52,6 +52,7 @@ class AtomicWriter {
 
  private:
   bool flush();
+  bool writeOut(const char* data, size_t size);
   void abandon();
   void openTemp(const std::string* fixedName);
   FileOps ops_;

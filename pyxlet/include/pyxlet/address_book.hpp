@@ -50,6 +50,9 @@ struct SortOptions {
   platform::ChangeMarker* marker = nullptr;   // cleared for the book when the sort succeeded
   ConsoleLine console;                        // may be empty
   platform::FileOps ops = platform::FileOps::system();
+  // Memory for the sorted records at a time: a larger book is written in
+  // several passes over the old one (tests make it small to cross them).
+  size_t windowBytes = size_t{40} << 20;
 };
 
 enum class SortStatus {
