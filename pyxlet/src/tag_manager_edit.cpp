@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
@@ -106,6 +107,90 @@ std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
   return Opened{std::move(*file), *size};
 }
 
+bool dupMark(char c) { return kDupMarks.find(c) != std::string_view::npos; }
+
+// Tells, line by line as the bytes come, whether a line's duplicate key is
+// the text's: its bytes other than the marks, in upper case, are the key's.
+// Most lines differ at their first letters, so a line costs little more than
+// finding its end.
+class DupMatcher {
+ public:
+  explicit DupMatcher(std::string_view key) : key_(key) {}
+  void feed(const char* p, size_t n) {
+    length_ += n;
+    for (size_t i = 0; alive_ && i < n; ++i) {
+      if (dupMark(p[i])) continue;
+      alive_ = matched_ < key_.size() && platform::upperAscii(p[i]) == key_[matched_];
+      ++matched_;
+    }
+  }
+  // At a line end: whether the line was a duplicate; then starts the next line.
+  bool endLine() {
+    const bool same = alive_ && matched_ == key_.size() && length_ <= kMaxTagLineLength;
+    alive_ = true;
+    matched_ = length_ = 0;
+    return same;
+  }
+
+ private:
+  std::string_view key_;
+  bool alive_ = true;
+  size_t matched_ = 0;
+  uint64_t length_ = 0;
+};
+
+// The duplicate check over the whole file in large blocks; CR and LF each end
+// a line (the empty piece between CR and LF matches no key). 0 or errno.
+int scanForDuplicate(std::string_view tagFile, const std::string& key, AddResult& result,
+                     const std::function<void(int)>& progress) {
+  auto file = platform::File::open(tagFile, platform::Access::Read);
+  if (!file) return failure(errno);
+  const uint64_t step = file->size().value_or(0) / kBarCells + 1;
+  int drawn = -1;
+  DupMatcher matcher(key);
+  std::string block(1 << 20, '\0');
+  uint64_t offset = 0;
+  for (;;) {
+    const long got = file->read(block.data(), block.size());
+    if (got < 0) return failure(file->lastError());
+    if (got == 0) break;
+    const char* p = block.data();
+    const char* end = p + got;
+    while (p < end) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = lf ? lf : end;
+      const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
+      if (cr) stop = cr;
+      matcher.feed(p, static_cast<size_t>(stop - p));
+      if (stop == end) break;
+      if (matcher.endLine()) {
+        result = AddResult::Duplicate;
+        return 0;
+      }
+      p = stop + 1;
+    }
+    offset += static_cast<uint64_t>(got);
+    const int cells = static_cast<int>(std::min<uint64_t>(offset / step, kBarCells));
+    if (cells != drawn && progress) progress(drawn = cells);
+  }
+  if (matcher.endLine()) result = AddResult::Duplicate;  // a last line without a line end
+  return 0;
+}
+
+// A text of marks and blanks alone has an empty key, which every empty line
+// shares: checked line by line.
+int scanForEmptyKey(std::string_view tagFile, AddResult& result) {
+  auto reader = platform::LineReader::open(tagFile, kMaxTagLineLength + 1);
+  if (!reader) return failure(errno);
+  while (auto line = reader->next()) {
+    if (line->size() <= kMaxTagLineLength && dupKey(*line).empty()) {
+      result = AddResult::Duplicate;
+      return 0;
+    }
+  }
+  return reader->failed() ? EIO : 0;
+}
+
 }  // namespace
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -130,27 +215,12 @@ AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
     outcome.error = EINVAL;
     return outcome;
   }
-  {
-    auto reader = platform::LineReader::open(tagFile, kMaxTagLineLength + 1);
-    if (!reader) {
-      outcome.error = failure(errno);
-      return outcome;
-    }
-    const uint64_t step = platform::fileSize(tagFile).value_or(0) / kBarCells + 1;
-    int drawn = -1;
-    while (auto line = reader->next()) {
-      if (line->size() >= key.size() && line->size() <= kMaxTagLineLength && dupKey(*line) == key) {
-        outcome.result = AddResult::Duplicate;
-        return outcome;
-      }
-      const int cells = static_cast<int>(std::min<uint64_t>(reader->offset() / step, kBarCells));
-      if (cells != drawn && progress) progress(drawn = cells);
-    }
-    if (reader->failed()) {
-      outcome.error = EIO;
-      return outcome;
-    }
+  if (const int e = key.empty() ? scanForEmptyKey(tagFile, outcome.result)
+                                : scanForDuplicate(tagFile, key, outcome.result, progress)) {
+    outcome.error = e;
+    return outcome;
   }
+  if (outcome.result == AddResult::Duplicate) return outcome;
   if (progress) progress(kBarCells);
   auto file = platform::File::open(tagFile, platform::Access::ReadWrite);
   if (!file) {

@@ -70,6 +70,36 @@ TEST_F(TagEdit, AddRefusesADuplicateThatDiffersInCaseBlanksAndMarks) {
   EXPECT_EQ(readBytes(file_), before);
 }
 
+// The duplicate check finds the line whatever ends it and wherever it lies
+// in the file (also across the reader's 1 MiB blocks), and only a whole line.
+TEST_F(TagEdit, AddFindsADuplicateByItsWholeLineAnywhere) {
+  const std::string filler = lines(1, 60000);  // about 1.3 MB
+  ASSERT_GT(filler.size(), 1u << 20);
+  const size_t cut = (1u << 20) - 4;  // the duplicate straddles the first block's end
+  const std::string atBlockEnd = filler.substr(0, filler.find('\n', cut - 30) + 1);
+  struct Row {
+    const char* name;
+    std::string file;
+    bool duplicate;
+  } rows[] = {
+      {"after a lone CR", "One\rIts fine\rThree", true},
+      {"after an LF alone", "One\nIts fine\nThree\n", true},
+      {"last line without line end", "One\r\nIT'S FINE", true},
+      {"across the first block's end", atBlockEnd.substr(0, cut - 3) + "\r\nIt's fine\r\n" + filler, true},
+      {"after a megabyte", filler + "its fine\r\n", true},
+      {"a longer line that starts with it", "Its fine today\r\n", false},
+      {"a shorter line", "Its fin\r\n", false},
+      {"the text inside a line", "Well its fine\r\n", false},
+      {"split by a lone CR", "Its\rfine\r\n", false},
+      {"a line too long for a tag line", "Its fine" + std::string(70000, ' ') + "\r\n", false},
+  };
+  for (const Row& r : rows) {
+    writeBytes(file_, r.file);
+    const AddOutcome outcome = checkAndAdd(file_, "it's fine!", {});
+    EXPECT_EQ(outcome.result, r.duplicate ? AddResult::Duplicate : AddResult::Added) << r.name;
+  }
+}
+
 TEST_F(TagEdit, AddAppendsTheLineWithoutTrailingBlanksAndGivesItsPosition) {
   writeBytes(file_, "One\r\nTwo\r\n");
   std::vector<int> cells;

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Benchmark: the tag line manager on a large tag file.
+#
+#   bash bench/tagman.sh [--mb N] [--runs R]
+#
+# Builds tagpick-bench (for the data) and tagman-bench in build-bench/
+# (release), writes an N MB tag file (default 1024; CR LF lines from a fixed
+# seed) into a temporary directory that is removed at the end, and with a
+# warm cache, on one CPU, the median of R runs (default 5) times:
+#   tagman-bench chkadd FILE TEXT       the duplicate check over the whole file
+#                                       and the append of a new line (the file is
+#                                       cut back to its old length between runs)
+#   LC_ALL=C grep -c -F -i TEXT FILE    the plain search for the same text
+# and prints both, the ratio (goal <= 1.5), then End and Left paging as the
+# manager pages (goal under 50 ms each).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mb=1024
+runs=5
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --mb) mb=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *) echo "usage: bash bench/tagman.sh [--mb N] [--runs R]" >&2; exit 2 ;;
+  esac
+done
+
+echo "== building (release, build-bench/)"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
+cmake --build build-bench -j 8 --target tagpick-bench tagman-bench >/dev/null
+gen=$PWD/build-bench/tools/tagpick-bench/tagpick-bench
+tool=$PWD/build-bench/tools/tagman-bench/tagman-bench
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tagman-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+file=$work/PYXLET.TAG
+echo "== generating $mb MB of tag lines in $work"
+"$gen" generate "$file" --mb "$mb"
+size=$(stat -c %s "$file")
+# Words of the data in a combination it never has, so the whole file is checked.
+text="The sysop's modem, never coffee: a new tag line!"
+
+pin=()
+if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
+now() { date +%s.%N; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+timed() {  # wall time of one run of the command, after the file is cut back
+  truncate -s "$size" "$file"
+  cat "$file" >/dev/null  # warm cache
+  local t0 t1
+  t0=$(now); "$@" >/dev/null || [ $? = 1 ]; t1=$(now)
+  echo "$t1 - $t0" | bc -l
+}
+
+ours=("${pin[@]}" "$tool" chkadd "$file" "$text")
+peer=("${pin[@]}" env LC_ALL=C grep -c -F -i "$text" "$file")
+
+echo "== sanity run"
+"${ours[@]}" | sed 's/^/   /'
+[ "$(stat -c %s "$file")" = $((size + ${#text} + 2)) ] || { echo "the new line was not appended" >&2; exit 1; }
+[ "$("${ours[@]}" | cut -d' ' -f2)" = duplicate ] || { echo "the appended line was not found again" >&2; exit 1; }
+truncate -s "$size" "$file"
+[ "$("${peer[@]}" || true)" = 0 ] || { echo "grep finds the new text in the generated file" >&2; exit 1; }
+
+echo "== timing ($runs runs each, median wall time, one CPU)"
+t_ours=$(for _ in $(seq "$runs"); do timed "${ours[@]}"; done | median)
+t_peer=$(for _ in $(seq "$runs"); do timed "${peer[@]}"; done | median)
+truncate -s "$size" "$file"
+
+echo "== paging (End, then Left up to 1000 times)"
+cat "$file" >/dev/null
+pages=$("${pin[@]}" "$tool" paging "$file" --steps 1000)
+echo "   $pages"
+
+echo
+echo "date:          $(date -u '+%Y-%m-%d %H:%M UTC'), nproc $(nproc), $(uname -m)"
+echo "data:          $size bytes, $(wc -l <"$file") lines"
+printf 'chkadd:        %.3f s\n' "$t_ours"
+printf 'grep -c -F -i: %.3f s\n' "$t_peer"
+printf 'ratio:         %.2f   (goal <= 1.5)\n' "$(echo "$t_ours / $t_peer" | bc -l)"
+echo "paging:        $pages   (goal under 50 ms each)"
