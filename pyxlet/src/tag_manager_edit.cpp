@@ -1,10 +1,14 @@
 #include "pyxlet/tag_manager_edit.hpp"
 
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
@@ -107,7 +111,29 @@ std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
   return Opened{std::move(*file), *size};
 }
 
-bool dupMark(char c) { return kDupMarks.find(c) != std::string_view::npos; }
+struct MarkTable {
+  bool is[256] = {};
+  constexpr MarkTable() {
+    for (char c : kDupMarks) is[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr MarkTable kMarkTable;
+bool dupMark(char c) { return kMarkTable.is[static_cast<unsigned char>(c)]; }
+
+// The first CR or LF in [p, end), or end: one pass for both bytes.
+const char* findLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (p < end && !lineEndByte(*p)) ++p;
+  return p;
+}
 
 // Tells, line by line as the bytes come, whether a line's duplicate key is
 // the text's: its bytes other than the marks, in upper case, are the key's.
@@ -148,19 +174,21 @@ int scanForDuplicate(std::string_view tagFile, const std::string& key, AddResult
   const uint64_t step = file->size().value_or(0) / kBarCells + 1;
   int drawn = -1;
   DupMatcher matcher(key);
-  std::string block(1 << 20, '\0');
+  // A page-aligned block small enough to stay in the cache between the copy
+  // out of the kernel and the scan (both cost twice as much otherwise).
+  constexpr size_t kScanBlock = 128 * 1024;
+  const std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::aligned_alloc(4096, kScanBlock)),
+                                                           &std::free);
+  if (!buffer) return ENOMEM;
   uint64_t offset = 0;
   for (;;) {
-    const long got = file->read(block.data(), block.size());
+    const long got = file->read(buffer.get(), kScanBlock);
     if (got < 0) return failure(file->lastError());
     if (got == 0) break;
-    const char* p = block.data();
+    const char* p = buffer.get();
     const char* end = p + got;
     while (p < end) {
-      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-      const char* stop = lf ? lf : end;
-      const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
-      if (cr) stop = cr;
+      const char* stop = findLineEnd(p, end);
       matcher.feed(p, static_cast<size_t>(stop - p));
       if (stop == end) break;
       if (matcher.endLine()) {

@@ -71,7 +71,7 @@ TEST_F(TagEdit, AddRefusesADuplicateThatDiffersInCaseBlanksAndMarks) {
 }
 
 // The duplicate check finds the line whatever ends it and wherever it lies
-// in the file (also across the reader's 1 MiB blocks), and only a whole line.
+// in the file (also across the reader's 128 KiB blocks), and only a whole line.
 TEST_F(TagEdit, AddFindsADuplicateByItsWholeLineAnywhere) {
   const std::string filler = lines(1, 60000);  // about 1.3 MB
   ASSERT_GT(filler.size(), 1u << 20);
@@ -85,7 +85,7 @@ TEST_F(TagEdit, AddFindsADuplicateByItsWholeLineAnywhere) {
       {"after a lone CR", "One\rIts fine\rThree", true},
       {"after an LF alone", "One\nIts fine\nThree\n", true},
       {"last line without line end", "One\r\nIT'S FINE", true},
-      {"across the first block's end", atBlockEnd.substr(0, cut - 3) + "\r\nIt's fine\r\n" + filler, true},
+      {"across a block boundary (1 MiB)", atBlockEnd.substr(0, cut - 3) + "\r\nIt's fine\r\n" + filler, true},
       {"after a megabyte", filler + "its fine\r\n", true},
       {"a longer line that starts with it", "Its fine today\r\n", false},
       {"a shorter line", "Its fin\r\n", false},
