@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -140,22 +141,23 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
   const size_t perWindow = std::max<size_t>(1, std::min(count, windowBytes / adr::kRecordSize));
   const size_t windows = (count + perWindow - 1) / perWindow;
   const size_t balanced = (count + windows - 1) / windows;  // windows of equal size
-  std::vector<char> window(balanced * adr::kRecordSize);
-  std::vector<char> block(std::min(count, kBlockRecords) * adr::kRecordSize);
+  // Not zero-filled first: every byte is written before it is used.
+  auto window = std::make_unique_for_overwrite<char[]>(balanced * adr::kRecordSize);
+  auto block = std::make_unique_for_overwrite<char[]>(std::min(count, kBlockRecords) * adr::kRecordSize);
   for (size_t lo = 0; lo < count; lo += balanced) {
     const size_t hi = std::min(count, lo + balanced);
     for (size_t first = 0; first < count; first += kBlockRecords) {
       const size_t n = std::min(kBlockRecords, count - first);
-      if (!readExactAt(in, block.data(), n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
+      if (!readExactAt(in, block.get(), n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
         return false;
       for (size_t i = 0; i < n; ++i) {
         const size_t to = dest[first + i];
         if (to >= lo && to < hi)
-          std::memcpy(window.data() + (to - lo) * adr::kRecordSize, block.data() + i * adr::kRecordSize,
+          std::memcpy(window.get() + (to - lo) * adr::kRecordSize, block.get() + i * adr::kRecordSize,
                       adr::kRecordSize);
       }
     }
-    if (!out.write(std::string_view(window.data(), (hi - lo) * adr::kRecordSize))) {
+    if (!out.write(std::string_view(window.get(), (hi - lo) * adr::kRecordSize))) {
       errno = out.error();
       return false;
     }
