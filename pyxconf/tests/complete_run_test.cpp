@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "conf_harness.hpp"
 #include "platform/ascii.hpp"
@@ -192,6 +194,37 @@ TEST(CompleteRun, QvCfgIsWrittenByteForByte) {
                                "ShiftF12   Log   " + dir + "pyxlet /LOG\r\n";
   EXPECT_EQ(w.d.read("Quorvel/QV.CFG"), expected);
   EXPECT_EQ(w.d.read("Quorvel/CFG-BAK.000"), kQvCfg);
+}
+
+// PYXLET.INI after the whole run against tests/data/complete_run_PYXLET.INI,
+// worked out line by line from the questionnaire and section rules: header,
+// each question's remarks and key line, the end of [MAIN] with the fixed
+// [DEFAULT] section, the template's section and the [END] block, all CR LF.
+// "{DIR}" there stands for the scratch directory. The old file names the
+// editor's character set, so the written one does not depend on the locale.
+TEST(CompleteRun, PyxletIniIsWrittenByteForByte) {
+  WholeRun w;
+  w.oldIni.insert(w.oldIni.find("YourTown="), "EditorCharset=utf-8\r\n");
+  w.d.put("start/PYXLET.INI", w.oldIni);
+  Headless h(kWholeRunScript);
+  ASSERT_EQ(run(h.term, {}, w.options()), 0);
+
+  std::ifstream in(PYX_TEST_SOURCE_DIR "/pyxconf/tests/data/complete_run_PYXLET.INI", std::ios::binary);
+  ASSERT_TRUE(in) << "expected file missing";
+  std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t at; (at = expected.find("{DIR}")) != std::string::npos;) expected.replace(at, 5, w.d.dir());
+  const std::string written = w.d.read("start/PYXLET.INI");
+  if (written != expected) {  // kept for a diff against the expected file
+    std::filesystem::create_directories(PYX_GOLDEN_ACTUAL_DIR);
+    std::ofstream(PYX_GOLDEN_ACTUAL_DIR "/complete_run_PYXLET.INI", std::ios::binary) << written;
+    const Lines want = linesOf(expected), got = linesOf(written);
+    size_t i = 0;
+    while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
+    ADD_FAILURE() << "first difference at line " << i + 1 << ": written \"" << (i < got.size() ? got[i] : "(end)")
+                  << "\", expected \"" << (i < want.size() ? want[i] : "(end)") << "\"";
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(w.d.read("start/INI-BAK.000"), w.oldIni);
 }
 
 // Every write, fsync, close and rename of the two rewrites in turn fails
