@@ -13,6 +13,7 @@
 # Goal: ratio <= 1.0, peak RSS < 64 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 
 records=100000
 while [ $# -gt 0 ]; do
@@ -23,8 +24,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench -j 8 --target adrsort-bench >/dev/null
+bench_build adrsort-bench
 tool=$PWD/build-bench/tools/adrsort-bench/adrsort-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/adrsort-bench.XXXXXX")
@@ -34,8 +34,6 @@ echo "== generating $records records in $work"
 cp "$work/QV.ADR" "$work/UNSORTED.ADR"
 cat "$work/QV.ADR" "$work/KEYS.TXT" >/dev/null  # warm the page cache
 
-now() { date +%s.%N; }
-median() { printf '%s\n' "$@" | sort -g | sed -n 3p; }
 
 sorts=()
 for _ in 1 2 3 4 5; do
@@ -54,7 +52,7 @@ if [ -x /usr/bin/time ]; then
 else
   peer_rss=n/a
 fi
-s=$(median "${sorts[@]}"); p=$(median "${peers[@]}")
+s=$(printf '%s\n' "${sorts[@]}" | median); p=$(printf '%s\n' "${peers[@]}" | median)
 echo "== last sort: $(cat "$work/last.txt")"
 printf '== address book sort: %.3f s\n' "$s"
 printf '== LC_ALL=C sort -k1,1 -S 64M: %.3f s, peak RSS %s KB\n' "$p" "$peer_rss"

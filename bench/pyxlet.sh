@@ -14,6 +14,7 @@
 # Every run starts from the exported reply (copied back outside the timing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 root=$PWD
 
 runs=200
@@ -27,8 +28,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench --target pyxlet pyxlet_help >/dev/null
+bench_build pyxlet pyxlet_help
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pyxlet-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

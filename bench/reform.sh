@@ -13,6 +13,7 @@
 # the peak RSS of reform-bench on a message of 900 KB paragraphs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 
 mb=52
 runs=5
@@ -25,8 +26,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench --target reform-bench >/dev/null
+bench_build reform-bench
 tool=$PWD/build-bench/tools/reform-bench/reform-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/reform-bench.XXXXXX")
@@ -37,7 +37,6 @@ echo "== message: $(du -h --apparent-size "$work/in.msg" | cut -f1), $(wc -l <"$
 pin=()
 if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 seconds() {  # wall time of one run of "$@", in seconds
   local t0 t1
   t0=$(date +%s.%N); "$@"; t1=$(date +%s.%N)

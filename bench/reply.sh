@@ -14,6 +14,7 @@
 # Goal: ratio <= 1.0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 
 mb=50
 while [ $# -gt 0 ]; do
@@ -24,8 +25,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench --target reply-bench >/dev/null
+bench_build reply-bench
 tool=$PWD/build-bench/tools/reply-bench/reply-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/reply-bench.XXXXXX")
@@ -35,21 +35,20 @@ cat "$work/QV.MSG" >/dev/null
 
 pin=()
 if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
-now() { date +%s.%N; }
-median() {  # median wall time of 5 runs of the shell command $1
+wall() {  # median wall time of 5 runs of the shell command $1
   local times=()
   for _ in 1 2 3 4 5; do
     local t0 t1
     t0=$(now); "${pin[@]}" bash -c "$1"; t1=$(now)
     times+=("$(echo "$t1 - $t0" | bc -l)")
   done
-  printf '%s\n' "${times[@]}" | sort -g | sed -n 3p
+  printf '%s\n' "${times[@]}" | median
 }
 
 "$tool" write "$work/QV.MSG" "$work/OUT.MSG"
 echo "== sample of the output"
 head -c 400 "$work/OUT.MSG" | tr -d '\r'; echo
 
-w=$(median "'$tool' write '$work/QV.MSG' '$work/OUT.MSG'")
-s=$(median "LC_ALL=C sed 's/a/b/' '$work/QV.MSG' > '$work/SED.MSG'")
+w=$(wall "'$tool' write '$work/QV.MSG' '$work/OUT.MSG'")
+s=$(wall "LC_ALL=C sed 's/a/b/' '$work/QV.MSG' > '$work/SED.MSG'")
 printf '== line writer: %.3f s\n== sed:         %.3f s\n== ratio:       %.2f\n' "$w" "$s" "$(echo "$w / $s" | bc -l)"

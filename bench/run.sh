@@ -14,6 +14,7 @@
 # /usr/bin/time (Debian package "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 root=$PWD
 
 msgs=100000
@@ -29,8 +30,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench --target harvelt harvelt-demo >/dev/null
+bench_build harvelt harvelt-demo
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/harvelt-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -68,7 +68,6 @@ marks=$(grep -r -a -o -E $'(^|\r)(\.\.\.|\.!\.) ' "$msg_dir" "$jdt" | wc -l)
 echo "   harvelt wrote $tags distinct tag lines; grep found $marks line-start marks"
 grep -a -E 'Total (areas|messages|taglines)' "$work/harvelt.log" | tr -d '\r' | sed 's/^/   /'
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 time_one() {  # prints the median wall time in seconds of one command script
   local script=$1

@@ -15,6 +15,7 @@
 # manager pages (goal under 50 ms each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 
 mb=1024
 runs=5
@@ -27,8 +28,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench -j 8 --target tagpick-bench tagman-bench >/dev/null
+bench_build tagpick-bench tagman-bench
 gen=$PWD/build-bench/tools/tagpick-bench/tagpick-bench
 tool=$PWD/build-bench/tools/tagman-bench/tagman-bench
 
@@ -43,8 +43,6 @@ text="The sysop's modem, never coffee: a new tag line!"
 
 pin=()
 if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
-now() { date +%s.%N; }
-median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 timed() {  # wall time of one run of the command, after the file is cut back
   truncate -s "$size" "$file"
   cat "$file" >/dev/null  # warm cache

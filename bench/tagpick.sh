@@ -15,6 +15,7 @@
 # Goal: under 10 ms per pick, peak RSS under 16 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 
 mb=1024
 picks=1000
@@ -27,8 +28,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench --target tagpick-bench >/dev/null
+bench_build tagpick-bench
 tool=build-bench/tools/tagpick-bench/tagpick-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagpick-bench.XXXXXX")
@@ -39,7 +39,6 @@ echo "== generating $mb MB of tag lines in $work"
 "$tool" generate "$file" --mb "$mb"
 cat "$file" >/dev/null  # warm the page cache
 
-now() { date +%s.%N; }
 wall() {  # median wall time in seconds of 5 runs of "$@"
   local times=()
   for _ in 1 2 3 4 5; do

@@ -17,6 +17,7 @@
 # Goal: ratio <= 1.0, peak RSS <= 80 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 
 mb=300
 runs=3
@@ -29,8 +30,7 @@ while [ $# -gt 0 ]; do
 done
 
 echo "== building (release, build-bench/)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
-cmake --build build-bench -j 8 --target tagsort-bench >/dev/null
+bench_build tagsort-bench
 tool=$PWD/build-bench/tools/tagsort-bench/tagsort-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagsort-bench.XXXXXX")
@@ -42,7 +42,6 @@ tail -n +11 "$work/ORIG.TAG" | tr -d '\r' >"$work/rest.txt"
 pin=()
 if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
 
-now() { date +%s.%N; }
 # One timed run: prepare (untimed), then the command; prints the wall time.
 timed() {
   local prep=$1; shift
@@ -52,7 +51,6 @@ timed() {
   t0=$(now); "$@" >/dev/null; t1=$(now)
   echo "$t1 - $t0" | bc -l
 }
-median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 prep_tag='cp "$work/ORIG.TAG" "$work/PYXLET.TAG"'
 prep_sort='rm -f "$work/sorted.txt"'

@@ -1,0 +1,13 @@
+# Shared by the benchmark scripts (sourced after `cd` to the project root).
+
+# Builds the named targets in the release tree build-bench/.
+bench_build() {
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPYX_TESTS=OFF >/dev/null
+  cmake --build build-bench -j 8 --target "$@" >/dev/null
+}
+
+# The median of the numbers on standard input, one a line.
+median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+# Seconds since the epoch with nanoseconds, for wall times.
+now() { date +%s.%N; }
