@@ -9,6 +9,7 @@
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib.sh"
+e2e_require ed
 
 [ -x "$build/pyxlet/pyxlet" ] || fail "no pyxlet in $build"
 work=$(mktemp -d)
@@ -71,44 +72,42 @@ e2e_cleanup
 
 # (b) A real editor driven by keys as a person types them; the settings name
 # it in capitals, as the configurator writes paths, and it is found on disk.
-if command -v ed >/dev/null 2>&1 && [ "$(command -v ed)" = /usr/bin/ed ]; then
-  printf '[MAIN]\r\nYourName=Fred Bloggs\r\nEditor=/USR/BIN/ED\r\n[NET]\r\nAskBefore=NO\r\n[END]\r\n' > "$prog/PYXLET.INI"
-  cp "$work/export" "$mail/QV.MSG"
-  e2e_start "$mail" "$prog/pyxlet" QV.MSG
-  trap cleanup EXIT
-  wait_for "$(wc -c < "$expected" | awk '{print $1 - 12}')"  # ed reports the bytes it read
-  send_literal 'a'; send Enter
-  send_literal 'Typed in ed.'; send Enter
-  send_literal '.'; send Enter
-  send_literal 'w'; send Enter
-  send_literal 'q'; send Enter
-  [ "$(wait_exit)" = 0 ] || fail "the reply with ed did not end with 0"
-  { head -c -12 "$expected"; printf 'Typed in ed.\n'; } > "$work/expected-ed"
-  cmp -s "$mail/QV.MSG" "$work/expected-ed" || fail "the reply edited in ed is not as typed: $(od -c "$mail/QV.MSG" | tail -5)"
-  e2e_cleanup
+printf '[MAIN]\r\nYourName=Fred Bloggs\r\nEditor=/USR/BIN/ED\r\n[NET]\r\nAskBefore=NO\r\n[END]\r\n' > "$prog/PYXLET.INI"
+cp "$work/export" "$mail/QV.MSG"
+e2e_start "$mail" "$prog/pyxlet" QV.MSG
+trap cleanup EXIT
+wait_for "$(wc -c < "$expected" | awk '{print $1 - 12}')"  # ed reports the bytes it read
+send_literal 'a'; send Enter
+send_literal 'Typed in ed.'; send Enter
+send_literal '.'; send Enter
+send_literal 'w'; send Enter
+send_literal 'q'; send Enter
+[ "$(wait_exit)" = 0 ] || fail "the reply with ed did not end with 0"
+{ head -c -12 "$expected"; printf 'Typed in ed.\n'; } > "$work/expected-ed"
+cmp -s "$mail/QV.MSG" "$work/expected-ed" || fail "the reply edited in ed is not as typed: $(od -c "$mail/QV.MSG" | tail -5)"
+e2e_cleanup
 
-  # (d) EDITORCHARSET=UTF-8: ed shows the code page 437 letters and boxes as
-  # UTF-8, what is typed in UTF-8 comes back in code page 437, and the kludge
-  # line keeps its byte 1.
-  printf '[MAIN]\r\nYourName=Fred Bloggs\r\nEditor=/usr/bin/ed\r\nEditorCharset=UTF-8\r\n[NET]\r\nAskBefore=NO\r\nHighAscii=YES\r\n[END]\r\n' \
-    > "$prog/PYXLET.INI"
-  printf '\001MSGID: 2:250/7 1\r\nCaf\202 \260\r\n~TAGnet ~TOJoe\r\n' > "$mail/QV.MSG"
-  e2e_start "$mail" "$prog/pyxlet" QV.MSG
-  trap cleanup EXIT
-  wait_for "30"  # ed reports the bytes it read: 19 + 11 of "Café ░" in UTF-8
-  send_literal '2p'; send Enter
-  wait_for "Café ░"
-  send_literal 'a'; send Enter
-  send_literal 'Grüße ▒'; send Enter
-  send_literal '.'; send Enter
-  send_literal 'w'; send Enter
-  wait_for "42"  # written: 30 + "Grüße ▒" and its line end, 12 bytes in UTF-8
-  send_literal 'q'; send Enter
-  [ "$(wait_exit)" = 0 ] || fail "the UTF-8 reply with ed did not end with 0"
-  printf '\001MSGID: 2:250/7 1\r\nCaf\202 \260\r\nGr\201\341e \261\n' > "$work/expected-utf8"
-  cmp -s "$mail/QV.MSG" "$work/expected-utf8" || fail "the UTF-8 round trip gave: $(od -c "$mail/QV.MSG")"
-  e2e_cleanup
-fi
+# (d) EDITORCHARSET=UTF-8: ed shows the code page 437 letters and boxes as
+# UTF-8, what is typed in UTF-8 comes back in code page 437, and the kludge
+# line keeps its byte 1.
+printf '[MAIN]\r\nYourName=Fred Bloggs\r\nEditor=/usr/bin/ed\r\nEditorCharset=UTF-8\r\n[NET]\r\nAskBefore=NO\r\nHighAscii=YES\r\n[END]\r\n' \
+  > "$prog/PYXLET.INI"
+printf '\001MSGID: 2:250/7 1\r\nCaf\202 \260\r\n~TAGnet ~TOJoe\r\n' > "$mail/QV.MSG"
+e2e_start "$mail" "$prog/pyxlet" QV.MSG
+trap cleanup EXIT
+wait_for "30"  # ed reports the bytes it read: 19 + 11 of "Café ░" in UTF-8
+send_literal '2p'; send Enter
+wait_for "Café ░"
+send_literal 'a'; send Enter
+send_literal 'Grüße ▒'; send Enter
+send_literal '.'; send Enter
+send_literal 'w'; send Enter
+wait_for "42"  # written: 30 + "Grüße ▒" and its line end, 12 bytes in UTF-8
+send_literal 'q'; send Enter
+[ "$(wait_exit)" = 0 ] || fail "the UTF-8 reply with ed did not end with 0"
+printf '\001MSGID: 2:250/7 1\r\nCaf\202 \260\r\nGr\201\341e \261\n' > "$work/expected-utf8"
+cmp -s "$mail/QV.MSG" "$work/expected-utf8" || fail "the UTF-8 round trip gave: $(od -c "$mail/QV.MSG")"
+e2e_cleanup
 
 # A hang-up while a message box waits: the run is cancelled, the export restored.
 printf '~TAGnet ~TOJoe~SRe: a>b\r\nJB> quoted\r\n' > "$work/export2"
