@@ -380,8 +380,9 @@ TEST_F(PtyBackend, AChildGetsTheTerminalAsTheUserHadIt) {
   start(suspendForAChild, Mode::Job);
   ASSERT_EQ(nextReport(), "ready");
   ASSERT_EQ(nextReport(), "suspended raw 0");
+  // The drawing can still be on its way when the report is read.
+  ASSERT_TRUE(outputShows(kLightCross, 0));
   const size_t suspended = screenOutput.find(kLightCross);
-  ASSERT_NE(suspended, std::string::npos);
   ASSERT_TRUE(outputShows("\033[?1049l", suspended));
   const std::string given = screenOutput.substr(suspended);
   EXPECT_NE(given.find("\033[?1003l"), std::string::npos) << "motion reports off for the child";
