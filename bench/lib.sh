@@ -11,3 +11,15 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 
 # Seconds since the epoch with nanoseconds, for wall times.
 now() { date +%s.%N; }
+
+# Reads the options --mb N and --runs R into mb and runs (set the defaults
+# first); anything else prints the usage of the calling script and ends it.
+bench_mb_runs() {
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --mb) mb=$2; shift 2 ;;
+      --runs) runs=$2; shift 2 ;;
+      *) echo "usage: bash $0 [--mb N] [--runs R]" >&2; exit 2 ;;
+    esac
+  done
+}

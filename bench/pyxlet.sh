@@ -19,13 +19,7 @@ root=$PWD
 
 runs=200
 mb=50
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --runs) runs=$2; shift 2 ;;
-    --mb) mb=$2; shift 2 ;;
-    *) echo "usage: bash bench/pyxlet.sh [--runs R] [--mb N]" >&2; exit 2 ;;
-  esac
-done
+bench_mb_runs "$@"
 
 echo "== building (release, build-bench/)"
 bench_build pyxlet pyxlet_help

@@ -17,13 +17,7 @@ cd "$(dirname "$0")/.."
 
 mb=52
 runs=5
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --mb) mb=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    *) echo "usage: bash bench/reform.sh [--mb N] [--runs R]" >&2; exit 2 ;;
-  esac
-done
+bench_mb_runs "$@"
 
 echo "== building (release, build-bench/)"
 bench_build reform-bench
