@@ -160,21 +160,8 @@ fi
 [[ -x $binary ]] || fail "no harvester at $binary"
 [[ -x $demo ]] || fail "no demo generator at $demo"
 
-# A private mount namespace where a tmpfs can be mounted: as root a plain one,
-# otherwise one of a user namespace. unshare and mount are part of every
-# Debian system; a kernel or container that refuses both namespaces is a
-# permission no package can give, so that stays a skip even under CI.
 source "$(dirname "${BASH_SOURCE[0]}")/require.sh"
-e2e_require unshare mount
-probe='d=$(mktemp -d) && mount -t tmpfs -o size=16k tmpfs "$d" && umount "$d"; s=$?; rmdir "$d"; exit $s'
-namespace=()
-if [[ $(id -u) == 0 ]] && unshare -m sh -c "$probe" 2>/dev/null; then
-  namespace=(unshare -m)
-elif unshare -Urm sh -c "$probe" 2>/dev/null; then
-  namespace=(unshare -Urm)
-else
-  e2e_skip "this system lets neither root nor a user namespace mount a small tmpfs"
-fi
+e2e_mount_namespace
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

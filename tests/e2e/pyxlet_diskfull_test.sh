@@ -52,16 +52,8 @@ fi
 
 [[ -x $build/pyxlet/pyxlet ]] || { echo "FAIL: no pyxlet in $build" >&2; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/require.sh"
-e2e_require unshare mount tmux
-probe='d=$(mktemp -d) && mount -t tmpfs -o size=16k tmpfs "$d" && umount "$d"; s=$?; rmdir "$d"; exit $s'
-namespace=()
-if [[ $(id -u) == 0 ]] && unshare -m sh -c "$probe" 2>/dev/null; then
-  namespace=(unshare -m)
-elif unshare -Urm sh -c "$probe" 2>/dev/null; then
-  namespace=(unshare -Urm)
-else
-  e2e_skip "this system lets neither root nor a user namespace mount a small tmpfs"
-fi
+e2e_require tmux
+e2e_mount_namespace
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

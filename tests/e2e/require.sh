@@ -25,3 +25,19 @@ e2e_require() {
   fi
   e2e_skip "not installed: ${missing[*]}"
 }
+
+# e2e_mount_namespace: sets the array `namespace` to the unshare command of a
+# private mount namespace in which a small tmpfs can be mounted (a plain one
+# as root, else one of a user namespace). A kernel or container that refuses
+# both is a permission no package can give, so that stays a skip under CI.
+e2e_mount_namespace() {
+  e2e_require unshare mount
+  local probe='d=$(mktemp -d) && mount -t tmpfs -o size=16k tmpfs "$d" && umount "$d"; s=$?; rmdir "$d"; exit $s'
+  if [[ $(id -u) == 0 ]] && unshare -m sh -c "$probe" 2>/dev/null; then
+    namespace=(unshare -m)
+  elif unshare -Urm sh -c "$probe" 2>/dev/null; then
+    namespace=(unshare -Urm)
+  else
+    e2e_skip "this system lets neither root nor a user namespace mount a small tmpfs"
+  fi
+}
