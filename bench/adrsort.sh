@@ -33,18 +33,18 @@ echo "== generating $records records in $work"
 "$tool" generate "$work" --records "$records"
 cp "$work/QV.ADR" "$work/UNSORTED.ADR"
 cat "$work/QV.ADR" "$work/KEYS.TXT" >/dev/null  # warm the page cache
-
+bench_pin
 
 sorts=()
 for _ in 1 2 3 4 5; do
   cp "$work/UNSORTED.ADR" "$work/QV.ADR"
   rm -f "$work/QV-ADR.BAK" "$work/PYXLET.CHG"
-  t0=$(now); "$tool" sort "$work" >"$work/last.txt"; t1=$(now)
+  t0=$(now); "${pin[@]}" "$tool" sort "$work" >"$work/last.txt"; t1=$(now)
   sorts+=("$(echo "$t1 - $t0" | bc -l)")
 done
 peers=()
 for _ in 1 2 3 4 5; do
-  t0=$(now); LC_ALL=C sort -k1,1 -S 64M "$work/KEYS.TXT" -o "$work/OUT.TXT"; t1=$(now)
+  t0=$(now); "${pin[@]}" env LC_ALL=C sort -k1,1 -S 64M "$work/KEYS.TXT" -o "$work/OUT.TXT"; t1=$(now)
   peers+=("$(echo "$t1 - $t0" | bc -l)")
 done
 if [ -x /usr/bin/time ]; then

@@ -23,3 +23,10 @@ bench_mb_runs() {
     esac
   done
 }
+
+# Sets pin to the command prefix that keeps a measured command on one CPU:
+# $BENCH_CPU (default 0), so that runs side by side can use CPUs of their own.
+bench_pin() {
+  pin=()
+  if command -v taskset >/dev/null 2>&1; then pin=(taskset -c "${BENCH_CPU:-0}"); fi
+}

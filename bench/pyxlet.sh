@@ -46,8 +46,7 @@ reply() {
     }
   }'
 }
-pin=()
-if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
+bench_pin
 timer() { "${pin[@]}" python3 "$root/bench/pty_time.py" --dir "$mail" "$@"; }
 
 # Peak RSS in MB of one run of the command on the terminal, through GNU time

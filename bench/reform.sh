@@ -28,8 +28,7 @@ trap 'rm -rf "$work"' EXIT
 "$tool" gen "$work/in.msg" "$mb"
 echo "== message: $(du -h --apparent-size "$work/in.msg" | cut -f1), $(wc -l <"$work/in.msg") lines"
 
-pin=()
-if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
+bench_pin
 
 seconds() {  # wall time of one run of "$@", in seconds
   local t0 t1

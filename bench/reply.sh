@@ -33,8 +33,7 @@ trap 'rm -rf "$work"' EXIT
 "$tool" generate "$work/QV.MSG" --mb "$mb"
 cat "$work/QV.MSG" >/dev/null
 
-pin=()
-if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
+bench_pin
 wall() {  # median wall time of 5 runs of the shell command $1
   local times=()
   for _ in 1 2 3 4 5; do

@@ -43,8 +43,7 @@ jdt="$work/host/jam/bench.JDT"
 echo "   data: $(du -sh --apparent-size "$msg_dir" | cut -f1) in *.MSG, $(du -sh --apparent-size "$jdt" | cut -f1) in the .JDT"
 
 # One CPU for both, so neither gains from parallel page-cache work.
-pin=()
-if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
+bench_pin
 
 # The commands as scripts, so hyperfine, time and the fallback run the same thing.
 export BENCH_WORK=$work BENCH_MSG_DIR=$msg_dir BENCH_JDT=$jdt BENCH_PIN="${pin[*]}"

@@ -35,8 +35,7 @@ size=$(stat -c %s "$file")
 # Words of the data in a combination it never has, so the whole file is checked.
 text="The sysop's modem, never coffee: a new tag line!"
 
-pin=()
-if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
+bench_pin
 timed() {  # wall time of one run of the command, after the file is cut back
   truncate -s "$size" "$file"
   cat "$file" >/dev/null  # warm cache

@@ -33,8 +33,7 @@ echo "== generating $mb MB of tag lines in $work"
 "$tool" generate "$work/ORIG.TAG" --mb "$mb"
 tail -n +11 "$work/ORIG.TAG" | tr -d '\r' >"$work/rest.txt"
 
-pin=()
-if command -v taskset >/dev/null 2>&1; then pin=(taskset -c 0); fi
+bench_pin
 
 # One timed run: prepare (untimed), then the command; prints the wall time.
 timed() {
