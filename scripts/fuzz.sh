@@ -8,6 +8,8 @@
 #   BUILD    build tree (default build-san, made by `scripts/build.sh sanitize`)
 #   JOBS     targets run at the same time (default 4, one core each)
 #   MAX_LEN  largest input libFuzzer makes (default 65536)
+#   TIMEOUT  seconds one input may take before it counts as a finding (default 25,
+#            as in the short CI run)
 #
 # New inputs go to <build>/<folder>/<target>-work/ (the folder the short CI run
 # uses too), never into the checked-in corpus; findings to <target>-crash-* etc.
@@ -21,6 +23,7 @@ shift
 build=$(realpath "${BUILD:-build-san}")
 jobs=${JOBS:-4}
 max_len=${MAX_LEN:-65536}
+timeout=${TIMEOUT:-25}
 logs=$build/fuzz-logs
 mkdir -p "$logs"
 
@@ -48,7 +51,7 @@ run_one() {
   mkdir -p "$work" "$tmp"
   rm -rf "${tmp:?}"/*
   # The work folder comes first: libFuzzer writes new inputs into the first one.
-  (cd "$(dirname "$bin")" && TMPDIR=$tmp "$bin" -max_total_time="$seconds" -max_len="$max_len" \
+  (cd "$(dirname "$bin")" && TMPDIR=$tmp "$bin" -max_total_time="$seconds" -max_len="$max_len" -timeout="$timeout" \
     -print_final_stats=1 -artifact_prefix="$(dirname "$bin")/$name-" "$work" "$corpus") \
     >"$logs/$name.log" 2>&1 || echo "exit $?" >>"$logs/$name.log"
   find "$tmp" -mindepth 1 -maxdepth 1 | wc -l >"$logs/$name.left"
