@@ -53,6 +53,7 @@ FileOps FileOps::system() {
   ops.fsync = [](int fd) { return ::fsync(fd); };
   ops.close = [](int fd) { return ::close(fd); };
   ops.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+  ops.syncDirectory = [](int fd) { return ::fsync(fd); };
   return ops;
 }
 
@@ -159,6 +160,8 @@ bool AtomicWriter::writeOut(const char* p, size_t left) {
       abandon();
       return false;
     }
+    // Hashed as written, while the bytes are still in the cache.
+    if (hasher_) hasher_->add(std::string_view(p, static_cast<size_t>(n)));
     p += n;
     left -= static_cast<size_t>(n);
   }
@@ -193,7 +196,7 @@ bool AtomicWriter::commit() {
   // the old one cannot come back, so a failure here is not reported.
   int dfd = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    (void)::fsync(dfd);
+    (void)(ops_.syncDirectory ? ops_.syncDirectory(dfd) : ::fsync(dfd));
     ::close(dfd);
   }
   return true;

@@ -50,9 +50,13 @@ std::optional<std::string> canonicalName(std::string_view file) {
   return std::string(real);
 }
 
-std::optional<Record> recordOf(const std::string& path) {
+// The record of the file as it is now; its hash from `known` when that hashed
+// as many bytes as the file holds.
+std::optional<Record> recordOf(const std::string& path, const ContentHasher* known = nullptr) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (known && known->length() == static_cast<uint64_t>(st.st_size))
+    return Record{static_cast<uint64_t>(st.st_size), static_cast<int64_t>(st.st_mtime), known->value()};
   auto hash = contentHash(path);
   if (!hash) return std::nullopt;
   return Record{static_cast<uint64_t>(st.st_size), static_cast<int64_t>(st.st_mtime), *hash};
@@ -113,7 +117,8 @@ std::string serialize(const Records& records) {
 
 }  // namespace
 
-ChangeMarker::ChangeMarker(std::string stateFile) : stateFile_(std::move(stateFile)) {}
+ChangeMarker::ChangeMarker(std::string stateFile, FileOps ops)
+    : stateFile_(std::move(stateFile)), ops_(std::move(ops)) {}
 
 bool ChangeMarker::isSet(std::string_view file) const {
   auto path = canonicalName(file);
@@ -126,17 +131,21 @@ bool ChangeMarker::isSet(std::string_view file) const {
   return it->second.size != now->size || it->second.hash != now->hash;
 }
 
-bool ChangeMarker::clear(std::string_view file) {
+bool ChangeMarker::clear(std::string_view file) { return stamp(file, nullptr); }
+
+bool ChangeMarker::clear(std::string_view file, const ContentHasher& content) { return stamp(file, &content); }
+
+bool ChangeMarker::stamp(std::string_view file, const ContentHasher* content) {
   auto path = canonicalName(file);
   if (!path) {
     errno = ENOENT;
     return false;
   }
-  auto now = recordOf(*path);
+  auto now = recordOf(*path, content);
   if (!now) return false;
   Records records = load(stateFile_);
   records[*path] = *now;
-  int err = replaceFile(stateFile_, serialize(records));
+  int err = replaceFile(stateFile_, serialize(records), ops_);
   if (err != 0) {
     errno = err;
     return false;

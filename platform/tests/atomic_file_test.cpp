@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/change_marker.hpp"
 #include "test_support.hpp"
 
 namespace platform {
@@ -154,6 +155,52 @@ TEST_F(Atomic, CreatingRefusesAnExistingTarget) {
   EXPECT_EQ(replaceFile("NEW.DAT", "other", FileOps::creating()), EEXIST);
   EXPECT_EQ(readFile("NEW.DAT"), "HZ#");
   EXPECT_EQ(entries(), (std::vector<std::string>{"NEW.DAT"}));
+}
+
+// The writer's hash of what it wrote is the hash of the file it leaves, however
+// the bytes came (small pieces gathered, large ones passed on, writes that
+// took only part of what they were given), and it is kept only when asked for.
+TEST_F(Atomic, WriterHashesWhatItWrites) {
+  std::string random;
+  for (uint32_t x = 12345; random.size() < 300000;) {
+    x = x * 1103515245u + 12345u;
+    random += static_cast<char>(x >> 24);
+  }
+  struct Row {
+    const char* name;
+    std::vector<size_t> pieces;  // sizes of the writes, in turn, taken from `random`
+    Fault fault;                 // {"", 0, 0}: none
+  };
+  const Row rows[] = {
+      {"nothing", {}, {"", 0, 0}},
+      {"small pieces", {1, 7, 33, 0, 31, 32, 65, 3}, {"", 0, 0}},
+      {"exactly one flush", {65536}, {"", 0, 0}},
+      {"small, then large, then small", {100, 200000, 5, 65535, 2}, {"", 0, 0}},
+      {"short writes", {70000, 3, 150000}, {"short", 1, 0}},
+      {"a short write later", {10, 100000, 80000}, {"short", 3, 0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ::unlink("BOOK.DAT");
+    AtomicWriter w("BOOK.DAT", r.fault.call.empty() ? FileOps::system() : faulty(r.fault));
+    w.hashContent();
+    std::string expected;
+    size_t at = 0;
+    for (size_t n : r.pieces) {
+      ASSERT_TRUE(w.write(std::string_view(random).substr(at, n)));
+      expected.append(random, at, n);
+      at += n;
+    }
+    ASSERT_TRUE(w.commit());
+    ASSERT_TRUE(readFile("BOOK.DAT") == expected);
+    ASSERT_TRUE(w.contentHasher().has_value());
+    EXPECT_EQ(w.contentHasher()->length(), expected.size());
+    EXPECT_EQ(w.contentHasher()->value(), contentHash("BOOK.DAT").value());
+  }
+  AtomicWriter plain("PLAIN.DAT");
+  EXPECT_TRUE(plain.write("x"));
+  EXPECT_TRUE(plain.commit());
+  EXPECT_FALSE(plain.contentHasher().has_value());
 }
 
 TEST_F(Atomic, FaultsLeaveTargetUntouched) {

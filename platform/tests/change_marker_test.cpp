@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/atomic_file.hpp"
 #include "platform/content_hash.hpp"
 
 #include "platform/files.hpp"
@@ -180,6 +181,33 @@ TEST_F(Marker, RecordOfTheEarlierHashReadsAsChanged) {
   const std::string state = readFile("STATE.DAT");
   EXPECT_NE(state.find("\t1600000000\tw:"), std::string::npos) << state;
   EXPECT_EQ(state.find(hex), std::string::npos) << state;
+}
+
+// Stamping with the hash taken while the file was written records what
+// hashing the file gives, byte for byte the same record as reading it again;
+// a file that changed size since it was hashed is read after all.
+TEST_F(Marker, ClearWithTheWrittenHash) {
+  std::string content;
+  for (int i = 0; content.size() < 150000; ++i) content += "record " + std::to_string(i * 7919) + "\r\n";
+  AtomicWriter w("Book.Adr");
+  w.hashContent();
+  ASSERT_TRUE(w.write(content.substr(0, 1000)));
+  ASSERT_TRUE(w.write(content.substr(1000)));
+  ASSERT_TRUE(w.commit());
+  ASSERT_TRUE(setFileTime("Book.Adr", 1600000000));
+
+  ChangeMarker reread(abs("REREAD.DAT"));
+  ASSERT_TRUE(reread.clear("BOOK.ADR"));
+  ChangeMarker written(abs("WRITTEN.DAT"));
+  ASSERT_TRUE(written.clear("BOOK.ADR", *w.contentHasher()));
+  EXPECT_FALSE(written.isSet("book.adr"));
+  EXPECT_EQ(readFile("WRITTEN.DAT"), readFile("REREAD.DAT"));
+
+  // Appended to after it was hashed: the record is that of the file as it is now.
+  writeFile("Book.Adr", content + "more\r\n");
+  ASSERT_TRUE(written.clear("BOOK.ADR", *w.contentHasher()));
+  EXPECT_FALSE(written.isSet("book.adr"));
+  EXPECT_EQ(readFile("WRITTEN.DAT").find(std::to_string(content.size()) + "\t"), std::string::npos);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 //   adrsort-bench sort DIR [--surname] [--no-fsync]
 //                                             sorts DIR/QV.ADR once; prints the status, the
 //                                             time in ms and the peak resident set size;
-//                                             --no-fsync shows what the disk flush costs
+//                                             --no-fsync (neither for the book nor for
+//                                             the change marker's state file) shows
+//                                             what the disk flush costs
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -58,11 +60,11 @@ int generate(const std::string& dir, long records) {
 
 int sortOnce(const std::string& dir, bool surname, bool noFsync) {
   if (::chdir(dir.c_str()) != 0) return 1;
-  platform::ChangeMarker marker(dir + "/PYXLET.CHG");
   pyxlet::SortOptions options;
+  if (noFsync) options.ops.fsync = options.ops.syncDirectory = [](int) { return 0; };
+  platform::ChangeMarker marker(dir + "/PYXLET.CHG", options.ops);
   options.onSurname = surname;
   options.marker = &marker;
-  if (noFsync) options.ops.fsync = [](int) { return 0; };
   const auto start = std::chrono::steady_clock::now();
   const pyxlet::SortResult r = pyxlet::sortAddress("QV.ADR", options);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

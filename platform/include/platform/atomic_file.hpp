@@ -10,8 +10,11 @@
 // directory fsync after the rename is not reported: the new content is in
 // place by then and the old one cannot be brought back.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/content_hash.hpp"
 
 namespace platform {
 
@@ -22,6 +25,9 @@ struct FileOps {
   std::function<int(int fd)> fsync;
   std::function<int(int fd)> close;
   std::function<int(const char* from, const char* to)> rename;
+  // The fsync of the directory after the rename (its result is not used);
+  // empty: fsync.
+  std::function<int(int fd)> syncDirectory;
   static FileOps system();
   // The same, but the rename refuses a target that exists (EEXIST), for a
   // file that must be created whole and never replace one that appeared
@@ -50,6 +56,13 @@ class AtomicWriter {
   bool commit();
   const std::string& targetPath() const { return target_; }
 
+  // From now on (call it before the first write) the writer hashes the bytes
+  // as they go out, so that the change marker of the new file can be stamped
+  // without reading it again (ChangeMarker::clear with the hasher).
+  void hashContent() { hasher_.emplace(); }
+  // The hash of everything written, when hashContent was called.
+  const std::optional<ContentHasher>& contentHasher() const { return hasher_; }
+
  private:
   bool flush();
   bool writeOut(const char* data, size_t size);
@@ -59,6 +72,7 @@ class AtomicWriter {
   std::string target_;
   std::string temp_;
   std::string buffer_;
+  std::optional<ContentHasher> hasher_;
   int fd_ = -1;
   int error_ = 0;
   bool committed_ = false;

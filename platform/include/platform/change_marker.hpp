@@ -11,12 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_file.hpp"
+#include "platform/content_hash.hpp"
+
 namespace platform {
 
 class ChangeMarker {
  public:
-  // stateFile: where the records live (normally in the program directory).
-  explicit ChangeMarker(std::string stateFile);
+  // stateFile: where the records live (normally in the program directory);
+  // ops: the calls of its crash-safe rewrite.
+  explicit ChangeMarker(std::string stateFile, FileOps ops = FileOps::system());
 
   // True when the file has no record, or its size or content differ from the
   // record. A missing file is reported as set.
@@ -24,9 +28,15 @@ class ChangeMarker {
   // Records the file as it is now (after its own rewrite succeeded). The state
   // file is rewritten crash-safely; false when that fails.
   bool clear(std::string_view file);
+  // The same for a file whose whole content went through `content` in order
+  // (AtomicWriter::contentHasher), without reading it again. When the file's
+  // size is not the length hashed (it changed meanwhile), it is read after all.
+  bool clear(std::string_view file, const ContentHasher& content);
 
  private:
+  bool stamp(std::string_view file, const ContentHasher* content);
   std::string stateFile_;
+  FileOps ops_;
 };
 
 // 64-bit content hash of a file (ContentHasher over its bytes), streaming;

@@ -16,6 +16,7 @@ class ContentHasher {
   // Takes the next bytes; the value does not depend on how they are split.
   void add(std::string_view data);
   uint64_t value() const;
+  uint64_t length() const { return length_; }  // bytes taken so far
 
  private:
   void stripe(const unsigned char* p);
