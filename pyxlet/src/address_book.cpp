@@ -1,9 +1,13 @@
 #include "pyxlet/address_book.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -128,36 +132,106 @@ size_t sortNameInto(std::string_view record, bool onSurname, char* out) {
   return name.size();
 }
 
-// Records read or written at a time when streaming the book (3 MiB).
-constexpr size_t kBlockRecords = 4096;
+// Records read at a time for the keys: 192 KiB, whole pages, small enough to
+// stay in the processor's cache while the keys are taken out.
+constexpr size_t kBlockRecords = 256;
+// Records read by one scattered read when writing (the system's limit of parts).
+constexpr size_t kScatterRecords = 1024;
+
+// Memory at a page boundary, not zero-filled (every byte is written before
+// it is read); for the large window the system may use huge pages, which
+// makes taking the memory far cheaper.
+struct PageBuffer {
+  explicit PageBuffer(size_t bytes) {
+    const size_t align = bytes >= (size_t{2} << 20) ? (size_t{2} << 20) : 4096;
+    size = (bytes + align - 1) / align * align;
+    data = static_cast<char*>(std::aligned_alloc(align, size));
+    if (data && align > 4096) ::madvise(data, size, MADV_HUGEPAGE);
+  }
+  ~PageBuffer() { std::free(data); }
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
+  char* data = nullptr;
+  size_t size = 0;
+};
+
+// What the sort compares first: the key's first 16 bytes as two big-endian
+// numbers (NUL-padded: a key never holds a NUL, so a shorter key still sorts
+// first), then, on a tie, the whole keys.
+struct SortEntry {
+  uint64_t high;
+  uint64_t low;
+  uint32_t index;  // of the record (from 0) and of its key
+};
+
+uint64_t bigEndianAt(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+}
+
+// The new place of every old record (dest[i] for old record i), by sorting
+// the keys.
+std::vector<uint32_t> sortedPlaces(const std::vector<Key>& keys) {
+  static_assert(sizeof(Key::bytes) >= 16);
+  std::vector<SortEntry> entries(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    entries[i] = {bigEndianAt(keys[i].bytes), bigEndianAt(keys[i].bytes + 8), static_cast<uint32_t>(i)};
+  // Keys are unique (they end in the record number), so any sort is stable.
+  std::sort(entries.begin(), entries.end(), [&keys](const SortEntry& a, const SortEntry& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return keyLess(keys[a.index], keys[b.index]);
+  });
+  std::vector<uint32_t> dest(keys.size());
+  for (size_t i = 0; i < entries.size(); ++i) dest[entries[i].index] = static_cast<uint32_t>(i);
+  return dest;
+}
 
 // Writes the records of the book in their new order: the sorted book is
 // filled window by window, each window by one sequential pass over the old
-// book in large blocks (a read per record costs far more than reading the
-// book once more). dest[i] is the new place of old record i.
+// book in which every record is read straight to its place in the window (a
+// read per record would cost far more than reading the book once more);
+// records of other windows go to a scrap record. Neighbours that stay
+// neighbours are read as one part. dest[i] is the new place of old record i.
 bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t windowBytes,
                  platform::AtomicWriter& out) {
   const size_t count = dest.size();
   const size_t perWindow = std::max<size_t>(1, std::min(count, windowBytes / adr::kRecordSize));
   const size_t windows = (count + perWindow - 1) / perWindow;
   const size_t balanced = (count + windows - 1) / windows;  // windows of equal size
-  // Not zero-filled first: every byte is written before it is used.
-  auto window = std::make_unique_for_overwrite<char[]>(balanced * adr::kRecordSize);
-  auto block = std::make_unique_for_overwrite<char[]>(std::min(count, kBlockRecords) * adr::kRecordSize);
+  PageBuffer window(balanced * adr::kRecordSize);
+  if (!window.data) {
+    errno = ENOMEM;
+    return false;
+  }
+  char scrap[adr::kRecordSize];
+  std::vector<iovec> parts(kScatterRecords);
   for (size_t lo = 0; lo < count; lo += balanced) {
     const size_t hi = std::min(count, lo + balanced);
-    for (size_t first = 0; first < count; first += kBlockRecords) {
-      const size_t n = std::min(kBlockRecords, count - first);
-      if (!readExactAt(in, block.get(), n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
-        return false;
+    for (size_t first = 0; first < count; first += kScatterRecords) {
+      const size_t n = std::min(kScatterRecords, count - first);
+      int used = 0;
+      bool any = false;
       for (size_t i = 0; i < n; ++i) {
         const size_t to = dest[first + i];
-        if (to >= lo && to < hi)
-          std::memcpy(window.get() + (to - lo) * adr::kRecordSize, block.get() + i * adr::kRecordSize,
-                      adr::kRecordSize);
+        const bool mine = to >= lo && to < hi;
+        char* place = mine ? window.data + (to - lo) * adr::kRecordSize : scrap;
+        any = any || mine;
+        if (mine && used > 0 && parts[used - 1].iov_base != scrap &&
+            static_cast<char*>(parts[used - 1].iov_base) + parts[used - 1].iov_len == place) {
+          parts[used - 1].iov_len += adr::kRecordSize;
+        } else {
+          parts[used++] = {place, adr::kRecordSize};
+        }
+      }
+      if (!any) continue;  // nothing of this window here
+      if (!in.readScatteredAt(parts.data(), used, first * uint64_t{adr::kRecordSize})) {
+        errno = in.lastError();
+        return false;
       }
     }
-    if (!out.write(std::string_view(window.get(), (hi - lo) * adr::kRecordSize))) {
+    if (!out.write(std::string_view(window.data, (hi - lo) * adr::kRecordSize))) {
       errno = out.error();
       return false;
     }
@@ -218,13 +292,14 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   std::vector<Key> keys;
   keys.reserve(count);
   {
-    std::vector<char> chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
+    PageBuffer chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
+    if (!chunk.data) return failed(result, ENOMEM);
     for (size_t first = 0; first < count; first += kBlockRecords) {
       const size_t n = std::min(kBlockRecords, count - first);
-      if (!readExactAt(*in, chunk.data(), n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
+      if (!readExactAt(*in, chunk.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
         return failed(result, errno);
       for (size_t i = 0; i < n; ++i) {
-        const std::string_view rec(chunk.data() + i * adr::kRecordSize, adr::kRecordSize);
+        const std::string_view rec(chunk.data + i * adr::kRecordSize, adr::kRecordSize);
         if (candidate && first + i + 1 < count &&
             field(rec, adr::kInternetOffset, adr::kInternetLength) == lastAddress)
           duplicate = true;
@@ -252,16 +327,20 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   if (!inOrder) {
     say(options, "Address Book contains " + std::to_string(count) + " records.");
     say(options, "Pyxlet is sorting ...");
-    // Keys are unique (they end in the record number), so any sort is stable.
-    std::sort(keys.begin(), keys.end(), keyLess);
-    say(options, "Writing ...");
   }
-
   if (!inOrder || duplicate) {
-    std::vector<uint32_t> dest(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) dest[keys[i].number - 1] = static_cast<uint32_t>(i);
+    // Without a change of order (only the duplicate dropped) every record keeps its place.
+    std::vector<uint32_t> dest;
+    if (inOrder) {
+      dest.resize(keys.size());
+      for (size_t i = 0; i < dest.size(); ++i) dest[i] = static_cast<uint32_t>(i);
+    } else {
+      dest = sortedPlaces(keys);
+      say(options, "Writing ...");
+    }
     std::vector<Key>().swap(keys);  // the keys' memory goes back before the window's is taken
     platform::AtomicWriter out(book, options.ops);
+    out.hashContent();
     if (!writeSorted(*in, dest, options.windowBytes, out)) return failed(result, errno);
     if (tail > 0) {
       std::string rest(tail, '\0');
@@ -278,9 +357,13 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
     }
     if (!out.commit()) return failed(result, out.error());
     if (!inOrder) say(options, "Done.");
+    in.reset();
+    result.status = inOrder ? SortStatus::InOrder : SortStatus::Sorted;
+    if (options.marker) options.marker->clear(book, *out.contentHasher());
+    return result;
   }
   in.reset();
-  result.status = inOrder ? SortStatus::InOrder : SortStatus::Sorted;
+  result.status = SortStatus::InOrder;
   if (options.marker) options.marker->clear(book);
   return result;
 }

@@ -271,7 +271,39 @@ TEST(AddressBookSort, LargeBookMatchesTheRule) {
       EXPECT_EQ(runSort(dir, onSurname, platform::FileOps::system(), w.bytes).result.status, SortStatus::Sorted);
       EXPECT_TRUE(readBytes(dir.file("QV.ADR")) == inOrder(records, order) + tail);
       EXPECT_TRUE(readBytes(dir.file("QV-ADR.BAK")) == joined(records) + tail);
+      // Stamped with the hash of the bytes as written: the same as hashing the new book.
+      EXPECT_FALSE(platform::ChangeMarker(dir.file("PYXLET.CHG")).isSet("QV.ADR"));
     }
+  }
+}
+
+// A book sorted before, with new entries appended and one moved: most records
+// keep their neighbours, which the writer reads as long runs, across its windows.
+TEST(AddressBookSort, MostlySortedBookMatchesTheRule) {
+  std::vector<AdrEntry> entries;
+  for (int i = 0; i < 6000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%05d", i * 2);
+    entries.push_back({name, ""});
+  }
+  std::swap(entries[10], entries[5990]);
+  for (int i : {7, 11999, 3001, 5, 3001}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%05d", i);
+    entries.push_back({name, ""});
+  }
+  const std::vector<std::string> records = adrRecords(entries);
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i + 1;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a - 1].name < entries[b - 1].name; });
+  for (size_t window : {size_t{0}, size_t{2500 * 768}, size_t{1001 * 768}}) {
+    SCOPED_TRACE("window of " + std::to_string(window) + " bytes");
+    ScratchDir dir;
+    writeBytes(dir.file("QV.ADR"), joined(records));
+    EXPECT_EQ(runSort(dir, false, platform::FileOps::system(), window).result.status, SortStatus::Sorted);
+    EXPECT_TRUE(readBytes(dir.file("QV.ADR")) == inOrder(records, order));
+    EXPECT_FALSE(platform::ChangeMarker(dir.file("PYXLET.CHG")).isSet("QV.ADR"));
   }
 }
 
