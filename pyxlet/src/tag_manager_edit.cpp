@@ -1,9 +1,7 @@
 #include "pyxlet/tag_manager_edit.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +11,7 @@
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "pyxlet/tag_dup_scan.hpp"
 #include "pyxlet/tag_manager_page.hpp"
 #include "tag_file_shift.hpp"
 
@@ -20,7 +19,6 @@ namespace pyxlet {
 namespace {
 
 constexpr size_t kBlock = 65536;
-constexpr std::string_view kDupMarks = " ,.:!?'-()\"";
 
 bool lineEndByte(char c) { return c == '\r' || c == '\n'; }
 
@@ -111,69 +109,16 @@ std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
   return Opened{std::move(*file), *size};
 }
 
-struct MarkTable {
-  bool is[256] = {};
-  constexpr MarkTable() {
-    for (char c : kDupMarks) is[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr MarkTable kMarkTable;
-bool dupMark(char c) { return kMarkTable.is[static_cast<unsigned char>(c)]; }
-
-// The first CR or LF in [p, end), or end: one pass for both bytes.
-const char* findLineEnd(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-    if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
-  }
-#endif
-  while (p < end && !lineEndByte(*p)) ++p;
-  return p;
-}
-
-// Tells, line by line as the bytes come, whether a line's duplicate key is
-// the text's: its bytes other than the marks, in upper case, are the key's.
-// Most lines differ at their first letters, so a line costs little more than
-// finding its end.
-class DupMatcher {
- public:
-  explicit DupMatcher(std::string_view key) : key_(key) {}
-  void feed(const char* p, size_t n) {
-    length_ += n;
-    for (size_t i = 0; alive_ && i < n; ++i) {
-      if (dupMark(p[i])) continue;
-      alive_ = matched_ < key_.size() && platform::upperAscii(p[i]) == key_[matched_];
-      ++matched_;
-    }
-  }
-  // At a line end: whether the line was a duplicate; then starts the next line.
-  bool endLine() {
-    const bool same = alive_ && matched_ == key_.size() && length_ <= kMaxTagLineLength;
-    alive_ = true;
-    matched_ = length_ = 0;
-    return same;
-  }
-
- private:
-  std::string_view key_;
-  bool alive_ = true;
-  size_t matched_ = 0;
-  uint64_t length_ = 0;
-};
-
-// The duplicate check over the whole file in large blocks; CR and LF each end
-// a line (the empty piece between CR and LF matches no key). 0 or errno.
+// The duplicate check over the whole file in large blocks. 0 or errno.
 int scanForDuplicate(std::string_view tagFile, const std::string& key, AddResult& result,
                      const std::function<void(int)>& progress) {
   auto file = platform::File::open(tagFile, platform::Access::Read);
   if (!file) return failure(errno);
+  // Read once from start to end: a cold file gets the larger read-ahead.
+  (void)::posix_fadvise(file->fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
   const uint64_t step = file->size().value_or(0) / kBarCells + 1;
   int drawn = -1;
-  DupMatcher matcher(key);
+  DupLineScanner scanner(key, kMaxTagLineLength);
   // A page-aligned block small enough to stay in the cache between the copy
   // out of the kernel and the scan (both cost twice as much otherwise).
   constexpr size_t kScanBlock = 128 * 1024;
@@ -185,23 +130,15 @@ int scanForDuplicate(std::string_view tagFile, const std::string& key, AddResult
     const long got = file->read(buffer.get(), kScanBlock);
     if (got < 0) return failure(file->lastError());
     if (got == 0) break;
-    const char* p = buffer.get();
-    const char* end = p + got;
-    while (p < end) {
-      const char* stop = findLineEnd(p, end);
-      matcher.feed(p, static_cast<size_t>(stop - p));
-      if (stop == end) break;
-      if (matcher.endLine()) {
-        result = AddResult::Duplicate;
-        return 0;
-      }
-      p = stop + 1;
+    if (scanner.feed(buffer.get(), static_cast<size_t>(got))) {
+      result = AddResult::Duplicate;
+      return 0;
     }
     offset += static_cast<uint64_t>(got);
     const int cells = static_cast<int>(std::min<uint64_t>(offset / step, kBarCells));
     if (cells != drawn && progress) progress(drawn = cells);
   }
-  if (matcher.endLine()) result = AddResult::Duplicate;  // a last line without a line end
+  if (scanner.finish()) result = AddResult::Duplicate;  // a last line without a line end
   return 0;
 }
 
@@ -231,7 +168,7 @@ std::string dupKey(std::string_view text) {
   const size_t first = key.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   key = key.substr(first, key.find_last_not_of(' ') - first + 1);
-  std::erase_if(key, [](char c) { return kDupMarks.find(c) != std::string_view::npos; });
+  std::erase_if(key, [](char c) { return kDupKeyMarks.find(c) != std::string_view::npos; });
   return key;
 }
 
