@@ -191,7 +191,6 @@ void replyPipeline(RunState& state) {
     TraceGuard main2(state.trace, "Main2");
     run1(state);
     runBefore(state);
-    state.lines.reserve(state.message.lineCount);
 
     if (state.steal) stealAndCancel(state, true);
 

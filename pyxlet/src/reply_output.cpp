@@ -13,11 +13,17 @@ TemplateValues templateValues(const MessageData& m) {
   return v;
 }
 
+// The written lines are read only by the tag line manager's steal, which
+// opens in steal mode or in a section that adds a tag line; other runs need
+// not keep a second copy of a reply that may be large.
+bool linesWanted(RunState& state) { return state.steal || state.section().addTagLine; }
+
 }  // namespace
 
 ReplyOutput::ReplyOutput(RunState& state, std::string_view lineEnd)
     : state_(state),
       lineEnd_(lineEnd),
+      keepLines_(linesWanted(state)),
       template_(templateValues(state.message)),
       values_(macroValues(state)),
       macros_{values_, state.ui.term.clock(), state.dates, state.section().longDates, lineEnd_},
@@ -38,6 +44,7 @@ void ReplyOutput::begin() {
   out_.reset();
   out_.emplace(state_.messageFile(), state_.env.fileOps);
   state_.lines.clear();
+  if (keepLines_) state_.lines.reserve(state_.message.lineCount);
   pending_.clear();
 }
 
@@ -48,10 +55,11 @@ void ReplyOutput::print(std::string piece, bool lineEnd, std::string_view end) {
   std::optional<std::string> line = state_.replyWriter.process(std::move(piece), context_);
   if (line) {
     out_->write(*line);
-    pending_ += *line;
+    if (keepLines_) pending_ += *line;
   }
   if (!lineEnd || !line) return;
   out_->write(end);
+  if (!keepLines_) return;
   state_.lines.push_back({0, false, std::move(pending_)});
   pending_.clear();
 }
@@ -61,7 +69,7 @@ void ReplyOutput::write(std::string_view text, bool lineEnd) { print(std::string
 void ReplyOutput::restart() { begin(); }
 
 void ReplyOutput::commit() {
-  if (!pending_.empty()) state_.lines.push_back({0, false, std::move(pending_)});
+  if (keepLines_ && !pending_.empty()) state_.lines.push_back({0, false, std::move(pending_)});
   pending_.clear();
   if (!out_->ok() || !out_->commit()) runtimeError(state_, out_->error());
 }

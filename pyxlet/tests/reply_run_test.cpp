@@ -143,5 +143,25 @@ TEST(ReplyRun, AFidoNetReplyReformattedWithoutThePrompt) {
   EXPECT_TRUE(f.tempFiles().empty());
 }
 
+// The tag line manager's steal browses the reply as the copy stage wrote it
+// (without the template line): the run keeps those lines when its section
+// adds a tag line.
+TEST(ReplyRun, TheStealBrowsesTheLinesTheCopyStageWrote) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "true"), "",
+        "[NET]\r\nAskBefore=NO\r\nReformat=NO\r\nAddTagLine=YES\r\nAutoTag=NO\r\nTagFile=" + f.prog() +
+            "FRED.TAG\r\n");
+  writeFile(f.prog() + "FRED.TAG", "First tag\r\nSecond tag\r\n");
+  f.reply();
+  // S opens the steal on the quoted tag line; Up goes to the last line but
+  // one of the written reply, Up again to the one above; Esc leaves the
+  // steal and then the manager without a tag line.
+  EXPECT_EQ(f.run({"QV.MSG"}, "S<Up><Up><Esc><Esc>"), 0);
+  EXPECT_TRUE(f.shown("Quoted tag line here"));
+  EXPECT_TRUE(f.shown("Line eleven of the reply."));
+  EXPECT_TRUE(f.shown("Line ten of the reply."));
+  EXPECT_FALSE(f.shown("~TOJoe Bloggs"));
+}
+
 }  // namespace
 }  // namespace pyxlet

@@ -2,7 +2,8 @@
 // The new reply as the copy and reformat stages write it: every piece goes
 // through the run's reply line writer (tokens, greeting, high characters)
 // into a crash-safe rewrite of the message file, which is renamed over the
-// message once complete. The written lines become the run's message lines.
+// message once complete. The written lines become the run's message lines
+// when a later stage can read them (the tag line manager's steal).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ class ReplyOutput : public reform::LineWriter {
   void begin();
   RunState& state_;
   std::string lineEnd_;
+  bool keepLines_;
   std::string pending_;  // the line being written, for the run's message lines
   std::optional<platform::AtomicWriter> out_;
   // What the line writer reads of the run, made once.
