@@ -38,7 +38,10 @@ LineReader::LineReader(LineReader&& o) noexcept
       maxLength_(o.maxLength_),
       blockSize_(o.blockSize_),
       buffer_(std::move(o.buffer_)),
-      pos_(o.pos_),
+      size_(std::exchange(o.size_, 0)),
+      pos_(std::exchange(o.pos_, 0)),
+      lf_(o.lf_),
+      lfKnown_(std::exchange(o.lfKnown_, false)),
       eof_(o.eof_),
       failed_(o.failed_),
       pendingCr_(o.pendingCr_),
@@ -48,68 +51,78 @@ LineReader::LineReader(LineReader&& o) noexcept
 
 bool LineReader::fill() {
   pos_ = 0;
-  buffer_.clear();
+  size_ = 0;
+  lfKnown_ = false;
   if (eof_ || fd_ < 0) return false;
-  buffer_.resize(blockSize_);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(blockSize_);
   ssize_t n;
-  do n = ::read(fd_, buffer_.data(), buffer_.size());
+  do n = ::read(fd_, buffer_.get(), blockSize_);
   while (n < 0 && errno == EINTR);
   if (n <= 0) {
-    buffer_.clear();
     eof_ = true;
     failed_ = n < 0;
     return false;
   }
-  buffer_.resize(static_cast<size_t>(n));
+  size_ = static_cast<size_t>(n);
   return true;
 }
 
 std::optional<std::string> LineReader::next() {
   std::string line;
+  if (!next(line)) return std::nullopt;
+  return line;
+}
+
+bool LineReader::next(std::string& line) {
+  line.clear();
   bool any = false;  // whether this line consumed any byte
   auto finish = [&](LineEnd end) {
     lastEnd_ = end;
     if (firstEnd_ == LineEnd::None) firstEnd_ = end;
-    return std::optional<std::string>(std::move(line));
+    return true;
   };
   lastEnd_ = LineEnd::None;
   for (;;) {
-    if (pos_ >= buffer_.size() && !fill()) {
+    if (pos_ >= size_ && !fill()) {
       if (pendingCr_) {
         pendingCr_ = false;
         return finish(LineEnd::Cr);
       }
-      if (!any) return std::nullopt;
-      return line;  // the last line has no ending
+      return any;  // a last line without an ending, or the end
     }
+    const char* block = buffer_.get();
     if (pendingCr_) {  // the CR ended the previous block: is this its LF?
       pendingCr_ = false;
-      if (buffer_[pos_] != '\n') return finish(LineEnd::Cr);
+      if (block[pos_] != '\n') return finish(LineEnd::Cr);
       ++pos_;
       ++offset_;
       return finish(LineEnd::CrLf);
     }
-    const char* begin = buffer_.data() + pos_;
-    const char* end = buffer_.data() + buffer_.size();
-    const char* p = begin;
-    while (p < end && *p != '\n' && *p != '\r') ++p;
-    size_t n = static_cast<size_t>(p - begin);
+    // The line ends at the first CR or LF. The next LF of the block is kept,
+    // so that a block of lone CRs is not searched to its end for every line.
+    if (!lfKnown_ || lf_ < pos_) {
+      const void* lf = std::memchr(block + pos_, '\n', size_ - pos_);
+      lf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block) : size_;
+      lfKnown_ = true;
+    }
+    const void* cr = std::memchr(block + pos_, '\r', lf_ - pos_);
+    const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - block) : lf_;
+    const size_t n = stop - pos_;
     // Only up to maxLength is kept; the rest of a long line is skipped here,
     // block by block, so it never sits in memory.
-    if (line.size() < maxLength_) line.append(begin, std::min(n, maxLength_ - line.size()));
-    pos_ += n;
+    if (line.size() < maxLength_) line.append(block + pos_, std::min(n, maxLength_ - line.size()));
+    pos_ = stop;
     offset_ += n;
     if (n > 0) any = true;
-    if (p == end) continue;
-    any = true;
+    if (stop == size_) continue;
     ++pos_;
     ++offset_;
-    if (*p == '\n') return finish(LineEnd::Lf);
-    if (pos_ == buffer_.size()) {
+    if (block[stop] == '\n') return finish(LineEnd::Lf);
+    if (pos_ == size_) {
       pendingCr_ = true;
       continue;
     }
-    if (buffer_[pos_] != '\n') return finish(LineEnd::Cr);
+    if (block[pos_] != '\n') return finish(LineEnd::Cr);
     ++pos_;
     ++offset_;
     return finish(LineEnd::CrLf);

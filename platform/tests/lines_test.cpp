@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "alloc_tracker.hpp"
+#include "platform/clock.hpp"
 #include "test_support.hpp"
 
 namespace platform {
@@ -137,6 +138,60 @@ TEST_F(Lines, OpenFailsAndReadErrors) {
   EXPECT_FALSE(r.next());
   EXPECT_TRUE(r.failed());
   ::close(fd);
+}
+
+// The reading rules written plainly: a line ends at CR LF, LF or a lone CR;
+// a last line without an ending counts when it holds a byte; only the first
+// maxLength bytes of a line are kept.
+std::vector<Line> plainSplit(const std::string& in, size_t maxLength) {
+  std::vector<Line> out;
+  size_t at = 0;
+  while (at < in.size()) {
+    size_t end = at;
+    while (end < in.size() && in[end] != '\r' && in[end] != '\n') ++end;
+    std::string text = in.substr(at, std::min(end - at, maxLength));
+    if (end == in.size()) {
+      out.push_back({text, LineEnd::None});
+      break;
+    }
+    const bool crlf = in[end] == '\r' && end + 1 < in.size() && in[end + 1] == '\n';
+    out.push_back({text, crlf ? LineEnd::CrLf : in[end] == '\r' ? LineEnd::Cr : LineEnd::Lf});
+    at = end + (crlf ? 2 : 1);
+  }
+  return out;
+}
+
+// Generated files of short lines, long lines and runs of line-end bytes, read
+// with the reused line into blocks of many sizes, against the plain rules.
+TEST_F(Lines, GeneratedFilesAsThePlainRulesHaveThem) {
+  Random random(4711);
+  for (int i = 0; i < 400; ++i) {
+    std::string in;
+    const uint32_t pieces = random.below(60);
+    for (uint32_t k = 0; k < pieces; ++k) {
+      switch (random.below(6)) {
+        case 0: in += "\r\n"; break;
+        case 1: in += '\r'; break;
+        case 2: in += '\n'; break;
+        case 3: in += std::string(random.below(300), static_cast<char>('a' + random.below(26))); break;
+        default: in += std::string(random.below(5), 'x'); break;
+      }
+    }
+    writeFile("gen.txt", in);
+    const size_t block = 1 + random.below(random.below(2) ? 8 : 700);
+    const size_t max = random.below(3) ? LineReader::kUnlimited : random.below(20);
+    const std::vector<Line> expected = plainSplit(in, max);
+    int fd = ::open("gen.txt", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    LineReader r(fd, max, block);
+    std::vector<Line> got;
+    std::string line = "left over from before";
+    while (r.next(line)) got.push_back({line, r.lastEnd()});
+    ::close(fd);
+    ASSERT_EQ(got, expected) << "file " << i << ", block " << block << ", max " << max;
+    EXPECT_EQ(r.offset(), in.size());
+    EXPECT_TRUE(line.empty());
+  }
 }
 
 TEST(LineEndText, Table) {

@@ -3,6 +3,7 @@
 // lone CR, and tell which one they saw; writers use the ending they are given.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class LineReader {
   // The next line without its ending, or nothing at the end of the file. A
   // last line without an ending is returned (its ending is LineEnd::None).
   std::optional<std::string> next();
+  // The same into line (its memory is reused, so a loop over a file does not
+  // allocate per line); false at the end of the file.
+  bool next(std::string& line);
   // Ending of the line last returned by next().
   LineEnd lastEnd() const { return lastEnd_; }
   // The first ending seen in the file (None until one is seen).
@@ -51,8 +55,11 @@ class LineReader {
   bool ownsFd_ = false;
   size_t maxLength_;
   size_t blockSize_ = kBlockSize;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = 0;  // bytes of the block in buffer_
   size_t pos_ = 0;
+  size_t lf_ = 0;           // the next LF at or after pos_ (size_ when the block has none)
+  bool lfKnown_ = false;    // whether lf_ was found in this block
   bool eof_ = false;
   bool failed_ = false;
   bool pendingCr_ = false;  // a CR was the last byte of a block: an LF may follow
