@@ -1,6 +1,8 @@
 #include "pyxlet/high_ascii.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "pyxlet/trace.hpp"
@@ -54,32 +56,62 @@ char highBitCharacter(std::string_view highBit) {
   return highBit.front();
 }
 
-std::string transliterateHighAscii(std::string_view line, std::string_view highBit) {
+namespace {
+
+// Where the first byte above 127 stands, or the size when there is none:
+// eight bytes at a time, as most lines have none.
+size_t firstHighByte(std::string_view line) {
+  size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < line.size() && static_cast<uint8_t>(line[i]) < 128) ++i;
+  return i;
+}
+
+// Every replacement is plain ASCII, so replacing the first high character
+// again and again until none is left is the same as one pass that replaces
+// each in turn. The line only grows, so it is filled in place from its end.
+void transliterateInPlace(std::string& line, std::string_view highBit) {
+  const size_t first = firstHighByte(line);
+  if (first == line.size()) return;
   const char fallback = highBitCharacter(highBit);
-  std::string out;
-  out.reserve(line.size());
-  for (char c : line) {
+  size_t grown = line.size();
+  for (size_t i = first; i < line.size(); ++i) {
+    const auto code = static_cast<uint8_t>(line[i]);
+    if (code >= 128 && !kTable[code - 128].empty()) grown += kTable[code - 128].size() - 1;
+  }
+  size_t from = line.size();
+  line.resize(grown);
+  size_t to = grown;
+  while (from > first) {
+    const char c = line[--from];
     const auto code = static_cast<uint8_t>(c);
     if (code < 128) {
-      out += c;
+      line[--to] = c;
     } else if (std::string_view r = kTable[code - 128]; !r.empty()) {
-      out += r;
+      to -= r.size();
+      std::copy(r.begin(), r.end(), line.begin() + static_cast<std::ptrdiff_t>(to));
     } else {
-      out += fallback;
+      line[--to] = fallback;
     }
   }
+}
+
+}  // namespace
+
+std::string transliterateHighAscii(std::string_view line, std::string_view highBit) {
+  std::string out(line);
+  transliterateInPlace(out, highBit);
   return out;
 }
 
 void HighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit, Trace* trace) {
   std::optional<TraceGuard> guard;
   if (trace) guard.emplace(*trace, "HighAscii");
-  if (highAsciiAllowed) return;
-  for (char c : line)
-    if (static_cast<uint8_t>(c) > 127) {
-      line = transliterateHighAscii(line, highBit);
-      return;
-    }
+  if (!highAsciiAllowed) transliterateInPlace(line, highBit);
 }
 
 }  // namespace pyxlet

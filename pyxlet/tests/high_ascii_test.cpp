@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.hpp"
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,38 @@ TEST(HighAscii, AllowedHighCharactersStayAsTheyAre) {
   const std::string before = line;
   HighAscii(line, true, "");
   EXPECT_EQ(line, before);
+}
+
+// The rule as written: replace the first character above 127, then scan
+// again from the start of the changed line, until a scan finds none.
+std::string restartingRule(std::string line, char highBit) {
+  for (size_t at = 0; at < line.size(); ++at) {
+    const auto code = static_cast<unsigned char>(line[at]);
+    if (code < 128) continue;
+    line.replace(at, 1, withHighBit(kExpected[code - 128], highBit));
+    at = static_cast<size_t>(-1);  // the scan starts again from the first character
+  }
+  return line;
+}
+
+// Generated lines of every length (the eight-byte steps of the search for a
+// high byte, and their ends), dense and sparse in high bytes.
+TEST(HighAscii, GeneratedLinesAsTheRestartingRuleHasThem) {
+  platform::Random random(855);
+  for (int i = 0; i < 20000; ++i) {
+    const uint32_t length = random.below(40);
+    const uint32_t highShare = random.below(5);  // 0: none .. 4: every byte
+    std::string line;
+    for (uint32_t k = 0; k < length; ++k)
+      line += random.below(4) < highShare ? static_cast<char>(128 + random.below(128))
+                                          : static_cast<char>(random.below(128));
+    const std::string highBit = random.below(2) ? "" : "%";
+    const std::string expected = restartingRule(line, highBit.empty() ? '#' : '%');
+    std::string fast = line;
+    HighAscii(fast, false, highBit);
+    ASSERT_EQ(fast, expected) << "line of " << length << " bytes, case " << i;
+    ASSERT_EQ(transliterateHighAscii(line, highBit), expected) << "case " << i;
+  }
 }
 
 }  // namespace
