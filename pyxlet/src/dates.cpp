@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
-#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
@@ -49,82 +50,132 @@ int numericValue(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-// One of the six passes: the separator around the month abbreviation, the
-// first digits of the year it takes, how many year digits it reads, and the
-// delimiters that end the day and the year.
-struct Pass {
-  char separator;
-  std::string_view firstDigits;
-  int yearDigits;
-  std::string_view delimiters;
-};
-
 constexpr std::string_view kSetA = " =(),.:;'?/\\!><|+-[]\t\"";
 constexpr std::string_view kSetB = " +_=(),.:;'?\\!><|+-[]\t\"";
 
-using DelimiterTable = std::array<bool, 256>;
-constexpr DelimiterTable delimiterTable(std::string_view set) {
-  DelimiterTable t{};
+using ByteTable = std::array<bool, 256>;
+constexpr ByteTable byteTable(std::string_view set) {
+  ByteTable t{};
   for (char c : set) t[static_cast<uint8_t>(c)] = true;
   return t;
 }
-constexpr DelimiterTable kTableA = delimiterTable(kSetA);
-constexpr DelimiterTable kTableB = delimiterTable(kSetB);
+constexpr ByteTable kTableA = byteTable(kSetA);
+constexpr ByteTable kTableB = byteTable(kSetB);
+constexpr ByteTable kSeparators = byteTable(" -/");
 
-// The four-digit passes take 2000 .. 2099 besides 1yyy when they rewrite, so
-// that dates of this century become long dates too. A call that only notes
-// the slash style looks at 1yyy alone: otherwise the date that "@CDATE" has
-// just put in (05-Jan-2026) would be the first valid date and end the call
-// before a slash date of the same text is seen.
-constexpr Pass kPasses[] = {
-    {' ', "9", 2, kSetA}, {' ', "12", 4, kSetA}, {'-', "9", 2, kSetA},
-    {'-', "12", 4, kSetA}, {'/', "9", 2, kSetB}, {'/', "12", 4, kSetB},
+// One of the six passes: the separator around the month abbreviation, how
+// many year digits it reads, and the delimiters that end the day and the
+// year. The two-digit passes take a year that begins with 9; the four-digit
+// passes 1yyy, and when they rewrite also 2000 .. 2099, so that dates of this
+// century become long dates too. A call that only notes the slash style looks
+// at 1yyy alone: otherwise the date that "@CDATE" has just put in
+// (05-Jan-2026) would be the first valid date and end the call before a slash
+// date of the same text is seen.
+struct Pass {
+  char separator;
+  int yearDigits;
+  const ByteTable* delimiters;
 };
 
-enum class Outcome { Next, Rewritten, Stop };
+constexpr int kPassCount = 6;
+constexpr Pass kPasses[kPassCount] = {
+    {' ', 2, &kTableA}, {' ', 4, &kTableA}, {'-', 2, &kTableA},
+    {'-', 4, &kTableA}, {'/', 2, &kTableB}, {'/', 4, &kTableB},
+};
 
-std::string leftTrimmed(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return std::string(s.substr(i));
+// The pass whose pattern has this separator and first year digit, or -1.
+int passOf(unsigned char separator, unsigned char digit, bool longDates) {
+  const int base = separator == ' ' ? 0 : separator == '-' ? 2 : 4;
+  if (digit == '9') return base;
+  if (digit == '1' || (digit == '2' && longDates)) return base + 1;
+  return -1;
 }
 
-// Where the patterns of a pass stand in the line: for each month, the
-// places in line order, with the year digit each was found with. One scan
-// finds them all; the month loop of the pass then only walks these lists.
-// A place is kept as base + shift: a rewrite moves every place after it by
-// the same amount, so it only changes the shift.
-struct Place {
-  long long base;
-  char digit;
-};
-struct Places {
-  std::array<std::deque<Place>, 12> months;
-  long long shift = 0;
-  size_t at(const Place& p) const { return static_cast<size_t>(p.base + shift); }
-};
-
-int monthOf(std::string_view abbreviation) {
-  for (int m = 1; m <= 12; ++m)
-    if (kAbbreviations.substr(static_cast<size_t>(3 * m - 3), 3) == abbreviation) return m;
+// The month (1..12) whose English abbreviation the three bytes spell, or 0.
+int monthAt(const unsigned char* s) {
+  const uint32_t key = s[0] | s[1] << 8 | static_cast<uint32_t>(s[2]) << 16;
+  for (int m = 0; m < 12; ++m) {
+    const auto* a = reinterpret_cast<const unsigned char*>(kAbbreviations.data()) + 3 * m;
+    if (key == (a[0] | a[1] << 8 | static_cast<uint32_t>(a[2]) << 16)) return m + 1;
+  }
   return 0;
 }
 
-// The places of a pass whose pattern starts in [from, to), in line order.
-std::array<std::vector<size_t>, 12> findPlaces(const std::string& line, const Pass& pass, bool longDates,
-                                               size_t from, size_t to) {
-  std::array<std::vector<size_t>, 12> found;
-  for (size_t i = from; i < to && i + 6 <= line.size(); ++i) {
-    if (line[i] != pass.separator || line[i + 4] != pass.separator) continue;
-    const char digit = line[i + 5];
-    const bool taken = digit == pass.firstDigits[0] || (digit == '2' && longDates && pass.firstDigits.size() > 1 &&
-                                                        pass.firstDigits[1] == '2');
-    if (!taken) continue;
-    const int m = monthOf(std::string_view(line).substr(i + 1, 3));
-    if (m != 0) found[static_cast<size_t>(m - 1)].push_back(i);
+constexpr size_t kNone = std::string::npos;
+
+// Calls visit(i, pass, month) for every place i in [from, to) where a
+// pass's pattern stands (a separator, an abbreviation, the separator again,
+// a first year digit the pass takes), in line order, until visit returns
+// true. Sixteen places are ruled out at a time on the separators and the
+// digit; most lines have no place at all.
+template <typename Visit>
+void forEachPlace(const std::string& line, bool longDates, size_t from, size_t to, Visit visit) {
+  const auto* s = reinterpret_cast<const unsigned char*>(line.data());
+  const size_t n = line.size();
+  if (n < 6) return;
+  to = std::min(to, n - 5);
+  auto check = [&](size_t i) {
+    const unsigned char c = s[i];
+    if (!kSeparators[c] || s[i + 4] != c) return false;
+    const int pass = passOf(c, s[i + 5], longDates);
+    if (pass < 0) return false;
+    const int m = monthAt(s + i + 1);
+    return m != 0 && visit(i, pass, m);
+  };
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), dash = _mm_set1_epi8('-'), slash = _mm_set1_epi8('/');
+  const __m128i nine = _mm_set1_epi8('9'), one = _mm_set1_epi8('1'), two = _mm_set1_epi8('2');
+  for (; i + 16 <= to && i + 21 <= n; i += 16) {
+    const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+    const __m128i digit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 5));
+    const __m128i separator = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(at, blank), _mm_cmpeq_epi8(at, dash)),
+                                           _mm_cmpeq_epi8(at, slash));
+    const __m128i year = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(digit, nine), _mm_cmpeq_epi8(digit, one)),
+                                      _mm_cmpeq_epi8(digit, two));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(separator, year), _mm_cmpeq_epi8(at, after))));
+    for (; mask != 0; mask &= mask - 1)
+      if (check(i + static_cast<size_t>(__builtin_ctz(mask)))) return;
   }
+#endif
+  for (; i < to; ++i)
+    if (check(i)) return;
+}
+
+// Where a pass's pattern for each month first stands in the line.
+using FirstPlaces = std::array<size_t, 12>;
+
+// One scan of the line for the places of the passes from `fromPass` on: the
+// first place of every month in each pass. False when there is none.
+bool scanPlaces(const std::string& line, bool longDates, int fromPass, std::array<FirstPlaces, kPassCount>& first) {
+  bool any = false;
+  forEachPlace(line, longDates, 0, line.size(), [&](size_t i, int pass, int m) {
+    if (pass < fromPass) return false;
+    if (!any) {
+      for (auto& places : first) places.fill(kNone);
+      any = true;
+    }
+    size_t& at = first[static_cast<size_t>(pass)][static_cast<size_t>(m - 1)];
+    if (at == kNone) at = i;
+    return false;
+  });
+  return any;
+}
+
+// The first place in [from, to) of month m's pattern in the pass.
+size_t findPlace(const std::string& line, int pass, int m, bool longDates, size_t from, size_t to) {
+  size_t found = kNone;
+  forEachPlace(line, longDates, from, to, [&](size_t i, int p, int month) {
+    if (p != pass || month != m) return false;
+    found = i;
+    return true;
+  });
   return found;
 }
+
+enum class Outcome { Next, Rewritten, Stop };
 
 // A rewrite put `length` characters in place of [at, at + replaced).
 struct Edit {
@@ -133,42 +184,27 @@ struct Edit {
   size_t length = 0;
 };
 
-// The places after a rewrite: those before the end of the edit lie before
-// the search start or in the replaced text and are dropped, the edited
-// stretch is scanned again, and those of the untouched rest only move. A
-// rescan of the whole line after every rewrite made a line full of dates
-// quadratic.
-void updatePlaces(const std::string& line, const Pass& pass, bool longDates, const Edit& edit,
-                  Places& places) {
-  const size_t oldEnd = edit.at + edit.replaced;
-  for (auto& list : places.months)
-    while (!list.empty() && places.at(list.front()) < oldEnd) list.pop_front();
-  places.shift += static_cast<long long>(edit.length) - static_cast<long long>(edit.replaced);
-  const auto fresh = findPlaces(line, pass, longDates, edit.at < 5 ? 0 : edit.at - 5, edit.at + edit.length);
-  for (size_t m = 0; m < 12; ++m)
-    for (auto i = fresh[m].rbegin(); i != fresh[m].rend(); ++i)
-      places.months[m].push_front({static_cast<long long>(*i) - places.shift, line[*i + 5]});
-}
-
-// Whether any pass has a pattern in the line: most lines have none, and one
-// scan tells.
-bool anyPlace(const std::string& line, bool longDates) {
-  for (size_t i = 0; i + 6 <= line.size(); ++i) {
-    const char c = line[i];
-    if ((c != ' ' && c != '-' && c != '/') || line[i + 4] != c) continue;
-    const char digit = line[i + 5];
-    if ((digit == '9' || digit == '1' || (digit == '2' && longDates)) &&
-        monthOf(std::string_view(line).substr(i + 1, 3)) != 0)
-      return true;
+// " " and the decimal digits of a non-negative number.
+struct NumberText {
+  char text[24];
+  size_t size;
+  explicit NumberText(long value) {
+    char digits[20];
+    size_t n = 0;
+    do digits[n++] = static_cast<char>('0' + value % 10);
+    while ((value /= 10) > 0);
+    text[0] = ' ';
+    for (size_t k = 0; k < n; ++k) text[k + 1] = digits[n - 1 - k];
+    size = n + 1;
   }
-  return false;
-}
+  std::string_view view() const { return {text, size}; }
+};
 
 // The date whose pattern starts at index i.
-Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass& pass,
-                DateRun& run, bool longDates, size_t maxLength, Edit& edit) {
+Outcome convert(std::string& line, size_t i, int m, const Pass& pass, DateRun& run, bool longDates,
+                size_t maxLength, Edit& edit) {
   if (i == 0) return Outcome::Next;
-  const auto& table = pass.delimiters == kSetA ? kTableA : kTableB;
+  const ByteTable& table = *pass.delimiters;
   auto isDelimiter = [&](char c) { return table[static_cast<uint8_t>(c)]; };
 
   size_t dayStart = 0;
@@ -184,37 +220,76 @@ Outcome convert(std::string& line, size_t i, int m, char firstDigit, const Pass&
     year = 1900 + numericValue(std::string_view(line).substr(i + 5, 2));
   else if (pass.yearDigits == 4 && line.size() >= i + 9)
     year = numericValue(std::string_view(line).substr(i + 5, 4));
-  if (firstDigit == '2' && (year < 2000 || year > 2099)) return Outcome::Next;
+  if (line[i + 5] == '2' && pass.yearDigits == 4 && (year < 2000 || year > 2099)) return Outcome::Next;
 
   if (!DayOK(year, m, day)) return Outcome::Next;
   if (line[i + 4] == '/') run.slashStyle = true;
   if (!longDates) return Outcome::Stop;
 
   const int weekdayNumber = DayOfWeek(year, m, day);
-  const std::string weekday =
-      weekdayNumber >= 1 ? leftTrimmed(run.names.days[static_cast<size_t>(weekdayNumber - 1)]) : "";
-  const std::string& month = run.names.months[static_cast<size_t>(m - 1)];
-  const std::string dayText = " " + std::to_string(day);
-  const std::string yearText = " " + std::to_string(year);
+  std::string_view weekday;
+  if (weekdayNumber >= 1) {
+    weekday = run.names.days[static_cast<size_t>(weekdayNumber - 1)];
+    weekday.remove_prefix(std::min(weekday.find_first_not_of(' '), weekday.size()));
+  }
+  const std::string_view month = run.names.months[static_cast<size_t>(m - 1)];
   if (m == 5) {
     // "May" reads the same long and short: a weekday before it means the date
     // was rewritten already. (An empty name is found in any prefix but an empty one.)
     const std::string_view prefix = std::string_view(line).substr(0, dayStart);
-    const bool rewritten = weekday.empty() ? !prefix.empty() : prefix.find(weekday) != std::string::npos;
+    const bool rewritten = weekday.empty() ? !prefix.empty() : prefix.find(weekday) != std::string_view::npos;
     if (rewritten) return Outcome::Stop;
   }
   size_t yearEnd = i + 5;
   while (yearEnd < line.size() && !isDelimiter(line[yearEnd])) ++yearEnd;
-  const std::string date = run.names.monthDayYear
-                               ? weekday + ", " + month + dayText + "," + yearText
-                               : weekday + "," + dayText + " " + month + yearText;
+  const NumberText dayText(day), yearText(year);
+  // "Sunday, 21 January 1996" or "Sunday, January 21, 1996" (one more comma).
+  const size_t length =
+      weekday.size() + month.size() + dayText.size + yearText.size + (run.names.monthDayYear ? 3 : 2);
   // A name that holds a date of its own after the search start would be
   // rewritten again and again, the line growing without end: the line stops
   // growing at maxLength and the call ends there.
-  if (line.size() - (yearEnd - dayStart) + date.size() > maxLength) return Outcome::Stop;
-  line.replace(dayStart, yearEnd - dayStart, date);
-  edit = {dayStart, yearEnd - dayStart, date.size()};
+  const size_t replaced = yearEnd - dayStart;
+  if (line.size() - replaced + length > maxLength) return Outcome::Stop;
+  line.replace(dayStart, replaced, length, ' ');
+  char* out = line.data() + dayStart;
+  auto put = [&](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+  put(weekday);
+  if (run.names.monthDayYear) {
+    put(", "), put(month), put(dayText.view()), put(","), put(yearText.view());
+  } else {
+    put(","), put(dayText.view()), put(" "), put(month), put(yearText.view());
+  }
+  edit = {dayStart, replaced, length};
   return m == 5 ? Outcome::Stop : Outcome::Rewritten;
+}
+
+// The places after a rewrite, for every month the first one from the new
+// start: a place behind the edit only moves, the edited stretch can hold new
+// ones, a place inside the replaced text is gone and is looked for afresh.
+// Each month's search only ever goes forward, so a line full of dates stays
+// linear.
+void afterRewrite(const std::string& line, int pass, bool longDates, const Edit& edit, size_t start,
+                  FirstPlaces& next) {
+  const size_t oldEnd = edit.at + edit.replaced;
+  const size_t editedEnd = edit.at + edit.length;
+  FirstPlaces fresh;  // the first places of the edited stretch from start
+  fresh.fill(kNone);
+  forEachPlace(line, longDates, start, editedEnd, [&](size_t i, int p, int m) {
+    size_t& at = fresh[static_cast<size_t>(m - 1)];
+    if (p == pass && at == kNone) at = i;
+    return false;
+  });
+  for (size_t m = 0; m < 12; ++m) {
+    size_t& at = next[m];
+    if (fresh[m] != kNone) {
+      at = fresh[m];
+    } else if (at != kNone && at >= oldEnd) {
+      at = at - edit.replaced + edit.length;
+    } else if (at != kNone) {
+      at = findPlace(line, pass, static_cast<int>(m) + 1, longDates, std::max(start, editedEnd), line.size());
+    }
+  }
 }
 
 // Feeds every line of text to feed until it returns false.
@@ -353,33 +428,36 @@ bool DayOK(int year, int month, int day) {
 }
 
 void DateChange(std::string& line, DateRun& run, bool longDates) {
-  if (!anyPlace(line, longDates)) return;
+  std::array<FirstPlaces, kPassCount> first;
+  if (!scanPlaces(line, longDates, 0, first)) return;
   const size_t maxLength = 8 * line.size() + kLineGrowth;
-  for (const Pass& pass : kPasses) {
+  for (int pass = 0; pass < kPassCount; ++pass) {
     // From start, the first month (in calendar order) whose pattern is found,
     // at its first place; start moves past it, and the months are tried from
     // January again.
+    FirstPlaces next = first[static_cast<size_t>(pass)];
     size_t start = 0;
-    Places places;
-    const auto all = findPlaces(line, pass, longDates, 0, line.size());
-    for (size_t m = 0; m < 12; ++m)
-      for (size_t i : all[m]) places.months[m].push_back({static_cast<long long>(i), line[i + 5]});
+    bool changed = false;
     while (true) {
       int month = 0;
-      for (size_t m = 0; m < 12 && month == 0; ++m) {
-        auto& list = places.months[m];
-        while (!list.empty() && places.at(list.front()) < start) list.pop_front();
-        if (!list.empty()) month = static_cast<int>(m) + 1;
+      for (int m = 1; m <= 12 && month == 0; ++m) {
+        size_t& at = next[static_cast<size_t>(m - 1)];
+        if (at != kNone && at < start) at = findPlace(line, pass, m, longDates, start, line.size());
+        if (at != kNone) month = m;
       }
       if (month == 0) break;
-      const Place place = places.months[static_cast<size_t>(month - 1)].front();
-      const size_t at = places.at(place);
+      const size_t at = next[static_cast<size_t>(month - 1)];
       start = at + 1;
       Edit edit;
-      const Outcome outcome = convert(line, at, month, place.digit, pass, run, longDates, maxLength, edit);
+      const Outcome outcome = convert(line, at, month, kPasses[pass], run, longDates, maxLength, edit);
       if (outcome == Outcome::Stop) return;
-      if (outcome == Outcome::Rewritten) updatePlaces(line, pass, longDates, edit, places);
+      if (outcome == Outcome::Rewritten) {
+        afterRewrite(line, pass, longDates, edit, start, next);
+        changed = true;
+      }
     }
+    // A rewrite can take places of the later passes away or bring new ones.
+    if (changed && !scanPlaces(line, longDates, pass + 1, first)) return;
   }
 }
 
