@@ -91,7 +91,8 @@ void hello(std::string& line, ReplyWriterContext& c) {
 bool processTokens(std::string& line, ReplyWriterContext& c) {
   // Every token begins with "~" and the greeting directive with "@"; only an
   // Internet addressee is looked for in lines without them.
-  if (!c.values.internetAddress && line.find_first_of("~@") == std::string::npos) return true;
+  if (!c.values.internetAddress && line.find('~') == std::string::npos && line.find('@') == std::string::npos)
+    return true;
   const bool hadText = !line.empty();
   auto leftEmpty = [&] { return hadText && line.empty(); };
 
@@ -120,6 +121,11 @@ bool processTokens(std::string& line, ReplyWriterContext& c) {
 }
 
 std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWriterContext& c) {
+  if (!processInPlace(line, c)) return std::nullopt;
+  return line;
+}
+
+bool ReplyLineWriter::processInPlace(std::string& line, ReplyWriterContext& c) {
   std::optional<TraceGuard> guard;
   if (c.trace) guard.emplace(*c.trace, "PrntNr2");
   if (calls_ < INT16_MAX) ++calls_;  // only the first two calls matter
@@ -137,16 +143,16 @@ std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWrite
   }
   bool keep = true;
   if (!forwarded_ || (firstRule_ && secondRule_)) keep = processTokens(line, c);
-  if (!keep) return std::nullopt;
-  if (!c.reformat) return line;
+  if (!keep) return false;
+  if (!c.reformat) return true;
 
   static const std::string kQuoteRule = std::string(50, '-') + "QUOTE-";
   const size_t quote = line.find(kQuoteRule);
   if (static_cast<long>(line.size()) > c.rightMargin && quote != std::string::npos && c.rightMargin >= 6)
-    line = line.substr(0, static_cast<size_t>(c.rightMargin - 6)) + "QUOTE-";
-  if (line.empty() && previousEmpty_) return std::nullopt;
+    line.replace(static_cast<size_t>(c.rightMargin - 6), std::string::npos, "QUOTE-");
+  if (line.empty() && previousEmpty_) return false;
   previousEmpty_ = line.empty();
-  return line;
+  return true;
 }
 
 }  // namespace pyxlet

@@ -3,6 +3,10 @@
 //   reply-bench generate FILE [--mb N]   N MB (default 50) of reply lines, CR LF, fixed seed
 //   reply-bench write IN OUT             every line through DateChange (LONGDATES=YES) and
 //                                        the line writer (HIGHASCII=NO) into OUT
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +17,7 @@
 #include "platform/lines.hpp"
 #include "pyxlet/dates.hpp"
 #include "pyxlet/reply_writer.hpp"
+#include "pyxlet/trace.hpp"
 
 namespace {
 
@@ -48,10 +53,37 @@ int generate(const char* path, long mb) {
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// Blocks of output written with write(2), each write checked.
+class Output {
+ public:
+  explicit Output(int fd) : fd_(fd) { buffer_.reserve(kBlock + 4096); }
+  void put(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kBlock) flush();
+  }
+  bool flush() {
+    for (size_t at = 0; at < buffer_.size();) {
+      const ssize_t n = ::write(fd_, buffer_.data() + at, buffer_.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return ok_ = false;
+      at += static_cast<size_t>(n);
+    }
+    buffer_.clear();
+    return ok_;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr size_t kBlock = 1 << 18;
+  int fd_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
 int write(const char* in, const char* outName) {
   auto reader = platform::LineReader::open(in);
-  std::FILE* out = std::fopen(outName, "wb");
-  if (!reader || !out) return 1;
+  const int fd = ::open(outName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!reader || fd < 0) return 1;
   pyxlet::TemplateValues values;
   values.addressee = "Ann Smith";
   values.firstName = "Ann";
@@ -61,16 +93,20 @@ int write(const char* in, const char* outName) {
   platform::FakeClock clock({2026, 12, 24, 4}, 0);
   pyxlet::DateRun dates;
   pyxlet::ExpandContext macros{macroValues, clock, dates, true};
-  pyxlet::ReplyWriterContext context{values, false, 72, false, "", "/nonexistent/", macros, {}, {}, nullptr};
+  // The writer records itself in the run's trace, as the copy stage has it.
+  pyxlet::Trace trace;
+  pyxlet::ReplyWriterContext context{values, false, 72, false, "", "/nonexistent/", macros, {}, {}, &trace};
   pyxlet::ReplyLineWriter writer;
-  while (auto line = reader->next()) {
-    pyxlet::DateChange(*line, dates, true);
-    if (auto outLine = writer.process(std::move(*line), context)) {
-      *outLine += "\r\n";
-      if (std::fwrite(outLine->data(), 1, outLine->size(), out) != outLine->size()) return 1;
-    }
+  Output out(fd);
+  std::string line;
+  while (reader->next(line) && out.ok()) {
+    pyxlet::DateChange(line, dates, true);
+    if (!writer.processInPlace(line, context)) continue;
+    out.put(line);
+    out.put(platform::lineEndText(reader->lastEnd()));
   }
-  return std::fclose(out) == 0 ? 0 : 1;
+  const bool ok = !reader->failed() && out.flush();
+  return ::close(fd) == 0 && ok ? 0 : 1;
 }
 
 }  // namespace

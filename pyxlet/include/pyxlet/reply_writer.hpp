@@ -54,6 +54,8 @@ class ReplyLineWriter {
  public:
   // The line as it is to be written, or nothing when it is left out.
   std::optional<std::string> process(std::string line, ReplyWriterContext& context);
+  // The same on the line in place: true when it is to be written.
+  bool processInPlace(std::string& line, ReplyWriterContext& context);
 
  private:
   int16_t calls_ = 0;
