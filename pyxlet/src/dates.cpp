@@ -148,20 +148,21 @@ void forEachPlace(const std::string& line, bool longDates, size_t from, size_t t
 using FirstPlaces = std::array<size_t, 12>;
 
 // One scan of the line for the places of the passes from `fromPass` on: the
-// first place of every month in each pass. False when there is none.
-bool scanPlaces(const std::string& line, bool longDates, int fromPass, std::array<FirstPlaces, kPassCount>& first) {
-  bool any = false;
+// first place of every month in each pass. Returns the passes that have a
+// place, one bit each (none, for most lines).
+unsigned scanPlaces(const std::string& line, bool longDates, int fromPass,
+                    std::array<FirstPlaces, kPassCount>& first) {
+  unsigned passes = 0;
   forEachPlace(line, longDates, 0, line.size(), [&](size_t i, int pass, int m) {
     if (pass < fromPass) return false;
-    if (!any) {
-      for (auto& places : first) places.fill(kNone);
-      any = true;
-    }
-    size_t& at = first[static_cast<size_t>(pass)][static_cast<size_t>(m - 1)];
+    FirstPlaces& places = first[static_cast<size_t>(pass)];
+    if (!(passes & 1u << pass)) places.fill(kNone);
+    passes |= 1u << pass;
+    size_t& at = places[static_cast<size_t>(m - 1)];
     if (at == kNone) at = i;
     return false;
   });
-  return any;
+  return passes;
 }
 
 // The first place in [from, to) of month m's pattern in the pass.
@@ -429,9 +430,11 @@ bool DayOK(int year, int month, int day) {
 
 void DateChange(std::string& line, DateRun& run, bool longDates) {
   std::array<FirstPlaces, kPassCount> first;
-  if (!scanPlaces(line, longDates, 0, first)) return;
+  unsigned passes = scanPlaces(line, longDates, 0, first);
+  if (passes == 0) return;
   const size_t maxLength = 8 * line.size() + kLineGrowth;
   for (int pass = 0; pass < kPassCount; ++pass) {
+    if (!(passes & 1u << pass)) continue;
     // From start, the first month (in calendar order) whose pattern is found,
     // at its first place; start moves past it, and the months are tried from
     // January again.
@@ -457,7 +460,7 @@ void DateChange(std::string& line, DateRun& run, bool longDates) {
       }
     }
     // A rewrite can take places of the later passes away or bring new ones.
-    if (changed && !scanPlaces(line, longDates, pass + 1, first)) return;
+    if (changed && (passes = scanPlaces(line, longDates, pass + 1, first)) == 0) return;
   }
 }
 

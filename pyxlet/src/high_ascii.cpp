@@ -86,18 +86,26 @@ void transliterateInPlace(std::string& line, std::string_view highBit) {
   size_t from = line.size();
   line.resize(grown);
   size_t to = grown;
-  while (from > first) {
+  auto single = [&](uint8_t code) {
+    const std::string_view r = kTable[code - 128];
+    return r.empty() ? fallback : r.front();
+  };
+  // From the end while the line still has to open up; once the write and
+  // read positions meet, every replacement before them is one character.
+  while (to > from) {
     const char c = line[--from];
     const auto code = static_cast<uint8_t>(c);
     if (code < 128) {
       line[--to] = c;
-    } else if (std::string_view r = kTable[code - 128]; !r.empty()) {
+    } else if (std::string_view r = kTable[code - 128]; r.size() > 1) {
       to -= r.size();
       std::copy(r.begin(), r.end(), line.begin() + static_cast<std::ptrdiff_t>(to));
     } else {
-      line[--to] = fallback;
+      line[--to] = single(code);
     }
   }
+  for (size_t i = first; i < from; ++i)
+    if (const auto code = static_cast<uint8_t>(line[i]); code >= 128) line[i] = single(code);
 }
 
 }  // namespace
