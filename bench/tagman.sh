@@ -11,7 +11,9 @@
 #                                       and the append of a new line (the file is
 #                                       cut back to its old length between runs)
 #   LC_ALL=C grep -c -F -i TEXT FILE    the plain search for the same text
-# and prints both, the ratio (goal <= 1.5), then End and Left paging as the
+#   dd bs=128K FILE to /dev/null        the read alone (the copy out of the page
+#                                       cache that both pay): the floor
+# and prints them, the ratio (goal <= 1.5), then End and Left paging as the
 # manager pages (goal under 50 ms each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +48,7 @@ timed() {  # wall time of one run of the command, after the file is cut back
 
 ours=("${pin[@]}" "$tool" chkadd "$file" "$text")
 peer=("${pin[@]}" env LC_ALL=C grep -c -F -i "$text" "$file")
+floor=("${pin[@]}" dd if="$file" of=/dev/null bs=128K status=none)
 
 echo "== sanity run"
 "${ours[@]}" | sed 's/^/   /'
@@ -54,9 +57,16 @@ echo "== sanity run"
 truncate -s "$size" "$file"
 [ "$("${peer[@]}" || true)" = 0 ] || { echo "grep finds the new text in the generated file" >&2; exit 1; }
 
-echo "== timing ($runs runs each, median wall time, one CPU)"
-t_ours=$(for _ in $(seq "$runs"); do timed "${ours[@]}"; done | median)
-t_peer=$(for _ in $(seq "$runs"); do timed "${peer[@]}"; done | median)
+echo "== timing ($runs runs each, taken in turns, median wall time, one CPU)"
+: >"$work/ours" >"$work/peer" >"$work/floor"
+for _ in $(seq "$runs"); do  # in turns, so a change of load meets all three alike
+  timed "${ours[@]}" >>"$work/ours"
+  timed "${peer[@]}" >>"$work/peer"
+  timed "${floor[@]}" >>"$work/floor"
+done
+t_ours=$(median <"$work/ours")
+t_peer=$(median <"$work/peer")
+t_floor=$(median <"$work/floor")
 truncate -s "$size" "$file"
 
 echo "== paging (End, then Left up to 1000 times)"
@@ -69,5 +79,7 @@ echo "date:          $(date -u '+%Y-%m-%d %H:%M UTC'), nproc $(nproc), $(uname -
 echo "data:          $size bytes, $(wc -l <"$file") lines"
 printf 'chkadd:        %.3f s\n' "$t_ours"
 printf 'grep -c -F -i: %.3f s\n' "$t_peer"
+printf 'read floor:    %.3f s   (dd bs=128K, the copy alone)\n' "$t_floor"
 printf 'ratio:         %.2f   (goal <= 1.5)\n' "$(echo "$t_ours / $t_peer" | bc -l)"
 echo "paging:        $pages   (goal under 50 ms each)"
+echo "load average:  $(cut -d' ' -f1-3 /proc/loadavg)"

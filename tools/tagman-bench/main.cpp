@@ -3,7 +3,7 @@
 //
 //   tagman-bench chkadd FILE TEXT   the duplicate check over the whole file and
 //                                   the append of TEXT (as Ins does); prints the
-//                                   outcome and the time in s
+//                                   outcome, the time in s and the scan kernel
 //   tagman-bench paging FILE [--steps K]   End (the last ten) and then K times
 //                                   Left (default 1000, or up to the rest start),
 //                                   each a page read as the manager makes it;
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "pyxlet/tag_dup_scan.hpp"
 #include "pyxlet/tag_file.hpp"
 #include "pyxlet/tag_manager_edit.hpp"
 #include "pyxlet/tag_manager_page.hpp"
@@ -46,7 +47,9 @@ int chkadd(const char* path, const char* text) {
   const char* result = outcome.result == pyxlet::AddResult::Added       ? "added"
                        : outcome.result == pyxlet::AddResult::Duplicate ? "duplicate"
                                                                          : "failed";
-  std::printf("chkadd %s seconds %.4f peak_rss_kb %ld\n", result, ms / 1000, peakRssKb());
+  const pyxlet::ScanKernel kernel = pyxlet::bestScanKernel();
+  const char* kernelName = kernel == pyxlet::ScanKernel::Avx2 ? "avx2" : kernel == pyxlet::ScanKernel::Sse2 ? "sse2" : "plain";
+  std::printf("chkadd %s seconds %.4f peak_rss_kb %ld kernel %s\n", result, ms / 1000, peakRssKb(), kernelName);
   return outcome.result == pyxlet::AddResult::Failed ? 1 : 0;
 }
 
