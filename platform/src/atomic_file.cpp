@@ -168,6 +168,12 @@ bool AtomicWriter::writeOut(const char* p, size_t left) {
   return true;
 }
 
+void AtomicWriter::startWriteback() {
+  if (!ok() || fd_ < 0) return;
+  // Only what has reached the file; the range 0, 0 means "all of it".
+  (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool AtomicWriter::commit() {
   if (!ok()) return false;
   if (committed_ || fd_ < 0) {

@@ -135,6 +135,8 @@ size_t sortNameInto(std::string_view record, bool onSurname, char* out) {
 // Records read at a time for the keys: 192 KiB, whole pages, small enough to
 // stay in the processor's cache while the keys are taken out.
 constexpr size_t kBlockRecords = 256;
+// Bytes of the sorted book after which its write-back to the disk is started.
+constexpr size_t kWritebackBytes = size_t{4} << 20;
 // Records read by one scattered read when writing (the system's limit of parts).
 constexpr size_t kScatterRecords = 1024;
 
@@ -231,9 +233,14 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
         return false;
       }
     }
-    if (!out.write(std::string_view(window.data, (hi - lo) * adr::kRecordSize))) {
-      errno = out.error();
-      return false;
+    // In pieces, each sent on to the disk while the next is written.
+    const size_t bytes = (hi - lo) * adr::kRecordSize;
+    for (size_t at = 0; at < bytes; at += kWritebackBytes) {
+      if (!out.write(std::string_view(window.data + at, std::min(kWritebackBytes, bytes - at)))) {
+        errno = out.error();
+        return false;
+      }
+      out.startWriteback();
     }
   }
   return true;

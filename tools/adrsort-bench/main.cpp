@@ -4,12 +4,13 @@
 //                                             seed, every byte the sort does not own random)
 //                                             and DIR/KEYS.TXT, the same sort keys as text
 //                                             lines (spaces as "_") for the peer tool
-//   adrsort-bench sort DIR [--surname] [--no-fsync]
+//   adrsort-bench sort DIR [--surname] [--no-fsync] [--window MiB]
 //                                             sorts DIR/QV.ADR once; prints the status, the
 //                                             time in ms and the peak resident set size;
 //                                             --no-fsync (neither for the book nor for
 //                                             the change marker's state file) shows
-//                                             what the disk flush costs
+//                                             what the disk flush costs; --window
+//                                             sets the sorted records held at a time
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: adrsort-bench generate DIR [--records N] | sort DIR [--surname] [--no-fsync]\n");
+  std::fprintf(stderr, "usage: adrsort-bench generate DIR [--records N] | sort DIR [--surname] [--no-fsync] [--window MiB]\n");
   return 2;
 }
 
@@ -58,13 +59,14 @@ int generate(const std::string& dir, long records) {
   return std::fclose(book) == 0 && std::fclose(keys) == 0 ? 0 : 1;
 }
 
-int sortOnce(const std::string& dir, bool surname, bool noFsync) {
+int sortOnce(const std::string& dir, bool surname, bool noFsync, long windowMiB) {
   if (::chdir(dir.c_str()) != 0) return 1;
   pyxlet::SortOptions options;
   if (noFsync) options.ops.fsync = options.ops.syncDirectory = [](int) { return 0; };
   platform::ChangeMarker marker(dir + "/PYXLET.CHG", options.ops);
   options.onSurname = surname;
   options.marker = &marker;
+  if (windowMiB > 0) options.windowBytes = static_cast<size_t>(windowMiB) << 20;
   const auto start = std::chrono::steady_clock::now();
   const pyxlet::SortResult r = pyxlet::sortAddress("QV.ADR", options);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -88,12 +90,14 @@ int main(int argc, char** argv) {
   }
   if (mode == "sort") {
     bool surname = false, noFsync = false;
+    long windowMiB = 0;
     for (int i = 3; i < argc; ++i) {
       if (std::strcmp(argv[i], "--surname") == 0) surname = true;
+      else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) windowMiB = std::strtol(argv[++i], nullptr, 10);
       else if (std::strcmp(argv[i], "--no-fsync") == 0) noFsync = true;
       else return usage();
     }
-    return sortOnce(dir, surname, noFsync);
+    return sortOnce(dir, surname, noFsync, windowMiB);
   }
   return usage();
 }

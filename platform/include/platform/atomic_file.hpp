@@ -56,6 +56,11 @@ class AtomicWriter {
   bool commit();
   const std::string& targetPath() const { return target_; }
 
+  // Asks the system to start writing what has been written so far to the
+  // disk, without waiting, so that the fsync of the commit has less left to
+  // wait for. Only a hint: a failure shows at the commit.
+  void startWriteback();
+
   // From now on (call it before the first write) the writer hashes the bytes
   // as they go out, so that the change marker of the new file can be stamped
   // without reading it again (ChangeMarker::clear with the hasher).
