@@ -54,6 +54,7 @@ FileOps FileOps::system() {
   ops.close = [](int fd) { return ::close(fd); };
   ops.rename = [](const char* from, const char* to) { return ::rename(from, to); };
   ops.syncDirectory = [](int fd) { return ::fsync(fd); };
+  ops.startWriteback = [](int fd) { return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); };
   return ops;
 }
 
@@ -170,8 +171,9 @@ bool AtomicWriter::writeOut(const char* p, size_t left) {
 
 void AtomicWriter::startWriteback() {
   if (!ok() || fd_ < 0) return;
-  // Only what has reached the file; the range 0, 0 means "all of it".
-  (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (!flush()) return;
+  // The range 0, 0 means all of the file.
+  (void)(ops_.startWriteback ? ops_.startWriteback(fd_) : ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
 }
 
 bool AtomicWriter::commit() {

@@ -8,8 +8,9 @@
 //                                             sorts DIR/QV.ADR once; prints the status, the
 //                                             time in ms and the peak resident set size;
 //                                             --no-fsync (neither for the book nor for
-//                                             the change marker's state file) shows
-//                                             what the disk flush costs; --window
+//                                             the change marker's state file, and no
+//                                             early write-back) shows what the disk
+//                                             flush costs; --window
 //                                             sets the sorted records held at a time
 #include <sys/resource.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ int generate(const std::string& dir, long records) {
 int sortOnce(const std::string& dir, bool surname, bool noFsync, long windowMiB) {
   if (::chdir(dir.c_str()) != 0) return 1;
   pyxlet::SortOptions options;
-  if (noFsync) options.ops.fsync = options.ops.syncDirectory = [](int) { return 0; };
+  if (noFsync) options.ops.fsync = options.ops.syncDirectory = options.ops.startWriteback = [](int) { return 0; };
   platform::ChangeMarker marker(dir + "/PYXLET.CHG", options.ops);
   options.onSurname = surname;
   options.marker = &marker;

@@ -28,6 +28,9 @@ struct FileOps {
   // The fsync of the directory after the rename (its result is not used);
   // empty: fsync.
   std::function<int(int fd)> syncDirectory;
+  // Starts the write-back of a file without waiting (AtomicWriter::startWriteback);
+  // empty: sync_file_range.
+  std::function<int(int fd)> startWriteback;
   static FileOps system();
   // The same, but the rename refuses a target that exists (EEXIST), for a
   // file that must be created whole and never replace one that appeared
@@ -56,9 +59,9 @@ class AtomicWriter {
   bool commit();
   const std::string& targetPath() const { return target_; }
 
-  // Asks the system to start writing what has been written so far to the
-  // disk, without waiting, so that the fsync of the commit has less left to
-  // wait for. Only a hint: a failure shows at the commit.
+  // Passes on what the writer holds and asks the system to start writing the
+  // file to the disk, without waiting, so that the fsync of the commit has
+  // less left to wait for. Only a hint: a failure shows at the commit.
   void startWriteback();
 
   // From now on (call it before the first write) the writer hashes the bytes
