@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dup_rule_reference.hpp"
 #include "pyxlet/tag_dup_scan.hpp"
 #include "pyxlet/tag_file.hpp"
 #include "pyxlet/tag_manager_edit.hpp"
@@ -16,20 +17,8 @@
 namespace pyxlet {
 namespace {
 
-// The rule as written: lines end at CR LF, LF or a lone CR, a last line
-// without a line end counts; a line longer than a tag line can be is never
-// a duplicate, one shorter than the key is passed over.
 bool referenceHasDuplicate(std::string_view file, const std::string& key) {
-  size_t at = 0;
-  while (at < file.size()) {
-    const size_t end = file.find_first_of("\r\n", at);
-    const std::string_view line = file.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    if (line.size() >= key.size() && line.size() <= kMaxTagLineLength && dupKey(line) == key) return true;
-    if (end == std::string_view::npos) break;
-    at = end + 1;
-    if (file[end] == '\r' && at < file.size() && file[at] == '\n') ++at;
-  }
-  return false;
+  return testing_rule::hasDuplicateLine(file, key);
 }
 
 // How the block sizes of a run are chosen.
