@@ -3,6 +3,26 @@
 #include "platform/ascii.hpp"
 
 namespace pyxlet {
+
+// The line in capitals, made only when a search needs it: most lines hold
+// none of the characters that the searches in capitals begin with.
+class LineInCapitals {
+ public:
+  explicit LineInCapitals(std::string_view line) : line_(line) {}
+  std::string_view get() {
+    if (!made_) {
+      text_ = platform::upperAscii(line_);
+      made_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  std::string_view line_;
+  std::string text_;
+  bool made_ = false;
+};
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -11,10 +31,12 @@ std::string_view from(std::string_view text, size_t at) {
   return at < text.size() ? text.substr(at) : std::string_view();
 }
 
-std::string leftTrimmed(std::string_view text) {
+std::string_view leftTrimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
-  return first == npos ? std::string() : std::string(text.substr(first));
+  return first == npos ? std::string_view() : text.substr(first);
 }
+
+bool has(std::string_view text, char c) { return text.find(c) != npos; }
 
 std::string trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
@@ -42,14 +64,19 @@ MessageScan::MessageScan(MessageData& data, std::span<const Section> sections, S
   data_.templateLines.clear();
 }
 
-void MessageScan::quotedTagLine(std::string_view line, std::string_view upper) {
-  size_t at = line.find(".!. ");
-  if (at == npos) at = line.find("... ");
-  if (at == npos) {
+// Every pattern is looked for only in a line that holds its first
+// character (one memchr), which gives the same hits.
+void MessageScan::quotedTagLine(std::string_view line, LineInCapitals& upper) {
+  const bool dot = has(line, '.');
+  const bool dash = has(line, '-');
+  size_t at = dot ? line.find(".!. ") : npos;
+  if (at == npos && dot) at = line.find("... ");
+  if (at == npos && dash) {
     at = line.find("-!- ");
     if (at != npos) {
       const bool blankRest = from(line, at + 4).find_first_not_of(' ') == npos;
-      if (blankRest || contains(upper, "WILDMAIL") || contains(upper, "CROSSPOINT") || contains(upper, "MARROWIND"))
+      if (blankRest || contains(upper.get(), "WILDMAIL") || contains(upper.get(), "CROSSPOINT") ||
+          contains(upper.get(), "MARROWIND"))
         at = npos;
     }
   }
@@ -61,22 +88,26 @@ void MessageScan::quotedTagLine(std::string_view line, std::string_view upper) {
       data_.quotedTag = std::string(text);
     lastTagLine_ = data_.lineCount;
   }
-  if (size_t p = line.find("..{S'f} "); p != npos) data_.quotedTag = leftTrimmed(from(line, p + 7));
+  if (!dot && !dash && !has(line, 'Q') && !has(line, '\xFE') && !has(line, '+')) return;
+  if (size_t p = dot ? line.find("..{S'f} ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 7));
   if (size_t p = line.find("QF2 "); p != npos) data_.quotedTag = leftTrimmed(from(line, p + 3));
-  if (contains(upper, " \xFE OLX ")) {
+  if (has(line, '\xFE') && contains(upper.get(), " \xFE OLX ")) {
     const size_t mark = line.find('\xFE', 6);
     data_.quotedTag = std::string(from(line, mark == npos ? 1 : mark + 2));
   }
-  if (contains(upper, "-- SHANUF")) {
+  if (dash && contains(upper.get(), "-- SHANUF")) {
     if (size_t p = previous_.find(" * "); early(p)) data_.quotedTag = std::string(from(previous_, p + 3));
   }
-  if (contains(upper, ".!. TAGLINER ") || contains(upper, "... TAGLINER ")) data_.quotedTag = previous_;
-  if (contains(upper, " +-- CHIME")) {
+  if (dot && (contains(upper.get(), ".!. TAGLINER ") || contains(upper.get(), "... TAGLINER ")))
+    data_.quotedTag = previous_;
+  if (has(line, '+') && contains(upper.get(), " +-- CHIME")) {
     if (size_t p = previous_.find(" +- "); early(p)) data_.quotedTag = std::string(from(previous_, p + 4));
   }
 }
 
-void MessageScan::tokens(std::string_view line, std::string_view upper) {
+void MessageScan::tokens(std::string_view line, LineInCapitals& capitals) {
+  if (!has(line, '~')) return;  // every token begins with "~"
+  const std::string_view upper = capitals.get();
   bool read = false;
   if (size_t at = upper.find("~TO"); at != npos && data_.addressee.empty()) {
     const std::string candidate = valueAfter(line, at, 3, " ~");
@@ -114,17 +145,19 @@ void MessageScan::tokens(std::string_view line, std::string_view upper) {
 }
 
 void MessageScan::feed(std::string_view line) {
-  const std::string upper = platform::upperAscii(line);
+  LineInCapitals upper(line);
   ++data_.lineCount;
 
-  if (contains(line, "---BEGIN PGP SIGNATURE-----")) data_.pgpSignature = true;
-  if (contains(line, "---BEGIN PGP MESSAGE-----")) data_.pgpMessage = true;
-  if (contains(line, "---BEGIN PGP PUBLIC KEY BLOCK-----")) data_.pgpKey = true;
-  if (contains(upper, ">PGP-COLLAR<")) data_.pgpCollar = true;
+  if (has(line, '-')) {
+    if (contains(line, "---BEGIN PGP SIGNATURE-----")) data_.pgpSignature = true;
+    if (contains(line, "---BEGIN PGP MESSAGE-----")) data_.pgpMessage = true;
+    if (contains(line, "---BEGIN PGP PUBLIC KEY BLOCK-----")) data_.pgpKey = true;
+    if (has(line, '>') && contains(upper.get(), ">PGP-COLLAR<")) data_.pgpCollar = true;
+  }
 
   quotedTagLine(line, upper);
 
-  const std::string lead = leftTrimmed(line);
+  const std::string_view lead = leftTrimmed(line);
   if (lead.starts_with(".!. ") || lead.starts_with("* Origin:") || line.starts_with("--- Marrowind "))
     data_.noTail = false;
 
@@ -139,7 +172,7 @@ void MessageScan::feed(std::string_view line) {
   }
 
   if (!data_.forwarded || (data_.firstRule && data_.secondRule)) tokens(line, upper);
-  previous_ = std::string(line);
+  previous_.assign(line);
 }
 
 void MessageScan::finish() {

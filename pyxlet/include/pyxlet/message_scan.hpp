@@ -23,6 +23,8 @@ struct ScanHooks {
   std::function<void()> subjectHasGt;
 };
 
+class LineInCapitals;
+
 class MessageScan {
  public:
   // Starts a pass: the line count is 0 and the no-tail flag set; the rest of
@@ -33,8 +35,8 @@ class MessageScan {
   void finish();
 
  private:
-  void quotedTagLine(std::string_view line, std::string_view upper);
-  void tokens(std::string_view line, std::string_view upper);
+  void quotedTagLine(std::string_view line, LineInCapitals& upper);
+  void tokens(std::string_view line, LineInCapitals& upper);
 
   MessageData& data_;
   std::span<const Section> sections_;
