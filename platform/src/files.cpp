@@ -23,6 +23,27 @@ std::string existingOrWritten(std::string_view name) {
   return toPosixSeparators(name);
 }
 
+// Copies the rest of src into dst inside the kernel (no round trip through
+// this process's memory). Returns 0 when done, -1 when the kernel cannot do
+// it for these files before anything was copied (the caller then reads and
+// writes), else the errno of the failure.
+int copyInKernel(int src, int dst) {
+  bool copied = false;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(src, nullptr, dst, nullptr, size_t{1} << 30, 0);
+    if (n > 0) {
+      copied = true;
+      continue;
+    }
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    if (!copied && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
+                    errno == EBADF || errno == ETXTBSY))
+      return -1;
+    return errno;
+  }
+}
+
 int openRetry(const std::string& path, int flags, mode_t mode = 0666) {
   int fd;
   do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
@@ -316,8 +337,12 @@ int copyFile(int mode, std::string_view source, std::string_view target) {
     return fail(err);
   };
 
-  std::vector<char> block(kCopyBlock);
-  uint64_t remaining = same ? static_cast<uint64_t>(sst.st_size) : UINT64_MAX;
+  // A new or replaced target (never an append to the file itself) is copied
+  // by the kernel where it can.
+  int inKernel = mode == 2 ? -1 : copyInKernel(src->fd(), fd);
+  if (inKernel > 0) return undo(inKernel);
+  std::vector<char> block(inKernel == 0 ? 0 : kCopyBlock);
+  uint64_t remaining = inKernel == 0 ? 0 : same ? static_cast<uint64_t>(sst.st_size) : UINT64_MAX;
   while (remaining > 0) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, block.size()));
     long n = src->read(block.data(), want);

@@ -94,8 +94,10 @@ bool setFileTime(std::string_view name, std::time_t when);
 // The numbers are the operating system's (dosSystemErrorFromErrno: 2 file not
 // found, 5 access denied, 101 disk write error, ...), as DOS's copy service
 // stored them; errno is left set to the failure, so a caller that reports in
-// the BASIC numbering can use dosErrorFromErrno(errno). Data moves in blocks of
-// at most 65534 bytes. On failure a target created or replaced by modes 0 and
+// the BASIC numbering can use dosErrorFromErrno(errno). A created or replaced
+// target is copied inside the kernel (copy_file_range) where the file systems
+// allow it; otherwise, and when appending, data moves in blocks of at most
+// 65534 bytes. On failure a target created or replaced by modes 0 and
 // 1 is removed and an appended target is cut back to its old size, so no
 // half-copied file is ever mistaken for a good one. Copying a file onto itself
 // leaves it alone (mode 0) or appends its old content once (mode 2).
