@@ -45,6 +45,16 @@ std::string realTarget(const std::string& target) {
   return target;
 }
 
+// Makes a rename in the directory durable. The new content is in place by
+// then and the old one cannot come back, so a failure here is not reported.
+void syncDirectory(const std::string& dir, const FileOps& ops) {
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)(ops.syncDirectory ? ops.syncDirectory(dfd) : ::fsync(dfd));
+    ::close(dfd);
+  }
+}
+
 }  // namespace
 
 FileOps FileOps::system() {
@@ -200,14 +210,27 @@ bool AtomicWriter::commit() {
   if (ops_.rename(temp_.c_str(), target_.c_str()) != 0) return failWith(errno);
   temp_.clear();
   committed_ = true;
-  // Makes the rename itself durable. The new content is in place by now and
-  // the old one cannot come back, so a failure here is not reported.
-  int dfd = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    (void)(ops_.syncDirectory ? ops_.syncDirectory(dfd) : ::fsync(dfd));
-    ::close(dfd);
-  }
+  syncDirectory(directoryOf(target_), ops_);
   return true;
+}
+
+int renameOverDurably(std::string_view from, std::string_view to, FileOps ops) {
+  const auto source = resolveExisting(from);
+  if (!source) return ENOENT;
+  const std::string target = resolveForCreate(to);
+  int fd;
+  do fd = ::open(source->c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  int r;
+  do r = ops.fsync(fd);
+  while (r != 0 && errno == EINTR);
+  const int syncErr = r != 0 ? (errno ? errno : EIO) : 0;
+  (void)ops.close(fd);  // opened for reading: nothing of the data depends on it
+  if (syncErr != 0) return syncErr;
+  if (ops.rename(source->c_str(), target.c_str()) != 0) return errno ? errno : EIO;
+  syncDirectory(directoryOf(target), ops);
+  return 0;
 }
 
 int replaceFile(std::string_view target, std::string_view content, FileOps ops) {

@@ -238,5 +238,48 @@ TEST_F(Atomic, FaultsLeaveTargetUntouched) {
   }
 }
 
+// The safety copy taking the reply's place: its data is flushed before the
+// rename, and a failed flush or rename leaves both files as they were.
+TEST_F(Atomic, RenameOverDurablyFlushesTheSourceFirst) {
+  struct Row {
+    const char* name;
+    Fault fault;
+    int expected;
+  };
+  const Row rows[] = {
+      {"no fault", {"", 0, 0}, 0},
+      {"flush fails", {"fsync", 1, EIO}, EIO},
+      {"rename fails", {"rename", 1, EXDEV}, EXDEV},
+      {"close fails (read only, no harm)", {"close", 1, EIO}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    writeFile("PYXLET.ORG", "the export\r\n");
+    writeFile("QV.MSG", "the processed reply\r\n");
+    std::vector<std::string> calls;
+    FileOps ops = r.fault.call.empty() ? FileOps::system() : faulty(r.fault);
+    FileOps recorded = ops;
+    recorded.fsync = [&, ops](int fd) {
+      calls.push_back("fsync");
+      return ops.fsync(fd);
+    };
+    recorded.rename = [&, ops](const char* from, const char* to) {
+      calls.push_back("rename");
+      return ops.rename(from, to);
+    };
+    EXPECT_EQ(renameOverDurably("pyxlet.org", "qv.msg", recorded), r.expected);
+    if (r.expected == 0) {
+      EXPECT_EQ(readFile("QV.MSG"), "the export\r\n");
+      EXPECT_EQ(entries(), (std::vector<std::string>{"QV.MSG"}));
+      EXPECT_EQ(calls, (std::vector<std::string>{"fsync", "rename"}));
+    } else {
+      EXPECT_EQ(readFile("QV.MSG"), "the processed reply\r\n");
+      EXPECT_EQ(readFile("PYXLET.ORG"), "the export\r\n");
+    }
+  }
+  ::unlink("PYXLET.ORG");
+  EXPECT_EQ(renameOverDurably("PYXLET.ORG", "QV.MSG"), ENOENT);
+}
+
 }  // namespace
 }  // namespace platform

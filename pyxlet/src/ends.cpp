@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/atomic_file.hpp"
 #include "platform/change_marker.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime_error.hpp"
@@ -83,8 +84,10 @@ void cancel(RunState& state, CancelReason reason) {
     if (reason != CancelReason::User && state.editorRan) rescue = keepRescueCopy(state);
     const std::string& reply = state.messageFile();
     if (!reply.empty() && platform::fileExists(kOriginalCopy) == 1 && platform::fileExists(reply) == 1) {
-      // Rename over: at no moment is the reply missing.
-      if (!platform::renameFile(kOriginalCopy, reply)) runtimeError(state, errno);
+      // Rename over: at no moment is the reply missing. The safety copy is
+      // written without a flush when it is made (most runs never need it);
+      // it reaches the disk here, before it takes the reply's name.
+      if (int err = platform::renameOverDurably(kOriginalCopy, reply, state.env.fileOps)) runtimeError(state, err);
     }
     if (platform::fileExists(kBackupFile) == 1 && !platform::deleteFile(kBackupFile)) runtimeError(state, errno);
     state.inEditorCharset.clear();  // the files left are in code page 437 again

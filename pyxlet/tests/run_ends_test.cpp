@@ -2,6 +2,9 @@
 // files left in the mail reader's directory.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "pyxlet/ends.hpp"
 #include "run_test_support.hpp"
 
@@ -51,6 +54,73 @@ TEST(RunEnds, CancelFromInsideTheEditorRestoresTheExportAndTypesN) {
   EXPECT_EQ(readFile(f.at("PYXLET.CAN")), cancelFileText());
   EXPECT_EQ(f.stuffed, "N");
   for (const char* gone : {"PYXLET.ORG", "QUORV.BAK", "PYXLET.SAV"}) EXPECT_FALSE(exists(f.at(gone))) << gone;
+  EXPECT_TRUE(f.tempFiles().empty());
+}
+
+// The file behind a descriptor, for recording what a call was made on.
+std::string nameOf(int fd) {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename().string();
+}
+
+// A reply with every kind of byte the safety copy must keep: NUL, a lone CR,
+// a lone LF, high characters, and a last line without an end.
+const std::string kOddReply = std::string("~TAGnet ~TOJoe\r\nA\0B\rC\xFF\xB0\n\x01kludge\r\n", 33) + "last";
+
+TEST(RunEnds, CancelFlushesTheSafetyCopyBeforeItTakesTheReplysPlace) {
+  RunFixture f;
+  std::vector<std::string> calls;
+  platform::FileOps sys = platform::FileOps::system();
+  f.fileOps.fsync = [&](int fd) {
+    calls.push_back("fsync " + nameOf(fd));
+    return sys.fsync(fd);
+  };
+  f.fileOps.rename = [&](const char* from, const char* to) {
+    calls.push_back("rename " + std::filesystem::path(from).filename().string() + " " +
+                    std::filesystem::path(to).filename().string());
+    return sys.rename(from, to);
+  };
+  f.ini(f.script("edit.sh", "echo changed >> \"$1\"; echo one line > PYXLET.CAN"));
+  f.reply(kOddReply);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 1);
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kOddReply);
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "fsync PYXLET.ORG");
+  EXPECT_EQ(calls.back(), "rename PYXLET.ORG QV.MSG");
+  for (const char* gone : {"PYXLET.ORG", "QUORV.BAK"}) EXPECT_FALSE(exists(f.at(gone))) << gone;
+  EXPECT_TRUE(f.tempFiles().empty());
+}
+
+// When the safety copy cannot be flushed it does not take the reply's place:
+// the cancel's own failure is reported and both files stay.
+TEST(RunEnds, CancelWhoseSafetyCopyCannotBeFlushedKeepsBoth) {
+  RunFixture f;
+  platform::FileOps sys = platform::FileOps::system();
+  f.fileOps.fsync = [&](int fd) {
+    if (nameOf(fd) == "PYXLET.ORG") return errno = EIO, -1;
+    return sys.fsync(fd);
+  };
+  f.ini(f.script("edit.sh", "echo changed >> \"$1\"; echo one line > PYXLET.CAN"));
+  f.reply(kOddReply);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 1);
+  EXPECT_EQ(readFile(f.at("PYXLET.ORG")), kOddReply);
+  EXPECT_NE(readFile(f.at("QV.MSG")), kOddReply);
+  EXPECT_TRUE(f.shown("Error... 57"));
+}
+
+// A safety copy that cannot be made (a directory has its name) is a run-time
+// error before any stage: the trap's box, the editor, then the cancel, which
+// leaves the export as it was.
+TEST(RunEnds, FailedSafetyCopyIsARunTimeErrorAndTheExportStays) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "true"));
+  f.reply(kOddReply);
+  std::filesystem::create_directory(f.at("PYXLET.ORG"));
+  EXPECT_EQ(f.run({"QV.MSG"}, "xx"), 1);
+  EXPECT_TRUE(f.shown("Sorry, an error occurred:"));
+  EXPECT_EQ(readFile(f.at("QV.MSG")), kOddReply);
+  EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+  EXPECT_FALSE(exists(f.at("QUORV.BAK")));
   EXPECT_TRUE(f.tempFiles().empty());
 }
 

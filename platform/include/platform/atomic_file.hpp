@@ -86,6 +86,14 @@ class AtomicWriter {
   bool committed_ = false;
 };
 
+// Puts a finished file in another's place crash-safely: `from` (resolved
+// without regard to case) is flushed to the disk first, so that a crash
+// cannot leave `to` naming a file whose data never reached it, then renamed
+// over `to`, then the directory is flushed. Returns 0 or the errno of the
+// failure; when the flush fails nothing is renamed. The names are taken as
+// renameFile takes them (a link named `to` is replaced, not followed).
+int renameOverDurably(std::string_view from, std::string_view to, FileOps ops = FileOps::system());
+
 // Writes the whole content crash-safely; returns 0 or the errno of the failure.
 int replaceFile(std::string_view target, std::string_view content, FileOps ops = FileOps::system());
 
