@@ -71,6 +71,7 @@ void MessageScan::quotedTagLine(std::string_view line, LineInCapitals& upper) {
   const bool dash = has(line, '-');
   size_t at = dot ? line.find(".!. ") : npos;
   if (at == npos && dot) at = line.find("... ");
+  const bool dotMark = at != npos;  // ".!. " or "... " somewhere in the line
   if (at == npos && dash) {
     at = line.find("-!- ");
     if (at != npos) {
@@ -95,12 +96,12 @@ void MessageScan::quotedTagLine(std::string_view line, LineInCapitals& upper) {
     const size_t mark = line.find('\xFE', 6);
     data_.quotedTag = std::string(from(line, mark == npos ? 1 : mark + 2));
   }
-  if (dash && contains(upper.get(), "-- SHANUF")) {
+  if (dash && contains(line, "-- ") && contains(upper.get(), "-- SHANUF")) {
     if (size_t p = previous_.find(" * "); early(p)) data_.quotedTag = std::string(from(previous_, p + 3));
   }
-  if (dot && (contains(upper.get(), ".!. TAGLINER ") || contains(upper.get(), "... TAGLINER ")))
+  if (dotMark && (contains(upper.get(), ".!. TAGLINER ") || contains(upper.get(), "... TAGLINER ")))
     data_.quotedTag = previous_;
-  if (has(line, '+') && contains(upper.get(), " +-- CHIME")) {
+  if (contains(line, " +-- ") && contains(upper.get(), " +-- CHIME")) {
     if (size_t p = previous_.find(" +- "); early(p)) data_.quotedTag = std::string(from(previous_, p + 4));
   }
 }

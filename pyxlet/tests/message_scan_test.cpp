@@ -194,5 +194,110 @@ TEST(SafeName, NoPathEscapesTheDirectory) {
   for (const Row& r : rows) EXPECT_EQ(safeFileName(r.in), r.out) << r.in;
 }
 
+// The quoted tag line, PGP and tail rules written out plainly (every search
+// on every line, the line in capitals made each time), as the reference for
+// the scan, which skips searches that cannot hit.
+struct PlainRules {
+  MessageData d;
+  std::string previous;
+  size_t lastTagLine = 0;
+
+  static std::string upperOf(std::string_view t) {
+    std::string u(t);
+    for (char& c : u)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+  }
+  static std::string_view from(std::string_view t, size_t at) { return at < t.size() ? t.substr(at) : ""; }
+  static std::string lead(std::string_view t) {
+    const size_t f = t.find_first_not_of(' ');
+    return f == std::string::npos ? "" : std::string(t.substr(f));
+  }
+  static bool has(std::string_view t, std::string_view p) { return t.find(p) != std::string::npos; }
+  static bool early(size_t at) { return at != std::string::npos && at < 10; }
+
+  void feed(std::string_view line) {
+    const std::string upper = upperOf(line);
+    ++d.lineCount;
+    if (has(line, "---BEGIN PGP SIGNATURE-----")) d.pgpSignature = true;
+    if (has(line, "---BEGIN PGP MESSAGE-----")) d.pgpMessage = true;
+    if (has(line, "---BEGIN PGP PUBLIC KEY BLOCK-----")) d.pgpKey = true;
+    if (has(upper, ">PGP-COLLAR<")) d.pgpCollar = true;
+    size_t at = line.find(".!. ");
+    if (at == std::string::npos) at = line.find("... ");
+    if (at == std::string::npos) {
+      at = line.find("-!- ");
+      if (at != std::string::npos && (from(line, at + 4).find_first_not_of(' ') == std::string::npos ||
+                                      has(upper, "WILDMAIL") || has(upper, "CROSSPOINT") || has(upper, "MARROWIND")))
+        at = std::string::npos;
+    }
+    if (early(at)) {
+      const std::string text(from(line, at + 4));
+      d.quotedTag = lastTagLine != 0 && lastTagLine + 1 == d.lineCount ? d.quotedTag + "/n" + text : text;
+      lastTagLine = d.lineCount;
+    }
+    if (size_t p = line.find("..{S'f} "); p != std::string::npos) d.quotedTag = lead(from(line, p + 7));
+    if (size_t p = line.find("QF2 "); p != std::string::npos) d.quotedTag = lead(from(line, p + 3));
+    if (has(upper, " \xFE OLX ")) {
+      const size_t mark = line.find('\xFE', 6);
+      d.quotedTag = std::string(from(line, mark == std::string::npos ? 1 : mark + 2));
+    }
+    if (has(upper, "-- SHANUF"))
+      if (size_t p = previous.find(" * "); early(p)) d.quotedTag = std::string(from(previous, p + 3));
+    if (has(upper, ".!. TAGLINER ") || has(upper, "... TAGLINER ")) d.quotedTag = previous;
+    if (has(upper, " +-- CHIME"))
+      if (size_t p = previous.find(" +- "); early(p)) d.quotedTag = std::string(from(previous, p + 4));
+    const std::string l = lead(line);
+    if (l.starts_with(".!. ") || l.starts_with("* Origin:") || line.starts_with("--- Marrowind ")) d.noTail = false;
+    previous = std::string(line);
+  }
+};
+
+// Messages of lines made from the pieces the rules look for (in both cases,
+// at every place, cut short, side by side), from a fixed seed: the scan
+// finds what the plain rules find.
+TEST(MessageScan, AgreesWithThePlainRulesOnGeneratedMessages) {
+  const char* pieces[] = {".!. ", "... ", "-!- ", "..{S'f} ", "QF2 ", " \xFE OLX ", "\xFE", "-- Shanuf",
+                          "-- SHANUF", ".!. Tagliner ", "... TAGLINER ", " +-- Chime", " +- ", " * ",
+                          "---BEGIN PGP SIGNATURE-----", "---BEGIN PGP MESSAGE-----",
+                          "---BEGIN PGP PUBLIC KEY BLOCK-----", ">pgp-collar<", "WildMail", "Crosspoint",
+                          "marrowind", "* Origin:", "--- Marrowind ", "  ", " ", "x", "Tag", ".", "-", "+",
+                          "!", "Q", "F2", "--", ">", "<"};
+  const size_t count = sizeof pieces / sizeof pieces[0];
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  int compared = 0;
+  for (int message = 0; message < 3000; ++message) {
+    std::vector<std::string> lines;
+    const int n = 1 + static_cast<int>(next() % 8);
+    for (int i = 0; i < n; ++i) {
+      std::string line;
+      const int parts = static_cast<int>(next() % 5);
+      for (int k = 0; k < parts; ++k) {
+        std::string piece = pieces[next() % count];
+        if (next() % 4 == 0) piece = piece.substr(0, next() % (piece.size() + 1));  // cut short
+        line += piece;
+      }
+      lines.push_back(line);
+    }
+    PlainRules plain;
+    for (const std::string& l : lines) plain.feed(l);
+    const MessageData d = scan(lines);
+    std::string shown;
+    for (const std::string& l : lines) shown += "[" + l + "]";
+    EXPECT_EQ(d.quotedTag, plain.d.quotedTag) << shown;
+    EXPECT_EQ(d.noTail, plain.d.noTail) << shown;
+    EXPECT_EQ(d.pgpSignature, plain.d.pgpSignature) << shown;
+    EXPECT_EQ(d.pgpMessage, plain.d.pgpMessage) << shown;
+    EXPECT_EQ(d.pgpKey, plain.d.pgpKey) << shown;
+    EXPECT_EQ(d.pgpCollar, plain.d.pgpCollar) << shown;
+    compared += !plain.d.quotedTag.empty() || plain.d.anyPgp() || !plain.d.noTail;
+  }
+  EXPECT_GE(compared, 1500) << "most generated messages hit some rule";
+}
+
 }  // namespace
 }  // namespace pyxlet
