@@ -40,6 +40,9 @@ std::pair<std::string, size_t> directiveName(std::string_view rest) {
   size_t lead = 0;
   while (lead < rest.size() && rest[lead] == ' ') ++lead;
   std::string_view word = rest.substr(lead);
+  // Trimmed at the end too before the cut: trailing blanks alone do not
+  // make the blank rule win over the "," and ":" rules.
+  word = word.substr(0, word.find_last_not_of(' ') + 1);
   size_t cut = word.find(' ');
   if (cut == std::string_view::npos) cut = word.find(',');
   if (cut == std::string_view::npos) cut = word.find(':');

@@ -177,6 +177,7 @@ TEST_F(HelloTest, GreetingInPlaceOfTheDirective) {
       {"any case, text around kept", "x @hello= HI.TXT rest", "Hi @F,", "x Hi Ann, rest", "HI.TXT"},
       {"the default when the chooser keeps it", "@HELLO=HI.TXT", std::nullopt, "Hi Ann,", "HI.TXT"},
       {"name cut at a comma without a blank", "@HELLO=HI.TXT,x", "Yo", "Yo,x", "HI.TXT"},
+      {"trailing blanks do not count as the blank to cut at", "@HELLO=HI.TXT:x  ", "Yo", "Yo:x  ", "HI.TXT"},
       {"Escape removes the directive and the name", "@HELLO=HI.TXT", "", std::nullopt, "HI.TXT"},
       {"Escape keeps the rest", "@HELLO=HI.TXT rest", "", " rest", "HI.TXT"},
       {"quoted", "AS> @HELLO=HI.TXT", "x", "AS> @HELLO=HI.TXT", ""},
