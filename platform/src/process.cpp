@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,7 +12,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
+
+extern char** environ;
 
 #include "platform/dos_error.hpp"
 #include "platform/path.hpp"
@@ -42,7 +46,73 @@ bool isExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// Starts argv[0] (a path, or with searchPath a name looked up on PATH as
+// execvp does) with the child's signals as a shell's would be: SIGINT,
+// SIGQUIT, SIGPIPE and SIGCHLD at their defaults, the parent's mask without
+// the SIGCHLD block. posix_spawn starts the child without copying the parent's
+// memory and reports a failed exec as its result. Returns 0 or the errno.
+int spawn(const std::vector<std::string>& args, bool searchPath, const sigset_t& childMask, pid_t& pid) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawnattr_t attr;
+  if (int err = ::posix_spawnattr_init(&attr)) return err;
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : kDefaultInChild) sigaddset(&defaults, sig);
+  int err = ::posix_spawnattr_setsigdefault(&attr, &defaults);
+  if (!err) err = ::posix_spawnattr_setsigmask(&attr, &childMask);
+  if (!err) err = ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  if (!err)
+    err = searchPath ? ::posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ)
+                     : ::posix_spawn(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attr);
+  return err;
+}
+
+// Words that a POSIX shell reads as something other than a program to run.
+constexpr std::string_view kShellWords[] = {
+    // reserved words
+    "!", "{", "}", "case", "do", "done", "elif", "else", "esac", "fi", "for", "function", "if", "in", "select",
+    "then", "time", "until", "while", "[[", "]]",
+    // builtins of sh (dash) and bash
+    ".", ":", "[", "alias", "bg", "bind", "break", "builtin", "caller", "cd", "chdir", "command", "compgen",
+    "complete", "compopt", "continue", "declare", "dirs", "disown", "echo", "enable", "eval", "exec", "exit",
+    "export", "false", "fc", "fg", "getopts", "hash", "help", "history", "jobs", "kill", "let", "local",
+    "logout", "mapfile", "popd", "printf", "pushd", "pwd", "read", "readarray", "readonly", "return", "set",
+    "shift", "shopt", "source", "suspend", "test", "times", "trap", "true", "type", "typeset", "ulimit",
+    "umask", "unalias", "unset", "wait"};
+
+// Characters that mean nothing to the shell inside a word.
+bool plainCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_./,:+@%^-").find(c) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::vector<std::string> plainCommandWords(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : command) {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else if (plainCharacter(c)) {
+      word += c;
+    } else {
+      return {};  // quotes, expansions, redirections, tabs, bytes above 127, ...
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  if (words.empty()) return {};
+  const std::string& first = words.front();
+  if (first.find('/') == std::string::npos) {
+    for (std::string_view w : kShellWords)
+      if (first == w) return {};
+  }
+  return words;
+}
 
 CommandResult runCommand(std::string_view command) {
   const char* comspec = env("COMSPEC");
@@ -55,18 +125,19 @@ CommandResult runCommand(std::string_view command) {
     args.emplace_back("-c");
     args.emplace_back(command);
   }
-  std::string program = args[0];
+  std::string& program = args[0];
   if (program.find_first_of("/\\") == std::string::npos) {
     if (std::string found = findProgram(program); !found.empty()) program = found;
   } else if (auto r = resolveExisting(program)) {
     program = *r;
   }
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int pipefd[2];
-  if (::pipe2(pipefd, O_CLOEXEC) != 0) return startFailure(errno);
+  // A plain command (a program and its arguments, nothing the shell would
+  // read differently) runs without the shell between: /bin/sh -c would only
+  // look it up on PATH and exec it. Anything else, and a program that cannot
+  // be started so, goes through the shell as it always did, which then
+  // reports as it reports.
+  std::vector<std::string> direct;
+  if (!comspec && !command.empty() && env("PATH")) direct = plainCommandWords(command);
 
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
@@ -85,34 +156,13 @@ CommandResult runCommand(std::string_view command) {
   };
 
   std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    // Child: only async-signal-safe calls from here on.
-    ::close(pipefd[0]);
-    struct sigaction dfl = {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    for (int sig : kDefaultInChild) ::sigaction(sig, &dfl, nullptr);
-    ::sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-    ::execv(program.c_str(), argv.data());
-    int err = errno;
-    ssize_t ignored = ::write(pipefd[1], &err, sizeof err);
-    (void)ignored;
-    ::_exit(127);
-  }
-  int forkErr = errno;
-  ::close(pipefd[1]);
-  if (pid < 0) {
-    ::close(pipefd[0]);
+  pid_t pid = -1;
+  int err = direct.empty() ? -1 : spawn(direct, true, oldMask, pid);
+  if (err != 0) err = spawn(args, false, oldMask, pid);
+  if (err != 0) {
     restore();
-    return startFailure(forkErr);
+    return startFailure(err);
   }
-
-  int execErr = 0;
-  ssize_t n;
-  do n = ::read(pipefd[0], &execErr, sizeof execErr);
-  while (n < 0 && errno == EINTR);
-  ::close(pipefd[0]);
 
   int wstatus = 0;
   pid_t w;
@@ -120,7 +170,6 @@ CommandResult runCommand(std::string_view command) {
   while (w < 0 && errno == EINTR);
   restore();
 
-  if (n == static_cast<ssize_t>(sizeof execErr)) return startFailure(execErr);
   CommandResult result;
   if (w == pid) {
     if (WIFEXITED(wstatus)) result.exitCode = WEXITSTATUS(wstatus);

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -127,6 +129,95 @@ TEST_F(Process, ParentIgnoresInterruptOnlyWhileTheChildRuns) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   ::sigaction(SIGQUIT, nullptr, &after);
   EXPECT_NE(after.sa_handler, SIG_IGN);
+}
+
+// Which commands are started without the shell, and as which words: every
+// row that the shell would read as more than one program with arguments
+// keeps the shell.
+TEST(PlainCommandWords, OnlyWhatTheShellWouldRunAsOneProgram) {
+  using Words = std::vector<std::string>;
+  struct Row {
+    const char* command;
+    Words words;
+  };
+  const Row rows[] = {
+      {"/usr/bin/true QV.MSG", {"/usr/bin/true", "QV.MSG"}},
+      {"  nano   QV.MSG  -x ", {"nano", "QV.MSG", "-x"}},
+      {"/opt/ed-2.1/bin/ed QUORV.BAK QV.MSG +10 -s,x:y@z%^", {"/opt/ed-2.1/bin/ed", "QUORV.BAK", "QV.MSG", "+10", "-s,x:y@z%^"}},
+      {"/usr/bin/true", {"/usr/bin/true"}},
+      {"/bin/true QV.MSG", {"/bin/true", "QV.MSG"}},  // a path is never a builtin
+      {"", {}},
+      {"   ", {}},
+      {"true QV.MSG", {}},  // builtins and reserved words stay the shell's
+      {"echo hi", {}},
+      {"cd /tmp", {}},
+      {"exec nano", {}},
+      {"if", {}},
+      {"! nano", {}},
+      {"{ nano", {}},
+      {". script", {}},
+      {"[ -e x ]", {}},
+      {"nano 'QV.MSG'", {}},  // quotes
+      {"nano \"QV.MSG\"", {}},
+      {"nano QV\\.MSG", {}},
+      {"nano $HOME/x", {}},  // expansions
+      {"nano `x`", {}},
+      {"nano ~/x", {}},
+      {"nano *.MSG", {}},
+      {"nano QV.MS?", {}},
+      {"nano [Q]V.MSG", {}},
+      {"nano QV.MSG > out", {}},  // redirections, pipes, lists
+      {"nano < in", {}},
+      {"nano | cat", {}},
+      {"nano; ls", {}},
+      {"nano & ls", {}},
+      {"(nano)", {}},
+      {"EDITOR=x nano", {}},  // an assignment
+      {"nano # comment", {}},
+      {"nano\tQV.MSG", {}},  // a tab, a line break
+      {"nano\nls", {}},
+      {"nano caf\xc3\xa9", {}},  // bytes above 127
+      {"nano a{b,c}", {}},
+      {"nano !1", {}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(plainCommandWords(r.command), r.words) << "'" << r.command << "'";
+}
+
+// A plain command run without the shell does what the shell would make of it.
+TEST_F(Process, PlainCommandsRunAsTheShellWouldRunThem) {
+  EnvVar noComspec("COMSPEC", nullptr);
+  writeScript("show.sh", "echo \"$0|$1|$2\" > args.txt\nexit 6");
+  CommandResult res = runCommand(abs("show.sh") + " QV.MSG -x");
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.exitCode, 6);
+  EXPECT_EQ(readFile("args.txt"), abs("show.sh") + "|QV.MSG|-x\n");
+
+  // A bare name is found on PATH.
+  std::filesystem::create_directory("bin");
+  writeScript("bin/myedit", "echo \"$1\" > bare.txt");
+  {
+    EnvVar path("PATH", (abs("bin") + ":/usr/bin:/bin").c_str());
+    EXPECT_EQ(runCommand("myedit QV.MSG").exitCode, 0);
+    EXPECT_EQ(readFile("bare.txt"), "QV.MSG\n");
+  }
+
+  // What cannot be started directly goes through the shell, which runs a
+  // script without "#!" itself and reports a missing program with 127.
+  writeFile("noshebang", "echo ran > ran.txt\n");
+  ASSERT_EQ(::chmod("noshebang", 0755), 0);
+  res = runCommand(abs("noshebang"));
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(readFile("ran.txt"), "ran\n");
+  res = runCommand(abs("missing-program") + " 2>/dev/null");
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.exitCode, 127);
+  res = runCommand(abs("missing-program"));
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.exitCode, 127);
+  writeFile("not-executable", "#!/bin/sh\nexit 0\n");
+  res = runCommand(abs("not-executable"));
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.exitCode, 126);
 }
 
 TEST_F(Process, FindProgram) {

@@ -2,6 +2,7 @@
 // Running a command through the command interpreter, as the DOS programs did.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,9 +24,20 @@ struct CommandResult {
 // the child starts with SIGINT, SIGQUIT, SIGPIPE and SIGCHLD at their defaults.
 // An interpreter named without a separator is looked up on PATH. Status 3
 // when it cannot be started (no such program, not executable, out of
-// processes); the child's exec errno comes back through a close-on-exec pipe.
-// The caller handles the terminal (endwin before, repaint after).
+// processes), from the errno of the failed start. Without COMSPEC, a command
+// that plainCommandWords takes apart is started directly (looked up on PATH
+// as the shell looks it up), which is what /bin/sh -c would do with it; when
+// that start fails the command goes through /bin/sh -c after all, so every
+// failure is reported as before. The caller handles the terminal (endwin
+// before, repaint after).
 CommandResult runCommand(std::string_view command);
+
+// The words of a command that a POSIX shell would run as one program with
+// arguments and nothing else: only letters, digits and "_./,:+@%^-" in words
+// separated by spaces, and a first word that is no reserved word or builtin
+// of sh or bash (unless it is a path). Empty when the shell has more to do
+// (quotes, expansions, redirections, assignments, several commands, ...).
+std::vector<std::string> plainCommandWords(std::string_view command);
 
 // Finds a program named without a separator on PATH; a name with a separator
 // is resolved as a path. Empty when not found. Names are matched without
