@@ -11,6 +11,9 @@
 #   copy:     pyxlet QV.MSG on an N MB reply (default 50, the copy stage)
 #             against LC_ALL=C sed -e 's/~TAG[^ ]*//' on the same file,
 #             5 runs each, median and peak RSS; the goal is a ratio <= 1.0
+#   floor:    the crash-safe rewrite of the 200-line reply alone (write, fsync,
+#             rename, fsync of the directory; tools/rewrite-floor), the disk
+#             work that no reply run can leave out, in the same directory
 # Every run starts from the exported reply (copied back outside the timing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +25,7 @@ mb=50
 bench_mb_runs "$@"
 
 echo "== building (release, build-bench/)"
-bench_build pyxlet pyxlet_help
+bench_build pyxlet pyxlet_help rewrite-floor
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pyxlet-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -65,18 +68,25 @@ set -- $(timer --runs 0 --restore "$work/small.msg" "$mail/QV.MSG" -- pyxlet "$p
 if grep -q '~TAG' "$mail/QV.MSG"; then echo "pyxlet left the template line" >&2; exit 1; fi
 [ -e "$prog/PYXLET.SYS" ] || { echo "no PYXLET.SYS after the first run" >&2; exit 1; }
 
-# pyxlet runs the editor as sh -c "/usr/bin/true QV.MSG" (a shell and the
-# program): that row shows what of pyxlet's time is its child; --version is
-# the process start-up alone (loading, libraries, no terminal, no files).
+# The editor command is "/usr/bin/true QV.MSG", which pyxlet starts without
+# a shell (a plain command); the "editor" row runs it through sh -c as older
+# versions did, for comparison. --version is the process start-up alone
+# (loading, libraries, no terminal, no files).
 echo "== start-up: 200-line reply, $runs runs each, median (work directory on $(df --output=fstype "$work" | tail -1))"
 timer --runs "$runs" --restore "$work/small.msg" "$mail/QV.MSG" \
   -- pyxlet "$prog/pyxlet" QV.MSG -- sh sh -c true -- editor sh -c '/usr/bin/true QV.MSG' \
+  -- program /usr/bin/true QV.MSG \
   -- version "$prog/pyxlet" --version >"$work/startup.txt"
 small_rss=$(rss "$work/small.msg" "$prog/pyxlet" QV.MSG)
-awk -v rss="$small_rss" '{a[$1] = $2}
+cp "$work/small.msg" "$mail/FLOOR.MSG"
+floor=$("${pin[@]}" build-bench/tools/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" "$runs")
+rm -f "$mail/FLOOR.MSG"
+awk -v rss="$small_rss" -v floor="$floor" '{a[$1] = $2}
      END {printf "   pyxlet %.2f ms (peak RSS %s), sh -c true %.2f ms: %.2f ms added (goal < 5)\n",
                  a["pyxlet"], rss, a["sh"], a["pyxlet"] - a["sh"];
-          printf "   for comparison: the editor command alone %.2f ms, pyxlet --version %.2f ms\n", a["editor"], a["version"]}' \
+          printf "   for comparison: the editor command through sh -c %.2f ms, started directly %.2f ms, pyxlet --version %.2f ms\n", a["editor"], a["program"], a["version"];
+          printf "   floor: one crash-safe rewrite of the reply (write, fsync, rename, directory fsync) %.2f ms;\n", floor;
+          printf "          added time without it %.2f ms\n", a["pyxlet"] - a["sh"] - floor}' \
   "$work/startup.txt"
 
 echo "== copy path: $mb MB reply, 5 runs each, median"
