@@ -157,7 +157,7 @@ struct PageBuffer {
   size_t size = 0;
 };
 
-// What the sort compares first: the key's first 16 bytes as two big-endian
+// What the sort orders by first: the key's first 16 bytes as two big-endian
 // numbers (NUL-padded: a key never holds a NUL, so a shorter key still sorts
 // first), then, on a tie, the whole keys.
 struct SortEntry {
@@ -172,6 +172,44 @@ uint64_t bigEndianAt(const char* p) {
   return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
 }
 
+// Byte `depth` (0 to 15) of an entry's prefix.
+unsigned prefixByte(const SortEntry& e, int depth) {
+  const uint64_t word = depth < 8 ? e.high : e.low;
+  return static_cast<unsigned>(word >> (56 - 8 * (depth % 8))) & 0xFF;
+}
+
+// Sorts the n entries at a whose prefixes agree in their first `depth` bytes:
+// a counting sort by the next byte (through scratch), then each bucket by the
+// byte after; short ranges, and prefixes equal all through, by comparison.
+template <typename Less>
+void radixSort(SortEntry* a, SortEntry* scratch, size_t n, int depth, const Less& less) {
+  for (;;) {
+    if (n < 64 || depth == 16) {
+      std::sort(a, a + n, less);
+      return;
+    }
+    uint32_t count[256] = {};
+    for (size_t i = 0; i < n; ++i) ++count[prefixByte(a[i], depth)];
+    if (count[prefixByte(a[0], depth)] == n) {  // all alike here: on to the next byte
+      ++depth;
+      continue;
+    }
+    uint32_t start[256];
+    uint32_t at = 0;
+    for (int b = 0; b < 256; ++b) {
+      start[b] = at;
+      at += count[b];
+    }
+    uint32_t next[256];
+    std::memcpy(next, start, sizeof next);
+    for (size_t i = 0; i < n; ++i) scratch[next[prefixByte(a[i], depth)]++] = a[i];
+    std::memcpy(a, scratch, n * sizeof *a);
+    for (int b = 0; b < 256; ++b)
+      if (count[b] > 1) radixSort(a + start[b], scratch + start[b], count[b], depth + 1, less);
+    return;
+  }
+}
+
 // The new place of every old record (dest[i] for old record i), by sorting
 // the keys.
 std::vector<uint32_t> sortedPlaces(const std::vector<Key>& keys) {
@@ -180,11 +218,15 @@ std::vector<uint32_t> sortedPlaces(const std::vector<Key>& keys) {
   for (size_t i = 0; i < keys.size(); ++i)
     entries[i] = {bigEndianAt(keys[i].bytes), bigEndianAt(keys[i].bytes + 8), static_cast<uint32_t>(i)};
   // Keys are unique (they end in the record number), so any sort is stable.
-  std::sort(entries.begin(), entries.end(), [&keys](const SortEntry& a, const SortEntry& b) {
+  const auto less = [&keys](const SortEntry& a, const SortEntry& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
     return keyLess(keys[a.index], keys[b.index]);
-  });
+  };
+  {
+    std::vector<SortEntry> scratch(entries.size());
+    radixSort(entries.data(), scratch.data(), entries.size(), 0, less);
+  }
   std::vector<uint32_t> dest(keys.size());
   for (size_t i = 0; i < entries.size(); ++i) dest[entries[i].index] = static_cast<uint32_t>(i);
   return dest;

@@ -237,11 +237,24 @@ TEST(AddressBookSort, BookThatIsASymbolicLink) {
 TEST(AddressBookSort, LargeBookMatchesTheRule) {
   // Crosses the reader's blocks (4096 records) and, with a small window, the
   // writer's passes (uneven and even ones); names drawn from a small set so
-  // that ties abound. A part record at the end stays after the records.
-  const char* names[] = {"Ann Lee", "ann lee", "Bo", "Cy Ax", "Al Lee", "bo", "Dee", "Al  Lee"};
+  // that ties abound, some alike in more than the 16 bytes that the sort
+  // looks at first. A part record at the end stays after the records.
+  const char* names[] = {"Ann Lee",
+                         "ann lee",
+                         "Bo",
+                         "Cy Ax",
+                         "Al Lee",
+                         "bo",
+                         "Dee",
+                         "Al  Lee",
+                         "Maximilian Featherstonehaugh",
+                         "maximilian featherstone",
+                         "Maximilian Featherstonehaughs",
+                         "Bartholomew X Featherstonehaugh"};
+  constexpr size_t kNames = sizeof names / sizeof names[0];
   std::mt19937 random(42);
   std::vector<AdrEntry> entries;
-  for (int i = 0; i < 9000; ++i) entries.push_back({names[random() % 8], "x@y.z"});
+  for (int i = 0; i < 9000; ++i) entries.push_back({names[random() % kNames], "x@y.z"});
   const std::vector<std::string> records = adrRecords(entries);
   const std::string tail = "part of a record";
   struct Window {
