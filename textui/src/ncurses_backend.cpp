@@ -141,8 +141,18 @@ struct NcursesBackend::State {
     mvadd_wch(row - 1, col - 1, &cc);  // the bottom-right cell reports ERR but is drawn
   }
 
+  // Whether the cell shows as erase() leaves a cell (a blank in curses'
+  // pair 0 without attributes), so that a full repaint need not draw it.
+  bool looksErased(Cell cell, bool blinkMode) {
+    if (glyph(cell.ch) != L' ') return false;
+    const CellStyle style = cellStyle(cell.attr, blinkMode, depth);
+    if (style.bold || style.blink || style.reverse) return false;
+    return depth == ColourDepth::None || pairFor(style.fg, style.bg) == 0;
+  }
+
   // Draws the model: the cells that changed since the last paint, or all of
-  // them after a resume, a resize or a switch of the blink mode.
+  // them after a resume, a resize or a switch of the blink mode (a cell that
+  // erase() has left as it should be excepted).
   void paint() {
     if (suspended || screen == nullptr || !haveModel) return;
     const int modelRows = model.rows();
@@ -157,7 +167,7 @@ struct NcursesBackend::State {
       for (int c = 1; c <= visibleCols; ++c) {
         Cell cell = model.at(r, c);
         Cell& drawn = last[static_cast<size_t>((r - 1) * Screen::kCols + (c - 1))];
-        if (full || cell != drawn) drawCell(r, c, cell, model.blink);
+        if ((full && !looksErased(cell, model.blink)) || (!full && cell != drawn)) drawCell(r, c, cell, model.blink);
         drawn = cell;
       }
     }
