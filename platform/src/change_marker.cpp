@@ -18,10 +18,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/atomic_file.hpp"
@@ -157,12 +159,16 @@ std::optional<uint64_t> contentHash(std::string_view file) {
   auto f = File::open(file, Access::Read);
   if (!f) return std::nullopt;
   ContentHasher hasher;
-  std::vector<char> block(size_t{1} << 20);
+  // Blocks of up to 1 MiB, no larger than the file needs (a small settings
+  // file is hashed at every start), and not cleared before use.
+  const uint64_t size = f->size().value_or(uint64_t{1} << 20);
+  const size_t blockSize = static_cast<size_t>(std::clamp<uint64_t>(size + 1, 4096, uint64_t{1} << 20));
+  std::unique_ptr<char[]> block(new char[blockSize]);
   for (;;) {
-    long n = f->read(block.data(), block.size());
+    long n = f->read(block.get(), blockSize);
     if (n < 0) return std::nullopt;
     if (n == 0) break;
-    hasher.add(std::string_view(block.data(), static_cast<size_t>(n)));
+    hasher.add(std::string_view(block.get(), static_cast<size_t>(n)));
   }
   return hasher.value();
 }
