@@ -22,6 +22,21 @@ if(PYX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Whether the programs carry the C++ runtime and the terminal libraries in
+# themselves: a start then maps and binds no libstdc++, libncursesw and
+# libtinfo, which was about 0.7 ms of every pyxlet run (bench/README.md).
+set(PYX_LINK_RUNTIME_IN OFF)
+if(PYX_STATIC_RUNTIME AND NOT PYX_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(PYX_LINK_RUNTIME_IN ON)
+endif()
+
+# pyx_program(NAME): the link settings that every program executable shares.
+function(pyx_program name)
+  if(PYX_LINK_RUNTIME_IN)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
 # pyx_library(NAME [DEPS lib...]): a static library from NAME's src/*.cpp with
 # public headers in include/.
 function(pyx_library name)
