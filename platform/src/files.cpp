@@ -149,35 +149,6 @@ long File::readAt(void* buffer, size_t size, uint64_t offset) {
   return static_cast<long>(done);
 }
 
-bool File::readScatteredAt(iovec* parts, int count, uint64_t offset) {
-  while (count > 0) {
-    if (parts->iov_len == 0) {
-      ++parts;
-      --count;
-      continue;
-    }
-    const ssize_t n = ::preadv(fd_, parts, count, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      return false;
-    }
-    offset += static_cast<uint64_t>(n);
-    // Past the parts filled whole, into the one filled in part.
-    for (auto left = static_cast<size_t>(n); left > 0;) {
-      const size_t take = std::min(left, parts->iov_len);
-      parts->iov_base = static_cast<char*>(parts->iov_base) + take;
-      parts->iov_len -= take;
-      left -= take;
-      if (parts->iov_len == 0) {
-        ++parts;
-        --count;
-      }
-    }
-  }
-  return true;
-}
-
 long File::readFully(void* buffer, size_t size) {
   size_t done = 0;
   auto* p = static_cast<char*>(buffer);

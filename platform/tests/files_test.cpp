@@ -88,25 +88,6 @@ TEST_F(Files, OpenReadWriteSeekTruncate) {
   EXPECT_EQ(moved.readFully(buf, 3), 3);
 }
 
-// A scattered read fills its parts in turn from the offset on, skips empty
-// parts, and fails (EIO) when the file ends before the last part is full.
-TEST_F(Files, ReadScatteredAt) {
-  writeFile("Parts.Dat", "0123456789abcdefghij");
-  auto f = File::open("parts.dat", Access::Read);
-  ASSERT_TRUE(f);
-  char a[3], b[5], c[1], unused[1];
-  iovec parts[] = {{a, sizeof a}, {unused, 0}, {b, sizeof b}, {c, sizeof c}};
-  ASSERT_TRUE(f->readScatteredAt(parts, 4, 2));
-  EXPECT_EQ(std::string(a, 3), "234");
-  EXPECT_EQ(std::string(b, 5), "56789");
-  EXPECT_EQ(std::string(c, 1), "a");
-  char end[8];
-  iovec tooFar[] = {{a, sizeof a}, {end, sizeof end}};
-  EXPECT_FALSE(f->readScatteredAt(tooFar, 2, 10));  // 11 bytes asked, 10 there
-  EXPECT_EQ(f->lastError(), EIO);
-  EXPECT_EQ(std::string(a, 3), "abc");
-}
-
 TEST_F(Files, CreateModes) {
   writeFile("Exists.Dat", "old");
   auto a = File::create("EXISTS.DAT", 0);

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/uio.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -132,13 +135,11 @@ size_t sortNameInto(std::string_view record, bool onSurname, char* out) {
   return name.size();
 }
 
-// Records read at a time for the keys: 192 KiB, whole pages, small enough to
-// stay in the processor's cache while the keys are taken out.
+// Records read at a time: 192 KiB, whole pages, small enough to stay in the
+// processor's cache while the keys or the records are taken out.
 constexpr size_t kBlockRecords = 256;
 // Bytes of the sorted book after which its write-back to the disk is started.
 constexpr size_t kWritebackBytes = size_t{4} << 20;
-// Records read by one scattered read when writing (the system's limit of parts).
-constexpr size_t kScatterRecords = 1024;
 
 // Memory at a page boundary, not zero-filled (every byte is written before
 // it is read); for the large window the system may use huge pages, which
@@ -232,12 +233,26 @@ std::vector<uint32_t> sortedPlaces(const std::vector<Key>& keys) {
   return dest;
 }
 
+// Copies a record into the window past the processor's caches: the window is
+// far larger than they are and is read only once more (by the write), so this
+// saves reading each of its lines from memory before it is overwritten.
+void putRecord(char* to, const char* from) {
+#if defined(__SSE2__)
+  static_assert(adr::kRecordSize % 16 == 0);  // whole 16-byte stores, aligned as the buffers are
+  auto* d = reinterpret_cast<__m128i*>(to);
+  auto* s = reinterpret_cast<const __m128i*>(from);
+  for (size_t k = 0; k < adr::kRecordSize / 16; ++k) _mm_stream_si128(d + k, _mm_load_si128(s + k));
+#else
+  std::memcpy(to, from, adr::kRecordSize);
+#endif
+}
+
 // Writes the records of the book in their new order: the sorted book is
 // filled window by window, each window by one sequential pass over the old
-// book in which every record is read straight to its place in the window (a
-// read per record would cost far more than reading the book once more);
-// records of other windows go to a scrap record. Neighbours that stay
-// neighbours are read as one part. dest[i] is the new place of old record i.
+// book in blocks (a read per record would cost far more than reading the book
+// once more), skipping blocks that hold no record of the window (so a book
+// sorted before and only added to is read little more than once).
+// dest[i] is the new place of old record i.
 bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t windowBytes,
                  platform::AtomicWriter& out) {
   const size_t count = dest.size();
@@ -245,36 +260,29 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
   const size_t windows = (count + perWindow - 1) / perWindow;
   const size_t balanced = (count + windows - 1) / windows;  // windows of equal size
   PageBuffer window(balanced * adr::kRecordSize);
-  if (!window.data) {
+  PageBuffer block(std::min(count, kBlockRecords) * adr::kRecordSize);
+  if (!window.data || !block.data) {
     errno = ENOMEM;
     return false;
   }
-  char scrap[adr::kRecordSize];
-  std::vector<iovec> parts(kScatterRecords);
   for (size_t lo = 0; lo < count; lo += balanced) {
     const size_t hi = std::min(count, lo + balanced);
-    for (size_t first = 0; first < count; first += kScatterRecords) {
-      const size_t n = std::min(kScatterRecords, count - first);
-      int used = 0;
-      bool any = false;
-      for (size_t i = 0; i < n; ++i) {
-        const size_t to = dest[first + i];
-        const bool mine = to >= lo && to < hi;
-        char* place = mine ? window.data + (to - lo) * adr::kRecordSize : scrap;
-        any = any || mine;
-        if (mine && used > 0 && parts[used - 1].iov_base != scrap &&
-            static_cast<char*>(parts[used - 1].iov_base) + parts[used - 1].iov_len == place) {
-          parts[used - 1].iov_len += adr::kRecordSize;
-        } else {
-          parts[used++] = {place, adr::kRecordSize};
-        }
-      }
-      if (!any) continue;  // nothing of this window here
-      if (!in.readScatteredAt(parts.data(), used, first * uint64_t{adr::kRecordSize})) {
-        errno = in.lastError();
+    for (size_t first = 0; first < count; first += kBlockRecords) {
+      const size_t n = std::min(kBlockRecords, count - first);
+      const auto mine = [&](size_t i) { return dest[first + i] >= lo && dest[first + i] < hi; };
+      size_t i = 0;
+      while (i < n && !mine(i)) ++i;
+      if (i == n) continue;  // nothing of this window here
+      if (!readExactAt(in, block.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
         return false;
+      for (; i < n; ++i) {
+        if (mine(i))
+          putRecord(window.data + (dest[first + i] - lo) * adr::kRecordSize, block.data + i * adr::kRecordSize);
       }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed stores complete before the write reads them
+#endif
     // In pieces, each sent on to the disk while the next is written.
     const size_t bytes = (hi - lo) * adr::kRecordSize;
     for (size_t at = 0; at < bytes; at += kWritebackBytes) {

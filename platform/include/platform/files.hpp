@@ -1,8 +1,6 @@
 #pragma once
 // File services with DOS semantics: every name goes through the
 // case-insensitive resolver; failures return results, never throw.
-#include <sys/uio.h>
-
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -54,11 +52,6 @@ class File {
   // Reads up to size bytes at an offset without moving the position (one
   // call where a seek and a read would be two); the count, or -1.
   long readAt(void* buffer, size_t size, uint64_t offset);
-  // Reads the bytes from offset on into the parts in turn (one call for many
-  // places in memory), all of them: true, or false when the read fails or the
-  // file ends first (lastError, EIO for the early end). The parts are used up
-  // (the array is changed); at most IOV_MAX (1024) of them.
-  bool readScatteredAt(iovec* parts, int count, uint64_t offset);
   // Writes all bytes; false on any short or failed write.
   bool write(const void* data, size_t size);
   bool write(std::string_view text) { return write(text.data(), text.size()); }
