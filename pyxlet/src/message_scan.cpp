@@ -4,22 +4,53 @@
 
 namespace pyxlet {
 
-// The line in capitals, made only when a search needs it: most lines hold
-// none of the characters that the searches in capitals begin with.
-class LineInCapitals {
+// One line of the scan: its text, which of the characters that the patterns
+// begin with it holds (one pass over the line), and the line in capitals,
+// made only when a search in capitals is still possible. A pattern is looked
+// for only in a line that holds its beginning, which gives the same hits as
+// looking everywhere: most lines hold none of them.
+class ScanLine {
  public:
-  explicit LineInCapitals(std::string_view line) : line_(line) {}
-  std::string_view get() {
+  explicit ScanLine(std::string_view line) : text(line) {
+    const size_t n = line.size();
+    for (size_t i = 0; i < n; ++i) {
+      const char c = line[i];
+      const char next = i + 1 < n ? line[i + 1] : '\0';
+      switch (c) {
+        case '.': dotPair = dotPair || next == '!' || next == '.'; break;
+        case '-':
+          dash = true;
+          dashPair = dashPair || next == '!' || next == '-';
+          break;
+        case 'Q': qf = qf || next == 'F'; break;
+        case '\xFE': fe = true; break;
+        case '+': plus = true; break;
+        case '~': tilde = true; break;
+        case '>': gt = true; break;
+        default: break;
+      }
+    }
+  }
+  std::string_view upper() {
     if (!made_) {
-      text_ = platform::upperAscii(line_);
+      upper_ = platform::upperAscii(text);
       made_ = true;
     }
-    return text_;
+    return upper_;
   }
 
+  const std::string_view text;
+  bool dotPair = false;   // ".!" or ".." (".!. ", "... ", "..{S'f} ")
+  bool dash = false;      // "-" (">PGP-COLLAR<")
+  bool dashPair = false;  // "-!" or "--" ("-!- ", "-- SHANUF", "---BEGIN PGP", " +-- CHIME")
+  bool qf = false;        // "QF" ("QF2 ")
+  bool fe = false;        // byte 254 (" \xFE OLX ")
+  bool plus = false;      // "+" (" +-- CHIME")
+  bool tilde = false;     // "~" (every template token)
+  bool gt = false;        // ">" (">PGP-COLLAR<")
+
  private:
-  std::string_view line_;
-  std::string text_;
+  std::string upper_;
   bool made_ = false;
 };
 
@@ -36,7 +67,6 @@ std::string_view leftTrimmed(std::string_view text) {
   return first == npos ? std::string_view() : text.substr(first);
 }
 
-bool has(std::string_view text, char c) { return text.find(c) != npos; }
 
 std::string trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
@@ -64,20 +94,17 @@ MessageScan::MessageScan(MessageData& data, std::span<const Section> sections, S
   data_.templateLines.clear();
 }
 
-// Every pattern is looked for only in a line that holds its first
-// character (one memchr), which gives the same hits.
-void MessageScan::quotedTagLine(std::string_view line, LineInCapitals& upper) {
-  const bool dot = has(line, '.');
-  const bool dash = has(line, '-');
-  size_t at = dot ? line.find(".!. ") : npos;
-  if (at == npos && dot) at = line.find("... ");
+void MessageScan::quotedTagLine(ScanLine& l) {
+  const std::string_view line = l.text;
+  size_t at = l.dotPair ? line.find(".!. ") : npos;
+  if (at == npos && l.dotPair) at = line.find("... ");
   const bool dotMark = at != npos;  // ".!. " or "... " somewhere in the line
-  if (at == npos && dash) {
+  if (at == npos && l.dashPair) {
     at = line.find("-!- ");
     if (at != npos) {
       const bool blankRest = from(line, at + 4).find_first_not_of(' ') == npos;
-      if (blankRest || contains(upper.get(), "WILDMAIL") || contains(upper.get(), "CROSSPOINT") ||
-          contains(upper.get(), "MARROWIND"))
+      if (blankRest || contains(l.upper(), "WILDMAIL") || contains(l.upper(), "CROSSPOINT") ||
+          contains(l.upper(), "MARROWIND"))
         at = npos;
     }
   }
@@ -89,26 +116,27 @@ void MessageScan::quotedTagLine(std::string_view line, LineInCapitals& upper) {
       data_.quotedTag = std::string(text);
     lastTagLine_ = data_.lineCount;
   }
-  if (!dot && !dash && !has(line, 'Q') && !has(line, '\xFE') && !has(line, '+')) return;
-  if (size_t p = dot ? line.find("..{S'f} ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 7));
-  if (size_t p = line.find("QF2 "); p != npos) data_.quotedTag = leftTrimmed(from(line, p + 3));
-  if (has(line, '\xFE') && contains(upper.get(), " \xFE OLX ")) {
+  if (!l.dotPair && !l.dashPair && !l.qf && !l.fe) return;
+  if (size_t p = l.dotPair ? line.find("..{S'f} ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 7));
+  if (size_t p = l.qf ? line.find("QF2 ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 3));
+  if (l.fe && contains(l.upper(), " \xFE OLX ")) {
     const size_t mark = line.find('\xFE', 6);
     data_.quotedTag = std::string(from(line, mark == npos ? 1 : mark + 2));
   }
-  if (dash && contains(line, "-- ") && contains(upper.get(), "-- SHANUF")) {
+  if (l.dashPair && contains(line, "-- ") && contains(l.upper(), "-- SHANUF")) {
     if (size_t p = previous_.find(" * "); early(p)) data_.quotedTag = std::string(from(previous_, p + 3));
   }
-  if (dotMark && (contains(upper.get(), ".!. TAGLINER ") || contains(upper.get(), "... TAGLINER ")))
+  if (dotMark && (contains(l.upper(), ".!. TAGLINER ") || contains(l.upper(), "... TAGLINER ")))
     data_.quotedTag = previous_;
-  if (contains(line, " +-- ") && contains(upper.get(), " +-- CHIME")) {
+  if (l.plus && l.dashPair && contains(line, " +-- ") && contains(l.upper(), " +-- CHIME")) {
     if (size_t p = previous_.find(" +- "); early(p)) data_.quotedTag = std::string(from(previous_, p + 4));
   }
 }
 
-void MessageScan::tokens(std::string_view line, LineInCapitals& capitals) {
-  if (!has(line, '~')) return;  // every token begins with "~"
-  const std::string_view upper = capitals.get();
+void MessageScan::tokens(ScanLine& l) {
+  if (!l.tilde) return;  // every token begins with "~"
+  const std::string_view line = l.text;
+  const std::string_view upper = l.upper();
   bool read = false;
   if (size_t at = upper.find("~TO"); at != npos && data_.addressee.empty()) {
     const std::string candidate = valueAfter(line, at, 3, " ~");
@@ -146,17 +174,17 @@ void MessageScan::tokens(std::string_view line, LineInCapitals& capitals) {
 }
 
 void MessageScan::feed(std::string_view line) {
-  LineInCapitals upper(line);
+  ScanLine scanned(line);
   ++data_.lineCount;
 
-  if (has(line, '-')) {
+  if (scanned.dashPair) {
     if (contains(line, "---BEGIN PGP SIGNATURE-----")) data_.pgpSignature = true;
     if (contains(line, "---BEGIN PGP MESSAGE-----")) data_.pgpMessage = true;
     if (contains(line, "---BEGIN PGP PUBLIC KEY BLOCK-----")) data_.pgpKey = true;
-    if (has(line, '>') && contains(upper.get(), ">PGP-COLLAR<")) data_.pgpCollar = true;
   }
+  if (scanned.dash && scanned.gt && contains(scanned.upper(), ">PGP-COLLAR<")) data_.pgpCollar = true;
 
-  quotedTagLine(line, upper);
+  quotedTagLine(scanned);
 
   const std::string_view lead = leftTrimmed(line);
   if (lead.starts_with(".!. ") || lead.starts_with("* Origin:") || line.starts_with("--- Marrowind "))
@@ -172,7 +200,7 @@ void MessageScan::feed(std::string_view line) {
     }
   }
 
-  if (!data_.forwarded || (data_.firstRule && data_.secondRule)) tokens(line, upper);
+  if (!data_.forwarded || (data_.firstRule && data_.secondRule)) tokens(scanned);
   previous_.assign(line);
 }
 

@@ -23,7 +23,7 @@ struct ScanHooks {
   std::function<void()> subjectHasGt;
 };
 
-class LineInCapitals;
+class ScanLine;
 
 class MessageScan {
  public:
@@ -35,8 +35,8 @@ class MessageScan {
   void finish();
 
  private:
-  void quotedTagLine(std::string_view line, LineInCapitals& upper);
-  void tokens(std::string_view line, LineInCapitals& upper);
+  void quotedTagLine(ScanLine& line);
+  void tokens(ScanLine& line);
 
   MessageData& data_;
   std::span<const Section> sections_;
