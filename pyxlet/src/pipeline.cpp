@@ -128,7 +128,8 @@ void run1(RunState& state) {
   };
   hooks.subjectHasGt = [&] { textui::message(state.ui, kSubjectGt, textui::MessageMode::pressAnyKey(), true); };
   MessageScan scan(state.message, state.settings.sections, hooks);
-  while (auto line = reader->next()) scan.feed(*line);
+  std::string line;  // one buffer for every line
+  while (reader->next(line)) scan.feed(line);
   if (reader->failed()) runtimeError(state, errno ? errno : EIO);
   scan.finish();
   loadDateNames(state);
@@ -143,9 +144,10 @@ void copyMessage(RunState& state) {
   // Each line keeps its own line end; a last line without one stays without.
   ReplyOutput out(state, "\r\n");
   const bool longDates = state.section().longDates;
-  while (auto line = reader->next()) {
-    if (longDates) DateChange(*line, state.dates, true);
-    out.print(std::move(*line), true, platform::lineEndText(reader->lastEnd()));
+  std::string line;  // one buffer for every line
+  while (reader->next(line)) {
+    if (longDates) DateChange(line, state.dates, true);
+    out.printLine(line, platform::lineEndText(reader->lastEnd()));
     if (!out.ok()) break;
   }
   if (reader->failed()) runtimeError(state, errno ? errno : EIO);

@@ -48,16 +48,20 @@ void ReplyOutput::begin() {
   pending_.clear();
 }
 
-void ReplyOutput::print(std::string piece, bool lineEnd, std::string_view end) {
+void ReplyOutput::print(std::string piece, bool lineEnd, std::string_view end) { printPiece(piece, lineEnd, end); }
+
+void ReplyOutput::printLine(std::string& line, std::string_view end) { printPiece(line, true, end); }
+
+void ReplyOutput::printPiece(std::string& piece, bool lineEnd, std::string_view end) {
   // A "/n" that the greeting's macros break a line with ends it as this
   // line ends (the reply keeps its convention).
   macros_.lineEnd = end.empty() ? std::string_view(lineEnd_) : end;
-  std::optional<std::string> line = state_.replyWriter.process(std::move(piece), context_);
-  if (line) {
-    out_->write(*line);
-    if (keepLines_) pending_ += *line;
+  const bool written = state_.replyWriter.processInPlace(piece, context_);
+  if (written) {
+    out_->write(piece);
+    if (keepLines_) pending_ += piece;
   }
-  if (!lineEnd || !line) return;
+  if (!lineEnd || !written) return;
   out_->write(end);
   if (!keepLines_) return;
   state_.lines.push_back({0, false, std::move(pending_)});

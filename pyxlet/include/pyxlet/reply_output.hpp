@@ -27,6 +27,9 @@ class ReplyOutput : public reform::LineWriter {
   // left out, written; when the line ends here `end` follows it (the copy
   // stage passes each line's own end, "" for a last line without one).
   void print(std::string piece, bool lineEnd, std::string_view end);
+  // The same for a whole line processed where it is (the copy stage's
+  // buffer, which the caller reuses for the next line).
+  void printLine(std::string& line, std::string_view end);
 
   // False once a write of the rewrite failed (commit then reports it).
   bool ok() const { return out_->ok(); }
@@ -39,6 +42,7 @@ class ReplyOutput : public reform::LineWriter {
 
  private:
   void begin();
+  void printPiece(std::string& piece, bool lineEnd, std::string_view end);
   RunState& state_;
   std::string lineEnd_;
   bool keepLines_;
