@@ -1,5 +1,13 @@
 #include "pyxlet/message_scan.hpp"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/ascii.hpp"
 
 namespace pyxlet {
@@ -10,26 +18,33 @@ namespace pyxlet {
 // for only in a line that holds its beginning, which gives the same hits as
 // looking everywhere: most lines hold none of them.
 class ScanLine {
+  // The bytes that note() looks at.
+  static constexpr std::array<bool, 256> kBeginning = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : std::string_view(".-Q\xFE+~>")) t[c] = true;
+    return t;
+  }();
+
  public:
   explicit ScanLine(std::string_view line) : text(line) {
     const size_t n = line.size();
-    for (size_t i = 0; i < n; ++i) {
-      const char c = line[i];
-      const char next = i + 1 < n ? line[i + 1] : '\0';
-      switch (c) {
-        case '.': dotPair = dotPair || next == '!' || next == '.'; break;
-        case '-':
-          dash = true;
-          dashPair = dashPair || next == '!' || next == '-';
-          break;
-        case 'Q': qf = qf || next == 'F'; break;
-        case '\xFE': fe = true; break;
-        case '+': plus = true; break;
-        case '~': tilde = true; break;
-        case '>': gt = true; break;
-        default: break;
-      }
+    size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: only those that some pattern begins with are
+    // looked at one by one, and a block holds none of them most of the time.
+    const __m128i marks[] = {_mm_set1_epi8('.'), _mm_set1_epi8('-'), _mm_set1_epi8('Q'),
+                             _mm_set1_epi8(static_cast<char>(0xFE)), _mm_set1_epi8('+'), _mm_set1_epi8('~'),
+                             _mm_set1_epi8('>')};
+    for (; i + 16 <= n; i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+      __m128i hit = _mm_cmpeq_epi8(block, marks[0]);
+      for (size_t k = 1; k < std::size(marks); ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, marks[k]));
+      for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0; bits &= bits - 1)
+        note(line, i + static_cast<size_t>(__builtin_ctz(bits)));
     }
+#endif
+    for (; i < n; ++i)
+      if (kBeginning[static_cast<uint8_t>(line[i])]) note(line, i);
   }
   std::string_view upper() {
     if (!made_) {
@@ -50,6 +65,24 @@ class ScanLine {
   bool gt = false;        // ">" (">PGP-COLLAR<")
 
  private:
+  // What the byte at i, one of kBeginning, tells with the byte after it.
+  void note(std::string_view line, size_t i) {
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    switch (line[i]) {
+      case '.': dotPair = dotPair || next == '!' || next == '.'; break;
+      case '-':
+        dash = true;
+        dashPair = dashPair || next == '!' || next == '-';
+        break;
+      case 'Q': qf = qf || next == 'F'; break;
+      case '\xFE': fe = true; break;
+      case '+': plus = true; break;
+      case '~': tilde = true; break;
+      case '>': gt = true; break;
+      default: break;
+    }
+  }
+
   std::string upper_;
   bool made_ = false;
 };
