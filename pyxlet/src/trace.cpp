@@ -5,23 +5,23 @@
 
 namespace pyxlet {
 
-Trace::Trace(std::function<long long()> freeMemory) : freeMemory_(std::move(freeMemory)) {
-  if (!freeMemory_) {
-    // The coarse clock is read without a system call.
-    auto coarseMs = [] {
-      timespec ts{};
-      ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-      return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-    };
-    freeMemory_ = RecentReading(freeMemoryBytes, coarseMs, kFreeMemoryAgeMs);
-  }
+Trace::Trace(std::function<long long()> freeMemory)
+    : freeMemory_(std::move(freeMemory)), recent_(kFreeMemoryAgeMs) {}
+
+long long Trace::freeMemory() {
+  if (freeMemory_) return freeMemory_();
+  // The coarse clock is read without a system call.
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return recent_.get(static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, freeMemoryBytes);
 }
 
 void Trace::enter(std::string_view name) {
+  starts_.push_back(text_.size());
   text_ += '/';
   text_ += name;
   text_ += ' ';
-  const long long free = freeMemory_();
+  const long long free = freeMemory();
   if (free != shownFree_ || shownFreeText_.empty()) {
     shownFree_ = free;
     shownFreeText_ = std::to_string(free);
@@ -30,18 +30,12 @@ void Trace::enter(std::string_view name) {
 }
 
 void Trace::leave() {
-  const size_t slash = text_.rfind('/');
-  text_.erase(slash == std::string::npos ? 0 : slash);
-}
-
-long long RecentReading::operator()() {
-  const int64_t now = nowMs_();
-  if (!have_ || now - takenMs_ >= maxAgeMs_ || now < takenMs_) {
-    value_ = read_();
-    takenMs_ = now;
-    have_ = true;
+  if (starts_.empty()) {
+    text_.clear();
+    return;
   }
-  return value_;
+  text_.resize(starts_.back());
+  starts_.pop_back();
 }
 
 long long freeMemoryBytes() {

@@ -11,7 +11,7 @@ TEST(RecentReading, ReadsAgainOnlyWhenTheLastReadingIsOld) {
   int64_t now = 1000;
   long long next = 100;
   int reads = 0;
-  RecentReading reading([&] { ++reads; return next++; }, [&] { return now; }, 10);
+  RecentReading reading(10);
   struct Step {
     const char* name;
     int64_t at;
@@ -29,7 +29,7 @@ TEST(RecentReading, ReadsAgainOnlyWhenTheLastReadingIsOld) {
   };
   for (const Step& s : steps) {
     now = s.at;
-    EXPECT_EQ(reading(), s.expected) << s.name;
+    EXPECT_EQ(reading.get(now, [&] { ++reads; return next++; }), s.expected) << s.name;
     EXPECT_EQ(reads, s.readsSoFar) << s.name;
   }
 }

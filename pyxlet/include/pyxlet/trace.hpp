@@ -7,24 +7,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pyxlet {
-
-class Trace {
- public:
-  // freeMemory: bytes of memory the system can still give; by default
-  // freeMemoryBytes, read at most every kFreeMemoryAgeMs (see RecentReading).
-  explicit Trace(std::function<long long()> freeMemory = {});
-  void enter(std::string_view name);  // appends "/" + name + " " + free memory
-  void leave();                       // removes the last element
-  const std::string& text() const { return text_; }
-
- private:
-  std::function<long long()> freeMemory_;
-  std::string text_;
-  long long shownFree_ = 0;     // the last figure written, and its text
-  std::string shownFreeText_;
-};
 
 // What the trace shows as free memory: the physical memory the system has
 // free (available pages times the page size), 0 when it cannot tell.
@@ -36,19 +21,48 @@ long long freeMemoryBytes();
 // stage, and the figure does not change within milliseconds.
 class RecentReading {
  public:
-  RecentReading(std::function<long long()> read, std::function<int64_t()> nowMs, int64_t maxAgeMs)
-      : read_(std::move(read)), nowMs_(std::move(nowMs)), maxAgeMs_(maxAgeMs) {}
-  long long operator()();
+  explicit RecentReading(int64_t maxAgeMs) : maxAgeMs_(maxAgeMs) {}
+  // The value at nowMs: the last reading, or read() when that one is too old
+  // (or the clock went back).
+  template <class Read>
+  long long get(int64_t nowMs, Read&& read) {
+    if (!have_ || nowMs - takenMs_ >= maxAgeMs_ || nowMs < takenMs_) {
+      value_ = read();
+      takenMs_ = nowMs;
+      have_ = true;
+    }
+    return value_;
+  }
 
  private:
-  std::function<long long()> read_;
-  std::function<int64_t()> nowMs_;
   int64_t maxAgeMs_;
   bool have_ = false;
   int64_t takenMs_ = 0;
   long long value_ = 0;
 };
 constexpr int64_t kFreeMemoryAgeMs = 10;
+
+class Trace {
+ public:
+  // freeMemory: bytes of memory the system can still give; by default
+  // freeMemoryBytes, read at most every kFreeMemoryAgeMs (see RecentReading).
+  explicit Trace(std::function<long long()> freeMemory = {});
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+  void enter(std::string_view name);  // appends "/" + name + " " + free memory
+  void leave();                       // removes the last element
+  const std::string& text() const { return text_; }
+
+ private:
+  long long freeMemory();
+  std::function<long long()> freeMemory_;  // empty: the system's, through recent_
+  RecentReading recent_;
+  std::string text_;
+  std::vector<size_t> starts_;  // where each element of text_ begins
+  long long shownFree_ = 0;     // the last figure written, and its text
+  std::string shownFreeText_;
+};
+
 
 class TraceGuard {
  public:
