@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/ascii.hpp"
@@ -212,10 +214,9 @@ void radixSort(SortEntry* a, SortEntry* scratch, size_t n, int depth, const Less
 }
 
 // The new place of every old record (dest[i] for old record i), by sorting
-// the keys.
-std::vector<uint32_t> sortedPlaces(const std::vector<Key>& keys) {
+// the keys; entries and scratch have room for as many entries as keys.
+std::vector<uint32_t> sortedPlaces(std::span<const Key> keys, SortEntry* entries, SortEntry* scratch) {
   static_assert(sizeof(Key::bytes) >= 16);
-  std::vector<SortEntry> entries(keys.size());
   for (size_t i = 0; i < keys.size(); ++i)
     entries[i] = {bigEndianAt(keys[i].bytes), bigEndianAt(keys[i].bytes + 8), static_cast<uint32_t>(i)};
   // Keys are unique (they end in the record number), so any sort is stable.
@@ -224,13 +225,18 @@ std::vector<uint32_t> sortedPlaces(const std::vector<Key>& keys) {
     if (a.low != b.low) return a.low < b.low;
     return keyLess(keys[a.index], keys[b.index]);
   };
-  {
-    std::vector<SortEntry> scratch(entries.size());
-    radixSort(entries.data(), scratch.data(), entries.size(), 0, less);
-  }
+  radixSort(entries, scratch, keys.size(), 0, less);
   std::vector<uint32_t> dest(keys.size());
-  for (size_t i = 0; i < entries.size(); ++i) dest[entries[i].index] = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < keys.size(); ++i) dest[entries[i].index] = static_cast<uint32_t>(i);
   return dest;
+}
+
+// Records of the sorted book held at a time: as few windows as the memory
+// allows, all of the same size.
+size_t windowRecords(size_t count, size_t windowBytes) {
+  const size_t perWindow = std::max<size_t>(1, std::min(count, windowBytes / adr::kRecordSize));
+  const size_t windows = (count + perWindow - 1) / perWindow;
+  return windows == 0 ? 0 : (count + windows - 1) / windows;
 }
 
 // Copies a record into the window past the processor's caches: the window is
@@ -252,16 +258,14 @@ void putRecord(char* to, const char* from) {
 // book in blocks (a read per record would cost far more than reading the book
 // once more), skipping blocks that hold no record of the window (so a book
 // sorted before and only added to is read little more than once).
-// dest[i] is the new place of old record i.
-bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t windowBytes,
+// dest[i] is the new place of old record i; window has room for
+// windowRecords(dest.size(), windowBytes) records.
+bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t windowBytes, char* window,
                  platform::AtomicWriter& out) {
   const size_t count = dest.size();
-  const size_t perWindow = std::max<size_t>(1, std::min(count, windowBytes / adr::kRecordSize));
-  const size_t windows = (count + perWindow - 1) / perWindow;
-  const size_t balanced = (count + windows - 1) / windows;  // windows of equal size
-  PageBuffer window(balanced * adr::kRecordSize);
+  const size_t balanced = windowRecords(count, windowBytes);
   PageBuffer block(std::min(count, kBlockRecords) * adr::kRecordSize);
-  if (!window.data || !block.data) {
+  if (!block.data) {
     errno = ENOMEM;
     return false;
   }
@@ -277,7 +281,7 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
         return false;
       for (; i < n; ++i) {
         if (mine(i))
-          putRecord(window.data + (dest[first + i] - lo) * adr::kRecordSize, block.data + i * adr::kRecordSize);
+          putRecord(window + (dest[first + i] - lo) * adr::kRecordSize, block.data + i * adr::kRecordSize);
       }
     }
 #if defined(__SSE2__)
@@ -286,7 +290,7 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
     // In pieces, each sent on to the disk while the next is written.
     const size_t bytes = (hi - lo) * adr::kRecordSize;
     for (size_t at = 0; at < bytes; at += kWritebackBytes) {
-      if (!out.write(std::string_view(window.data + at, std::min(kWritebackBytes, bytes - at)))) {
+      if (!out.write(std::string_view(window + at, std::min(kWritebackBytes, bytes - at)))) {
         errno = out.error();
         return false;
       }
@@ -345,9 +349,19 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
                          lastName == lastAddress.substr(0, adr::kNameLength);
   bool duplicate = false;
 
+  // One block of memory holds the keys and the sort's entries first, then the
+  // window of sorted records, so that its pages are taken from the system
+  // once. The window is as large as the book after the duplicate check needs.
+  const size_t windowBytes =
+      std::max(windowRecords(count, options.windowBytes), windowRecords(count - 1, options.windowBytes)) *
+      adr::kRecordSize;
+  const size_t entriesAt = (count * sizeof(Key) + alignof(SortEntry) - 1) / alignof(SortEntry) * alignof(SortEntry);
+  PageBuffer arena(std::max(windowBytes, entriesAt + 2 * count * sizeof(SortEntry)));
+  if (!arena.data) return failed(result, ENOMEM);
+  Key* const keyArray = reinterpret_cast<Key*>(arena.data);
+  auto* const entries = reinterpret_cast<SortEntry*>(arena.data + entriesAt);
+
   // One pass over the book: the keys, and the duplicate search.
-  std::vector<Key> keys;
-  keys.reserve(count);
   {
     PageBuffer chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
     if (!chunk.data) return failed(result, ENOMEM);
@@ -360,19 +374,18 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
         if (candidate && first + i + 1 < count &&
             field(rec, adr::kInternetOffset, adr::kInternetLength) == lastAddress)
           duplicate = true;
-        Key key{};
+        Key& key = *new (keyArray + first + i) Key{};
         key.length = static_cast<uint8_t>(sortNameInto(rec, options.onSurname, key.bytes));
         key.number = static_cast<uint32_t>(first + i + 1);
-        keys.push_back(key);
       }
     }
   }
   if (duplicate) {
-    keys.pop_back();
     --count;
     result.duplicateDropped = true;
   }
   result.records = count;
+  const std::span<Key> keys(keyArray, count);
 
   const int digits = digitsFor(count);
   bool inOrder = true;
@@ -392,13 +405,12 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
       dest.resize(keys.size());
       for (size_t i = 0; i < dest.size(); ++i) dest[i] = static_cast<uint32_t>(i);
     } else {
-      dest = sortedPlaces(keys);
+      dest = sortedPlaces(keys, entries, entries + count);
       say(options, "Writing ...");
     }
-    std::vector<Key>().swap(keys);  // the keys' memory goes back before the window's is taken
     platform::AtomicWriter out(book, options.ops);
     out.hashContent();
-    if (!writeSorted(*in, dest, options.windowBytes, out)) return failed(result, errno);
+    if (!writeSorted(*in, dest, options.windowBytes, arena.data, out)) return failed(result, errno);
     if (tail > 0) {
       std::string rest(tail, '\0');
       if (!readExactAt(*in, rest.data(), rest.size(), *size - tail)) return failed(result, errno);
