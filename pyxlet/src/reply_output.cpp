@@ -18,6 +18,10 @@ TemplateValues templateValues(const MessageData& m) {
 // not keep a second copy of a reply that may be large.
 bool linesWanted(RunState& state) { return state.steal || state.section().addTagLine; }
 
+// A large reply is sent on to the disk in pieces of this size while the rest
+// is written, so that the fsync of the commit has less left to wait for.
+constexpr size_t kWritebackBytes = size_t{4} << 20;
+
 }  // namespace
 
 ReplyOutput::ReplyOutput(RunState& state, std::string_view lineEnd)
@@ -46,6 +50,7 @@ void ReplyOutput::begin() {
   state_.lines.clear();
   if (keepLines_) state_.lines.reserve(state_.message.lineCount);
   pending_.clear();
+  unsent_ = 0;
 }
 
 void ReplyOutput::print(std::string piece, bool lineEnd, std::string_view end) { printPiece(piece, lineEnd, end); }
@@ -59,10 +64,16 @@ void ReplyOutput::printPiece(std::string& piece, bool lineEnd, std::string_view 
   const bool written = state_.replyWriter.processInPlace(piece, context_);
   if (written) {
     out_->write(piece);
+    unsent_ += piece.size();
     if (keepLines_) pending_ += piece;
   }
   if (!lineEnd || !written) return;
   out_->write(end);
+  unsent_ += end.size();
+  if (unsent_ >= kWritebackBytes) {
+    out_->startWriteback();
+    unsent_ = 0;
+  }
   if (!keepLines_) return;
   state_.lines.push_back({0, false, std::move(pending_)});
   pending_.clear();

@@ -124,6 +124,26 @@ TEST(RunEnds, FailedSafetyCopyIsARunTimeErrorAndTheExportStays) {
   EXPECT_TRUE(f.tempFiles().empty());
 }
 
+// A reply of 9 MB is sent on to the disk in pieces while it is written (the
+// write-back started after each 4 MiB), and comes out whole.
+TEST(RunEnds, ALargeReplyIsSentToTheDiskInPiecesAndWrittenWhole) {
+  RunFixture f;
+  int started = 0;
+  platform::FileOps sys = platform::FileOps::system();
+  f.fileOps.startWriteback = [&](int fd) {
+    ++started;
+    return sys.startWriteback ? sys.startWriteback(fd) : 0;
+  };
+  f.ini(f.script("edit.sh", "true"), "", "[NET]\r\nAskBefore=NO\r\nReformat=NO\r\n");
+  std::string body;
+  for (int i = 0; body.size() < 9u * 1000 * 1000; ++i) body += "JB> quoted line " + std::to_string(i) + " of a long reply\r\n";
+  f.reply("~TAGnet ~TOJoe Bloggs~FJoe\r\n" + body);
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_TRUE(readFile(f.at("QV.MSG")) == body);
+  EXPECT_EQ(started, 2);
+  EXPECT_TRUE(f.tempFiles().empty());
+}
+
 TEST(RunEnds, CancelFileIsWordForWordTheSemaphoreText) {
   const std::string expected =
       "This is the Pyxlet semaphore file that indicates\r\n"

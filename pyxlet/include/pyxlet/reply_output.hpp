@@ -46,6 +46,7 @@ class ReplyOutput : public reform::LineWriter {
   RunState& state_;
   std::string lineEnd_;
   bool keepLines_;
+  size_t unsent_ = 0;  // bytes written since the last start of the write-back
   std::string pending_;  // the line being written, for the run's message lines
   std::optional<platform::AtomicWriter> out_;
   // What the line writer reads of the run, made once.
