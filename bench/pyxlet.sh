@@ -11,9 +11,9 @@
 #   copy:     pyxlet QV.MSG on an N MB reply (default 50, the copy stage)
 #             against LC_ALL=C sed -e 's/~TAG[^ ]*//' on the same file,
 #             5 runs each, median and peak RSS; the goal is a ratio <= 1.0
-#   floor:    the crash-safe rewrite of the 200-line reply alone (write, fsync,
-#             rename, fsync of the directory; tools/rewrite-floor), the disk
-#             work that no reply run can leave out, in the same directory
+#   floor:    the crash-safe rewrite of each reply alone (write, fsync, rename,
+#             fsync of the directory; tools/rewrite-floor), the disk work that
+#             no reply run can leave out, in the same directory
 # Every run starts from the exported reply (copied back outside the timing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,7 +97,12 @@ printf 'LC_ALL=C exec sed -e %q %q > %q\n' 's/~TAG[^ ]*//' "$work/big.msg" "$wor
 timer --runs 5 --restore "$work/big.msg" "$mail/QV.MSG" \
   -- pyxlet "$prog/pyxlet" QV.MSG -- sed sh "$work/sed.sh" >"$work/copy.txt"
 big_rss=$(rss "$work/big.msg" "$prog/pyxlet" QV.MSG)
+cp "$work/big.msg" "$mail/FLOOR.MSG"
+big_floor=$("${pin[@]}" build-bench/tools/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" 5)
+rm -f "$mail/FLOOR.MSG"
 sed_rss=$(rss "$work/big.msg" sh "$work/sed.sh")
-awk -v prss="$big_rss" -v srss="$sed_rss" '{a[$1] = $2; c[$1] = $3}
+awk -v prss="$big_rss" -v srss="$sed_rss" -v floor="$big_floor" '{a[$1] = $2; c[$1] = $3}
      END {printf "   pyxlet %.0f ms (peak RSS %s, exit %d), sed %.0f ms (peak RSS %s): ratio %.2f (goal <= 1.0)\n",
-                 a["pyxlet"], prss, c["pyxlet"], a["sed"], srss, a["pyxlet"] / a["sed"]}' "$work/copy.txt"
+                 a["pyxlet"], prss, c["pyxlet"], a["sed"], srss, a["pyxlet"] / a["sed"];
+          printf "   floor: one crash-safe rewrite of the reply (written in 4 MiB pieces, fsync, rename,\n";
+          printf "          directory fsync) %.0f ms, where sed writes without a flush\n", floor}' "$work/copy.txt"
