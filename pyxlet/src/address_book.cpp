@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -144,8 +144,8 @@ constexpr size_t kBlockRecords = 256;
 constexpr size_t kWritebackBytes = size_t{4} << 20;
 
 // Memory at a page boundary, not zero-filled (every byte is written before
-// it is read); for the large window the system may use huge pages, which
-// makes taking the memory far cheaper.
+// it is read); for a large block (the window) the system may use huge pages,
+// which makes taking the memory far cheaper.
 struct PageBuffer {
   explicit PageBuffer(size_t bytes) {
     const size_t align = bytes >= (size_t{2} << 20) ? (size_t{2} << 20) : 4096;
