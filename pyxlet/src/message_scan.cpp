@@ -207,6 +207,16 @@ void MessageScan::tokens(ScanLine& l) {
 }
 
 void MessageScan::feed(std::string_view line) {
+  scan(line);
+  previous_.assign(line);
+}
+
+void MessageScan::feedTaking(std::string& line) {
+  scan(line);
+  previous_.swap(line);
+}
+
+void MessageScan::scan(std::string_view line) {
   ScanLine scanned(line);
   ++data_.lineCount;
 
@@ -234,7 +244,6 @@ void MessageScan::feed(std::string_view line) {
   }
 
   if (!data_.forwarded || (data_.firstRule && data_.secondRule)) tokens(scanned);
-  previous_.assign(line);
 }
 
 void MessageScan::finish() {

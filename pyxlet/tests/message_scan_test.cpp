@@ -294,6 +294,18 @@ TEST(MessageScan, AgreesWithThePlainRulesOnGeneratedMessages) {
     EXPECT_EQ(d.pgpMessage, plain.d.pgpMessage) << shown;
     EXPECT_EQ(d.pgpKey, plain.d.pgpKey) << shown;
     EXPECT_EQ(d.pgpCollar, plain.d.pgpCollar) << shown;
+    // The run's way of feeding: each line's buffer taken over, another handed back.
+    MessageData taken;
+    const std::vector<Section> sections = sectionTable();
+    MessageScan taking(taken, sections);
+    std::string buffer;
+    for (const std::string& l : lines) {
+      buffer = l;
+      taking.feedTaking(buffer);
+    }
+    taking.finish();
+    EXPECT_EQ(taken.quotedTag, d.quotedTag) << shown;
+    EXPECT_EQ(taken.noTail, d.noTail) << shown;
     compared += !plain.d.quotedTag.empty() || plain.d.anyPgp() || !plain.d.noTail;
   }
   EXPECT_GE(compared, 1500) << "most generated messages hit some rule";

@@ -31,10 +31,14 @@ class MessageScan {
   // data keeps what an earlier pass found.
   MessageScan(MessageData& data, std::span<const Section> sections, ScanHooks hooks = {});
   void feed(std::string_view line);
+  // The same, keeping the line's buffer as the previous line without a copy:
+  // line comes back holding the buffer of the line before (to be reused).
+  void feedTaking(std::string& line);
   // After the last line: the fallback section when no "~TAG" was read.
   void finish();
 
  private:
+  void scan(std::string_view line);
   void quotedTagLine(ScanLine& line);
   void tokens(ScanLine& line);
 
