@@ -136,8 +136,10 @@ CommandResult runCommand(std::string_view command) {
   // look it up on PATH and exec it. Anything else, and a program that cannot
   // be started so, goes through the shell as it always did, which then
   // reports as it reports.
+  // (Not with BASH_ENV set: a /bin/sh that is bash would read that file
+  // first, which may change what the command does.)
   std::vector<std::string> direct;
-  if (!comspec && !command.empty() && env("PATH")) direct = plainCommandWords(command);
+  if (!comspec && !command.empty() && env("PATH") && !env("BASH_ENV")) direct = plainCommandWords(command);
 
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;

@@ -24,7 +24,8 @@ struct CommandResult {
 // the child starts with SIGINT, SIGQUIT, SIGPIPE and SIGCHLD at their defaults.
 // An interpreter named without a separator is looked up on PATH. Status 3
 // when it cannot be started (no such program, not executable, out of
-// processes), from the errno of the failed start. Without COMSPEC, a command
+// processes), from the errno of the failed start. Without COMSPEC (and
+// without BASH_ENV, which a /bin/sh that is bash would read first), a command
 // that plainCommandWords takes apart is started directly (looked up on PATH
 // as the shell looks it up), which is what /bin/sh -c would do with it; when
 // that start fails the command goes through /bin/sh -c after all, so every
