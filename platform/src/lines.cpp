@@ -129,6 +129,34 @@ bool LineReader::next(std::string& line) {
   }
 }
 
+std::string_view LineReader::bufferedLines() {
+  if (pendingCr_) return {};
+  if (pos_ >= size_ && !fill()) return {};
+  const char* block = buffer_.get();
+  // A CR as the block's last byte may still be followed by an LF.
+  size_t end = size_;
+  if (block[end - 1] != '\n') {
+    --end;
+    while (end > pos_ && block[end - 1] != '\n' && block[end - 1] != '\r') --end;
+  }
+  return {block + pos_, end - pos_};
+}
+
+void LineReader::skip(size_t bytes) {
+  if (bytes == 0) return;
+  const char* at = buffer_.get() + pos_;
+  if (firstEnd_ == LineEnd::None) {
+    const size_t stop = std::string_view(at, bytes).find_first_of("\r\n");
+    firstEnd_ = at[stop] == '\n' ? LineEnd::Lf : stop + 1 < bytes && at[stop + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+  }
+  if (at[bytes - 1] == '\r')
+    lastEnd_ = LineEnd::Cr;
+  else
+    lastEnd_ = bytes >= 2 && at[bytes - 2] == '\r' ? LineEnd::CrLf : LineEnd::Lf;
+  pos_ += bytes;
+  offset_ += bytes;
+}
+
 std::string_view lineEndText(LineEnd end) {
   switch (end) {
     case LineEnd::CrLf: return "\r\n";

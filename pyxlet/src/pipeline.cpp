@@ -11,6 +11,7 @@
 #include "pyxlet/address_run.hpp"
 #include "pyxlet/dates.hpp"
 #include "pyxlet/ends.hpp"
+#include "pyxlet/line_copy.hpp"
 #include "pyxlet/mail_log.hpp"
 #include "pyxlet/message_scan.hpp"
 #include "pyxlet/pgp_chain.hpp"
@@ -144,12 +145,20 @@ void copyMessage(RunState& state) {
   // Each line keeps its own line end; a last line without one stays without.
   ReplyOutput out(state, "\r\n");
   const bool longDates = state.section().longDates;
-  std::string line;  // one buffer for every line
-  while (reader->next(line)) {
-    if (longDates) DateChange(line, state.dates, true);
-    out.printLine(line, platform::lineEndText(reader->lastEnd()));
-    if (!out.ok()) break;
-  }
+  struct Target : CopyTarget {
+    RunState& state;
+    ReplyOutput& out;
+    bool longDates;
+    Target(RunState& s, ReplyOutput& o, bool l) : state(s), out(o), longDates(l) {}
+    void line(std::string& line, std::string_view end) override {
+      if (longDates) DateChange(line, state.dates, true);
+      out.printLine(line, end);
+    }
+    void unchanged(std::string_view lines, size_t) override { out.printUnchanged(lines); }
+    bool ok() const override { return out.ok(); }
+  } target(state, out, longDates);
+  // The dates are rewritten before the writer sees a line: line by line then.
+  copyLines(*reader, state.replyWriter, out.context(), target, !longDates);
   if (reader->failed()) runtimeError(state, errno ? errno : EIO);
   out.commit();
 }

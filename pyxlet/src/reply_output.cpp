@@ -1,5 +1,6 @@
 #include "pyxlet/reply_output.hpp"
 
+#include "platform/byte_scan.hpp"
 #include "platform/clock.hpp"
 #include "pyxlet/greeting.hpp"
 #include "textui/boxes.hpp"
@@ -77,6 +78,17 @@ void ReplyOutput::printPiece(std::string& piece, bool lineEnd, std::string_view 
   if (!keepLines_) return;
   state_.lines.push_back({0, false, std::move(pending_)});
   pending_.clear();
+}
+
+void ReplyOutput::printUnchanged(std::string_view lines) {
+  out_->write(lines);
+  unsent_ += lines.size();
+  if (unsent_ >= kWritebackBytes) {
+    out_->startWriteback();
+    unsent_ = 0;
+  }
+  if (!keepLines_) return;
+  platform::forEachLine(lines, [&](std::string_view line) { state_.lines.push_back({0, false, std::string(line)}); });
 }
 
 void ReplyOutput::write(std::string_view text, bool lineEnd) { print(std::string(text), lineEnd, lineEnd_); }

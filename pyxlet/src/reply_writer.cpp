@@ -1,6 +1,9 @@
 #include "pyxlet/reply_writer.hpp"
 
+#include <algorithm>
+
 #include "platform/ascii.hpp"
+#include "platform/byte_scan.hpp"
 #include "platform/files.hpp"
 #include "pyxlet/high_ascii.hpp"
 #include "pyxlet/trace.hpp"
@@ -126,6 +129,32 @@ bool processTokens(std::string& line, ReplyWriterContext& c) {
 std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWriterContext& c) {
   if (!processInPlace(line, c)) return std::nullopt;
   return line;
+}
+
+LineRun ReplyLineWriter::unchangedRun(std::string_view lines, const ReplyWriterContext& c) const {
+  // The " ," rule of the first two calls and the reformat stage's rules on
+  // empty and separator lines concern lines of any content.
+  if (calls_ < 2 || c.reformat) return {};
+  // Every token begins with "~", the greeting directive with "@", a
+  // forwarded block with "*"; an Internet addressee is looked for as it
+  // stands, which only its "@" (or a "~") can stand for.
+  if (c.values.internetAddress) {
+    const std::string address = asInLine(*c.values.internetAddress, c);
+    if (address.find_first_of("@~") == std::string::npos) return {};
+  }
+  platform::ByteSet triggers;
+  triggers.add('~');
+  triggers.add('@');
+  triggers.add('*');
+  if (forwarded_) triggers.add('=');  // the rule lines of a forwarded block
+  triggers.high = !c.highAsciiAllowed;
+  const size_t hit = platform::findAnyOf(lines, triggers);
+  const size_t bytes = hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
+  return {bytes, platform::countLineEnds(lines.substr(0, bytes))};
+}
+
+void ReplyLineWriter::passUnchanged(size_t lines) {
+  calls_ = static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(calls_) + lines, INT16_MAX));
 }
 
 bool ReplyLineWriter::processInPlace(std::string& line, ReplyWriterContext& c) {

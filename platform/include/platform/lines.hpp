@@ -49,6 +49,15 @@ class LineReader {
   // True when a read failed (not the end of the file).
   bool failed() const { return failed_; }
 
+  // The whole lines that the read block holds from the reader's position on,
+  // each with its line end as in the file (a read is made when the block is
+  // used up); empty when the block holds no line end that is known to be
+  // complete. These are the file's bytes: lines are not cut at maxLength.
+  std::string_view bufferedLines();
+  // Passes over the first `bytes` of bufferedLines(), a whole number of lines
+  // (lastEnd() and firstEnd() are then as next() would have left them).
+  void skip(size_t bytes);
+
  private:
   bool fill();
   int fd_;

@@ -31,6 +31,11 @@ class ReplyOutput : public reform::LineWriter {
   // buffer, which the caller reuses for the next line).
   void printLine(std::string& line, std::string_view end);
 
+  // Whole lines, each with its end, that the line writer passes as they are
+  // and has counted already: written as they stand.
+  void printUnchanged(std::string_view lines);
+  const ReplyWriterContext& context() const { return context_; }
+
   // False once a write of the rewrite failed (commit then reports it).
   bool ok() const { return out_->ok(); }
 

@@ -49,9 +49,35 @@ inline constexpr std::string_view kGreetingFileMissing = "Sorry, can't find gree
 // written: false when a token step left it empty.
 bool processTokens(std::string& line, ReplyWriterContext& context);
 
+// A run of whole lines (each with its line end) and how many they are.
+struct LineRun {
+  size_t bytes = 0;
+  size_t lines = 0;
+};
+
+// The writer's run-long state, to compare two writers.
+struct ReplyWriterState {
+  int16_t calls = 0;
+  bool forwarded = false;
+  bool firstRule = false;
+  bool secondRule = false;
+  bool previousEmpty = false;
+  bool operator==(const ReplyWriterState&) const = default;
+};
+
 // The writer with its run-long state (never reset during a run).
 class ReplyLineWriter {
  public:
+  // The leading whole lines of `lines` (each with its end) that processInPlace
+  // would now pass on as they are, one after the other, without looking at
+  // anything else (no message, no greeting, no trace): lines without any byte
+  // that a rule of the writer starts from. Empty when such a rule could
+  // still apply to every line (the first two calls, the reformat stage).
+  LineRun unchangedRun(std::string_view lines, const ReplyWriterContext& context) const;
+  // Counts `lines` calls on lines of such a run, as processInPlace would.
+  void passUnchanged(size_t lines);
+  ReplyWriterState state() const { return {calls_, forwarded_, firstRule_, secondRule_, previousEmpty_}; }
+
   // The line as it is to be written, or nothing when it is left out.
   std::optional<std::string> process(std::string line, ReplyWriterContext& context);
   // The same on the line in place: true when it is to be written.
