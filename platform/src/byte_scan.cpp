@@ -38,15 +38,23 @@ size_t countLineEnds(std::string_view text) {
   size_t ends = 0;
   size_t i = 0;
 #ifdef __SSE2__
-  // Every LF ends a line, and every CR that no LF follows.
+  // Every LF ends a line, and every CR that no LF follows. Each byte lane
+  // counts its hits (a hit is -1, subtracted), summed before a lane can
+  // overflow.
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; i + 17 <= n; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    const __m128i isLf = _mm_cmpeq_epi8(here, lf);
-    const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
-    ends += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isLf, loneCr)))));
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 17 <= n) {
+    __m128i lanes = zero;
+    for (int round = 0; round < 255 && i + 17 <= n; ++round, i += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+      const __m128i isLf = _mm_cmpeq_epi8(here, lf);
+      const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+      lanes = _mm_sub_epi8(lanes, _mm_or_si128(isLf, loneCr));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    ends += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
   for (; i < n; ++i)

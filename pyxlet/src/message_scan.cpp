@@ -246,6 +246,87 @@ void MessageScan::scan(std::string_view line) {
   if (!data_.forwarded || (data_.firstRule && data_.secondRule)) tokens(scanned);
 }
 
+namespace {
+
+// Whether the pair of bytes at a line's position can begin a pattern: ".."
+// and ".!" (the dotted tag lines), "--" and "-!" (the dashed ones, the PGP
+// armour, "--- Marrowind "), "QF" ("QF2 "); or the single byte: "~" (the
+// tokens), "*" ("* Origin:", "* Forwarded"), "<" (">PGP-COLLAR<"), byte 254
+// (" \xFE OLX "), "=" (a forwarded block's rule lines, when asked for).
+bool starts(char c, char next, bool rules) {
+  switch (c) {
+    case '.':
+    case '-': return next == '.' || next == '!' || next == '-';
+    case 'Q': return next == 'F';
+    case '~':
+    case '*':
+    case '<':
+    case '\xFE': return true;
+    case '=': return rules;
+    default: return false;
+  }
+}
+
+// The first position of text where starts() holds, or text.size().
+size_t firstStart(std::string_view text, bool rules) {
+  const size_t n = text.size();
+  const char* p = text.data();
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i dot = _mm_set1_epi8('.'), dash = _mm_set1_epi8('-'), bang = _mm_set1_epi8('!');
+  const __m128i q = _mm_set1_epi8('Q'), f = _mm_set1_epi8('F');
+  const __m128i singles[] = {_mm_set1_epi8('~'), _mm_set1_epi8('*'), _mm_set1_epi8('<'),
+                             _mm_set1_epi8(static_cast<char>(0xFE)), _mm_set1_epi8(rules ? '=' : '~')};
+  for (; i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i pairFirst = _mm_or_si128(_mm_cmpeq_epi8(here, dot), _mm_cmpeq_epi8(here, dash));
+    const __m128i pairSecond =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, dot), _mm_cmpeq_epi8(next, dash)), _mm_cmpeq_epi8(next, bang));
+    __m128i hit = _mm_or_si128(_mm_and_si128(pairFirst, pairSecond),
+                               _mm_and_si128(_mm_cmpeq_epi8(here, q), _mm_cmpeq_epi8(next, f)));
+    for (const __m128i& one : singles) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(here, one));
+    if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0)
+      return i + static_cast<size_t>(__builtin_ctz(bits));
+  }
+#endif
+  for (; i < n; ++i)
+    if (starts(p[i], i + 1 < n ? p[i + 1] : '\0', rules)) return i;
+  return n;
+}
+
+}  // namespace
+
+platform::LineRun MessageScan::quietRun(std::string_view lines) const {
+  const size_t hit = firstStart(lines, data_.forwarded);
+  const size_t bytes = hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
+  return {bytes, platform::countLineEnds(lines.substr(0, bytes))};
+}
+
+void MessageScan::passQuiet(std::string_view run, size_t count) {
+  if (count == 0) return;
+  data_.lineCount += count;
+  size_t end = run.size() - 1;  // the last line's end: CR LF, LF or CR
+  if (run[end] == '\n' && end > 0 && run[end - 1] == '\r') --end;
+  const std::string_view body = run.substr(0, end);
+  previous_.assign(body.substr(platform::lineStartBefore(body, body.size())));
+}
+
+void MessageScan::feedFrom(platform::LineReader& reader) {
+  std::string line;  // two buffers in turn: this line's and the one before
+  for (;;) {
+    // Lines that no rule looks at are counted straight from the read block.
+    const std::string_view lines = reader.bufferedLines();
+    if (const platform::LineRun run = quietRun(lines); run.bytes > 0) {
+      passQuiet(lines.substr(0, run.bytes), run.lines);
+      reader.skip(run.bytes);
+      continue;
+    }
+    if (!reader.next(line)) return;
+    feedTaking(line);
+  }
+}
+
 void MessageScan::finish() {
   if (!data_.sectionChosen) data_.section = chooseSection(sections_, std::nullopt);
 }

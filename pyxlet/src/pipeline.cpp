@@ -129,8 +129,7 @@ void run1(RunState& state) {
   };
   hooks.subjectHasGt = [&] { textui::message(state.ui, kSubjectGt, textui::MessageMode::pressAnyKey(), true); };
   MessageScan scan(state.message, state.settings.sections, hooks);
-  std::string line;  // two buffers in turn: this line's and the one before
-  while (reader->next(line)) scan.feedTaking(line);
+  scan.feedFrom(*reader);
   if (reader->failed()) runtimeError(state, errno ? errno : EIO);
   scan.finish();
   loadDateNames(state);

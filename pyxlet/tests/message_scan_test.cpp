@@ -1,6 +1,10 @@
 // The message scan: message fixtures and what the run state holds after them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include "platform/lines.hpp"
 #include "pyxlet/message_scan.hpp"
 #include "pyxlet/safe_name.hpp"
 
@@ -309,6 +313,91 @@ TEST(MessageScan, AgreesWithThePlainRulesOnGeneratedMessages) {
     compared += !plain.d.quotedTag.empty() || plain.d.anyPgp() || !plain.d.noTail;
   }
   EXPECT_GE(compared, 1500) << "most generated messages hit some rule";
+}
+
+// The scan over a file, which passes over runs of lines that no rule looks
+// at, against the scan fed line by line, on generated replies: the tag line
+// patterns side by side and cut short, template lines, forwarded blocks with
+// their rule lines, quoted text, high bytes, CR LF, LF and lone CR, long
+// lines, small read blocks and a last line without an end.
+TEST(MessageScan, RunsOfQuietLinesFindWhatLineByLineFinds) {
+  const char* pieces[] = {".!. ", "... ", "-!- ", "..{S'f} ", "QF2 ", " \xFE OLX ", "-- SHANUF", ".!. Tagliner ",
+                          " +-- Chime", " +- ", " * ", "---BEGIN PGP SIGNATURE-----", ">pgp-collar<", "* Origin:",
+                          "--- Marrowind ", "~TAGNET ", "~TOJoe Bloggs", "~FJoe", "~SRe: it", "* Forwarded by Ann",
+                          "==============================", " JB> quoted", "Own text of the reply", "  ", "x",
+                          ".", "-", "!", "Q", "F", "\x82", "="};
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  uint32_t seed = 4242;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  const std::vector<Section> sections = sectionTable();
+  size_t lines = 0;
+  for (int message = 0; message < 2000; ++message) {
+    std::vector<std::pair<std::string, std::string>> content;  // line, end
+    for (int n = static_cast<int>(next() % 60); n > 0; --n) {
+      std::string line;
+      if (next() % 3 != 0) {  // most lines are plain text
+        line = next() % 2 ? " JB> Quoted line: every packet goes to BAD" : "Own text, about the tosser today";
+      } else {
+        for (int k = static_cast<int>(next() % 4); k > 0; --k) {
+          std::string piece = pieces[next() % std::size(pieces)];
+          if (next() % 4 == 0) piece = piece.substr(0, next() % (piece.size() + 1));
+          line += piece;
+        }
+      }
+      if (next() % 50 == 0) line += std::string(700 + next() % 100, 'y');
+      content.emplace_back(line, ends[next() % 3]);
+    }
+    if (next() % 3 == 0) content.emplace_back("last.!. line", "");
+    std::string text;
+    for (const auto& [line, end] : content) text += line + end;
+
+    FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+    ::lseek(fileno(file), 0, SEEK_SET);
+    const size_t block = next() % 3 == 0 ? platform::LineReader::kBlockSize : 1 + next() % 120;
+    platform::LineReader reader(fileno(file), platform::LineReader::kUnlimited, block);
+    MessageData fast;
+    MessageScan runs(fast, sections);
+    runs.feedFrom(reader);
+    runs.finish();
+    std::fclose(file);
+
+    // The reference reads the same lines as the reader does (a lone CR then LF is two lines).
+    std::vector<std::string> byLine;
+    {
+      FILE* again = std::tmpfile();
+      std::fwrite(text.data(), 1, text.size(), again);
+      std::fflush(again);
+      ::lseek(fileno(again), 0, SEEK_SET);
+      platform::LineReader plain(fileno(again), platform::LineReader::kUnlimited, block);
+      std::string l;
+      while (plain.next(l)) byLine.push_back(l);
+      std::fclose(again);
+    }
+    lines += byLine.size();
+    const MessageData d = scan(byLine, sections);
+    const std::string shown = "message " + std::to_string(message) + ", block " + std::to_string(block);
+    ASSERT_EQ(fast.lineCount, d.lineCount) << shown;
+    ASSERT_EQ(fast.quotedTag, d.quotedTag) << shown;
+    ASSERT_EQ(fast.noTail, d.noTail) << shown;
+    ASSERT_EQ(fast.anyPgp(), d.anyPgp()) << shown;
+    ASSERT_EQ(fast.pgpSignature, d.pgpSignature) << shown;
+    ASSERT_EQ(fast.pgpCollar, d.pgpCollar) << shown;
+    ASSERT_EQ(fast.forwarded, d.forwarded) << shown;
+    ASSERT_EQ(fast.firstRule, d.firstRule) << shown;
+    ASSERT_EQ(fast.secondRule, d.secondRule) << shown;
+    ASSERT_EQ(fast.addressee, d.addressee) << shown;
+    ASSERT_EQ(fast.firstName, d.firstName) << shown;
+    ASSERT_EQ(fast.subject, d.subject) << shown;
+    ASSERT_EQ(fast.sectionLabel, d.sectionLabel) << shown;
+    ASSERT_EQ(fast.section, d.section) << shown;
+    ASSERT_EQ(fast.templateLines, d.templateLines) << shown;
+  }
+  EXPECT_GT(lines, 40000u);
 }
 
 }  // namespace

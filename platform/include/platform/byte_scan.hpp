@@ -15,6 +15,12 @@ struct ByteSet {
   void add(char c) { bytes[count++] = c; }
 };
 
+// A run of whole lines (each with its line end) and how many they are.
+struct LineRun {
+  size_t bytes = 0;
+  size_t lines = 0;
+};
+
 // The position of the first byte of text that is in the set, or text.size().
 size_t findAnyOf(std::string_view text, const ByteSet& set);
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_scan.hpp"
+#include "platform/lines.hpp"
 #include "pyxlet/run_state.hpp"
 #include "pyxlet/settings.hpp"
 
@@ -34,6 +36,16 @@ class MessageScan {
   // The same, keeping the line's buffer as the previous line without a copy:
   // line comes back holding the buffer of the line before (to be reused).
   void feedTaking(std::string& line);
+  // Every line of the reader, to its end (the caller checks for a failed
+  // read): runs of lines that quietRun() finds are passed over in one piece.
+  void feedFrom(platform::LineReader& reader);
+  // The leading whole lines of `lines` (each with its end) that no rule of
+  // the scan can take anything from as it stands now: lines without any
+  // byte, or pair of bytes, that one of its patterns begins with.
+  platform::LineRun quietRun(std::string_view lines) const;
+  // Counts such a run as feed() would: the line count grows and the run's
+  // last line becomes the previous line.
+  void passQuiet(std::string_view run, size_t count);
   // After the last line: the fallback section when no "~TAG" was read.
   void finish();
 

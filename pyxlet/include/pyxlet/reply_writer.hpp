@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_scan.hpp"
 #include "pyxlet/macros.hpp"
 
 namespace pyxlet {
@@ -49,11 +50,7 @@ inline constexpr std::string_view kGreetingFileMissing = "Sorry, can't find gree
 // written: false when a token step left it empty.
 bool processTokens(std::string& line, ReplyWriterContext& context);
 
-// A run of whole lines (each with its line end) and how many they are.
-struct LineRun {
-  size_t bytes = 0;
-  size_t lines = 0;
-};
+using platform::LineRun;
 
 // The writer's run-long state, to compare two writers.
 struct ReplyWriterState {
