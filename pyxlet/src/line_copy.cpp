@@ -8,10 +8,10 @@ void copyLines(platform::LineReader& reader, ReplyLineWriter& writer, const Repl
   for (;;) {
     if (wholeRuns) {
       const std::string_view lines = reader.bufferedLines();
-      if (const LineRun run = writer.unchangedRun(lines, context); run.bytes > 0) {
-        writer.passUnchanged(run.lines);
-        target.unchanged(lines.substr(0, run.bytes), run.lines);
-        reader.skip(run.bytes);
+      if (const size_t run = writer.unchangedRun(lines, context); run > 0) {
+        writer.passUnchanged();
+        target.unchanged(lines.substr(0, run));
+        reader.skip(run);
         if (!target.ok()) return;
         continue;
       }

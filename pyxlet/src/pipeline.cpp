@@ -153,7 +153,7 @@ void copyMessage(RunState& state) {
       if (longDates) DateChange(line, state.dates, true);
       out.printLine(line, end);
     }
-    void unchanged(std::string_view lines, size_t) override { out.printUnchanged(lines); }
+    void unchanged(std::string_view lines) override { out.printUnchanged(lines); }
     bool ok() const override { return out.ok(); }
   } target(state, out, longDates);
   // The dates are rewritten before the writer sees a line: line by line then.

@@ -1,7 +1,5 @@
 #include "pyxlet/reply_writer.hpp"
 
-#include <algorithm>
-
 #include "platform/ascii.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/files.hpp"
@@ -131,16 +129,16 @@ std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWrite
   return line;
 }
 
-LineRun ReplyLineWriter::unchangedRun(std::string_view lines, const ReplyWriterContext& c) const {
+size_t ReplyLineWriter::unchangedRun(std::string_view lines, const ReplyWriterContext& c) const {
   // The " ," rule of the first two calls and the reformat stage's rules on
   // empty and separator lines concern lines of any content.
-  if (calls_ < 2 || c.reformat) return {};
+  if (calls_ < 2 || c.reformat) return 0;
   // Every token begins with "~", the greeting directive with "@", a
   // forwarded block with "*"; an Internet addressee is looked for as it
   // stands, which only its "@" (or a "~") can stand for.
   if (c.values.internetAddress) {
     const std::string address = asInLine(*c.values.internetAddress, c);
-    if (address.find_first_of("@~") == std::string::npos) return {};
+    if (address.find_first_of("@~") == std::string::npos) return 0;
   }
   platform::ByteSet triggers;
   triggers.add('~');
@@ -149,18 +147,13 @@ LineRun ReplyLineWriter::unchangedRun(std::string_view lines, const ReplyWriterC
   if (forwarded_) triggers.add('=');  // the rule lines of a forwarded block
   triggers.high = !c.highAsciiAllowed;
   const size_t hit = platform::findAnyOf(lines, triggers);
-  const size_t bytes = hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
-  return {bytes, platform::countLineEnds(lines.substr(0, bytes))};
-}
-
-void ReplyLineWriter::passUnchanged(size_t lines) {
-  calls_ = static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(calls_) + lines, INT16_MAX));
+  return hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
 }
 
 bool ReplyLineWriter::processInPlace(std::string& line, ReplyWriterContext& c) {
   std::optional<TraceGuard> guard;
   if (c.trace) guard.emplace(*c.trace, "PrntNr2");
-  if (calls_ < INT16_MAX) ++calls_;  // only the first two calls matter
+  if (calls_ < kCountedCalls) ++calls_;
   if (line.starts_with("* Forwarded")) forwarded_ = true;
   if (forwarded_ && line.size() >= 30 && line.find_first_not_of('=') >= 30) {
     if (firstRule_)

@@ -16,26 +16,21 @@ long long Trace::freeMemory() {
   return recent_.get(static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, freeMemoryBytes);
 }
 
-void Trace::enter(std::string_view name) {
-  starts_.push_back(text_.size());
-  text_ += '/';
-  text_ += name;
-  text_ += ' ';
-  const long long free = freeMemory();
-  if (free != shownFree_ || shownFreeText_.empty()) {
-    shownFree_ = free;
-    shownFreeText_ = std::to_string(free);
-  }
-  text_ += shownFreeText_;
-}
+void Trace::enter(std::string_view name) { elements_.push_back({name, freeMemory()}); }
 
 void Trace::leave() {
-  if (starts_.empty()) {
-    text_.clear();
-    return;
+  if (!elements_.empty()) elements_.pop_back();
+}
+
+const std::string& Trace::text() const {
+  text_.clear();
+  for (const Element& e : elements_) {
+    text_ += '/';
+    text_ += e.name;
+    text_ += ' ';
+    text_ += std::to_string(e.free);
   }
-  text_.resize(starts_.back());
-  starts_.pop_back();
+  return text_;
 }
 
 long long freeMemoryBytes() {

@@ -85,15 +85,12 @@ struct Target : CopyTarget {
     out.bytes += end;
     out.kept.push_back(line);
   }
-  void unchanged(std::string_view lines, size_t count) override {
+  void unchanged(std::string_view lines) override {
     out.bytes += lines;
-    size_t split = 0;
     platform::forEachLine(lines, [&](std::string_view line) {
       out.kept.emplace_back(line);
-      ++split;
+      ++runs;
     });
-    EXPECT_EQ(split, count) << "lines counted and lines split differ";
-    runs += count;
   }
   bool ok() const override { return true; }
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace pyxlet {
 namespace {
 
@@ -44,6 +48,46 @@ TEST(Trace, EachElementCarriesTheReadingAtItsEntry) {
     EXPECT_EQ(trace.text(), "/Main1 500/Run1 400");
   }
   EXPECT_EQ(trace.text(), "");
+}
+
+// The text as the error trap reads it at each point of a run: elements
+// entered, left (by return and by exception) and entered again, each with
+// the figure of its own entry.
+TEST(Trace, TextAtEachPointOfNestedCalls) {
+  long long memory = 900;
+  Trace trace([&] { return memory; });
+  std::vector<std::pair<std::string, std::string>> seen;  // point, text
+  auto note = [&](const char* point) { seen.emplace_back(point, trace.text()); };
+  {
+    TraceGuard main(trace, "Main2");
+    memory = 800;
+    for (int line = 0; line < 3; ++line) {
+      TraceGuard writer(trace, "PrntNr2");
+      if (line == 1) note("in the second line");
+      memory -= 10;
+    }
+    note("after the lines");
+    try {
+      TraceGuard stage(trace, "CopyMessage");
+      TraceGuard inner(trace, "HighAscii");
+      note("deepest");
+      throw 1;
+    } catch (int) {
+      note("after the exception");
+    }
+    TraceGuard again(trace, "Log");
+    note("entered again");
+  }
+  note("at the end");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"in the second line", "/Main2 900/PrntNr2 790"},
+      {"after the lines", "/Main2 900"},
+      {"deepest", "/Main2 900/CopyMessage 770/HighAscii 770"},
+      {"after the exception", "/Main2 900"},
+      {"entered again", "/Main2 900/Log 770"},
+      {"at the end", ""},
+  };
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

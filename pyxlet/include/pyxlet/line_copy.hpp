@@ -2,7 +2,7 @@
 // The copy stage's loop: every line of the reply through the reply line
 // writer, in order. Runs of whole lines that the writer cannot change go to
 // the target in one piece, straight from the read block; the writer's state
-// and the line count advance as they would line by line.
+// advances as it would line by line.
 #include <string>
 #include <string_view>
 
@@ -19,7 +19,7 @@ class CopyTarget {
   virtual void line(std::string& line, std::string_view end) = 0;
   // Whole lines, each with its end, that the writer passes as they are (the
   // writer has counted them already).
-  virtual void unchanged(std::string_view lines, size_t count) = 0;
+  virtual void unchanged(std::string_view lines) = 0;
   // False once a write failed: the copy stops.
   virtual bool ok() const = 0;
 };

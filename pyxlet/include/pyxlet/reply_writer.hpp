@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_scan.hpp"
 #include "pyxlet/macros.hpp"
 
 namespace pyxlet {
@@ -50,8 +49,6 @@ inline constexpr std::string_view kGreetingFileMissing = "Sorry, can't find gree
 // written: false when a token step left it empty.
 bool processTokens(std::string& line, ReplyWriterContext& context);
 
-using platform::LineRun;
-
 // The writer's run-long state, to compare two writers.
 struct ReplyWriterState {
   int16_t calls = 0;
@@ -65,14 +62,16 @@ struct ReplyWriterState {
 // The writer with its run-long state (never reset during a run).
 class ReplyLineWriter {
  public:
-  // The leading whole lines of `lines` (each with its end) that processInPlace
-  // would now pass on as they are, one after the other, without looking at
-  // anything else (no message, no greeting, no trace): lines without any byte
-  // that a rule of the writer starts from. Empty when such a rule could
-  // still apply to every line (the first two calls, the reformat stage).
-  LineRun unchangedRun(std::string_view lines, const ReplyWriterContext& context) const;
-  // Counts `lines` calls on lines of such a run, as processInPlace would.
-  void passUnchanged(size_t lines);
+  // The bytes of the leading whole lines of `lines` (each with its end) that
+  // processInPlace would now pass on as they are, one after the other,
+  // without looking at anything else (no message, no greeting, no trace):
+  // lines without any byte that a rule of the writer starts from. 0 while
+  // such a rule could still apply to every line (the first two calls, the
+  // reformat stage).
+  size_t unchangedRun(std::string_view lines, const ReplyWriterContext& context) const;
+  // The calls for the lines of such a run: past the first two, only that
+  // they happened matters, so the count is not needed.
+  void passUnchanged() { calls_ = kCountedCalls; }
   ReplyWriterState state() const { return {calls_, forwarded_, firstRule_, secondRule_, previousEmpty_}; }
 
   // The line as it is to be written, or nothing when it is left out.
@@ -81,6 +80,9 @@ class ReplyLineWriter {
   bool processInPlace(std::string& line, ReplyWriterContext& context);
 
  private:
+  // The calls are counted up to the first one that the " ," rule of the
+  // first two no longer concerns.
+  static constexpr int16_t kCountedCalls = 3;
   int16_t calls_ = 0;
   bool forwarded_ = false;
   bool firstRule_ = false;

@@ -49,20 +49,24 @@ class Trace {
   explicit Trace(std::function<long long()> freeMemory = {});
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
-  void enter(std::string_view name);  // appends "/" + name + " " + free memory
-  void leave();                       // removes the last element
-  const std::string& text() const { return text_; }
+  // Appends "/" + name + " " + free memory. Only the name and the figure are
+  // kept (the text is made when it is read, since a line writer enters once a
+  // line): name must live as long as the element, as the callers' literals do.
+  void enter(std::string_view name);
+  void leave();  // removes the last element
+  const std::string& text() const;
 
  private:
+  struct Element {
+    std::string_view name;
+    long long free;
+  };
   long long freeMemory();
   std::function<long long()> freeMemory_;  // empty: the system's, through recent_
   RecentReading recent_;
-  std::string text_;
-  std::vector<size_t> starts_;  // where each element of text_ begins
-  long long shownFree_ = 0;     // the last figure written, and its text
-  std::string shownFreeText_;
+  std::vector<Element> elements_;
+  mutable std::string text_;  // made by text()
 };
-
 
 class TraceGuard {
  public:
