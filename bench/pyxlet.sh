@@ -13,7 +13,10 @@
 #             5 runs each, median and peak RSS; the goal is a ratio <= 1.0
 #   floor:    the crash-safe rewrite of each reply alone (write, fsync, rename,
 #             fsync of the directory; tools/rewrite-floor), the disk work that
-#             no reply run can leave out, in the same directory
+#             no reply run can leave out, in the same directory; for the large
+#             reply also the safety copy PYXLET.ORG and the deletion of
+#             QUORV.BAK and PYXLET.ORG at the finish (rewrite-floor --finish),
+#             and the sum of the three beside sed's time
 # Every run starts from the exported reply (copied back outside the timing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -98,11 +101,16 @@ timer --runs 5 --restore "$work/big.msg" "$mail/QV.MSG" \
   -- pyxlet "$prog/pyxlet" QV.MSG -- sed sh "$work/sed.sh" >"$work/copy.txt"
 big_rss=$(rss "$work/big.msg" "$prog/pyxlet" QV.MSG)
 cp "$work/big.msg" "$mail/FLOOR.MSG"
-big_floor=$("${pin[@]}" build-bench/tools/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" 5)
+set -- $("${pin[@]}" build-bench/tools/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" 5 --finish)
+big_floor=$1 big_copy=$2 big_delete=$3
 rm -f "$mail/FLOOR.MSG"
 sed_rss=$(rss "$work/big.msg" sh "$work/sed.sh")
-awk -v prss="$big_rss" -v srss="$sed_rss" -v floor="$big_floor" '{a[$1] = $2; c[$1] = $3}
+awk -v prss="$big_rss" -v srss="$sed_rss" -v floor="$big_floor" -v copy="$big_copy" -v del="$big_delete" \
+    '{a[$1] = $2; c[$1] = $3}
      END {printf "   pyxlet %.0f ms (peak RSS %s, exit %d), sed %.0f ms (peak RSS %s): ratio %.2f (goal <= 1.0)\n",
                  a["pyxlet"], prss, c["pyxlet"], a["sed"], srss, a["pyxlet"] / a["sed"];
           printf "   floor: one crash-safe rewrite of the reply (written in 4 MiB pieces, fsync, rename,\n";
-          printf "          directory fsync) %.0f ms, where sed writes without a flush\n", floor}' "$work/copy.txt"
+          printf "          directory fsync) %.0f ms, where sed writes without a flush\n", floor;
+          printf "   required disk work: rewrite %.0f + safety copy PYXLET.ORG %.0f + deleting QUORV.BAK and\n", floor, copy;
+          printf "          PYXLET.ORG %.0f = %.0f ms (sed %.0f ms, ratio %.2f); pyxlet beyond it %.0f ms\n",
+                 del, floor + copy + del, a["sed"], (floor + copy + del) / a["sed"], a["pyxlet"] - floor - copy - del}' "$work/copy.txt"
