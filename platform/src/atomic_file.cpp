@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/path.hpp"
+#include "platform/temp_sweep.hpp"
 
 namespace platform {
 namespace {
@@ -113,11 +114,11 @@ void AtomicWriter::openTemp(const std::string* fixedName) {
     error_ = errno ? errno : EIO;
     return;
   }
-  // The temporary name starts with "." so that wildcard listings never show it.
+  // The temporary name starts with "." so that wildcard listings never show it
+  // (and is of the form that sweepRewriteTemps knows).
   std::string base = baseOf(target_).substr(0, 200);  // room for the suffix within NAME_MAX
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    std::string name = dir + "/." + base + "." + std::to_string(::getpid()) + "-" +
-                       std::to_string(tempCounter.fetch_add(1)) + ".tmp";
+    std::string name = dir + "/" + rewriteTempName(base, ::getpid(), tempCounter.fetch_add(1));
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return opened(fd, std::move(name));
     if (errno != EEXIST && errno != EINTR) break;

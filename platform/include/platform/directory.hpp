@@ -22,6 +22,8 @@ class DirEntry {
   // The directory usually tells; only links and file systems that do not say
   // cost a stat, so a walk that never asks costs none.
   EntryType type() const;
+  // The open directory, for calls relative to it (fstatat, unlinkat).
+  int directoryFd() const { return fd_; }
 
  private:
   int fd_;
