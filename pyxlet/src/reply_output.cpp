@@ -88,7 +88,8 @@ void ReplyOutput::printUnchanged(std::string_view lines) {
     unsent_ = 0;
   }
   if (!keepLines_) return;
-  platform::forEachLine(lines, [&](std::string_view line) { state_.lines.push_back({0, false, std::string(line)}); });
+  platform::forEachLine(lines,
+                        [&](std::string_view line) { state_.lines.push_back({0, false, std::string(line)}); });
 }
 
 void ReplyOutput::write(std::string_view text, bool lineEnd) { print(std::string(text), lineEnd, lineEnd_); }
