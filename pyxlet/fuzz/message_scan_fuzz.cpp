@@ -3,7 +3,12 @@
 // whether a second pass over the same lines follows, as after the PGP chain.
 // Every input must be scanned without crashing, the counters must match the
 // lines fed, the section must be one of the table, and a second pass may
-// only keep what the first found.
+// only keep what the first found. The same bytes read from a file in small
+// blocks (the other bits of the first byte give their size) and scanned with
+// the runs of lines that no rule looks at passed over must find the same.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "fuzz_target.hpp"
+#include "platform/lines.hpp"
 #include "pyxlet/message_scan.hpp"
 
 namespace {
@@ -68,6 +74,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Tag texts come from the lines: joined ones add "/n" per line at most.
   check(data1.quotedTag.size() <= text.size() + 2 * lines.size());
   check(data1.addressee.size() <= text.size() && data1.subject.size() <= text.size());
+
+  const int fd = ::memfd_create("reply", MFD_CLOEXEC);
+  if (fd >= 0) {
+    check(::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()));
+    check(::lseek(fd, 0, SEEK_SET) == 0);
+    platform::LineReader reader(fd, platform::LineReader::kUnlimited, 1 + (data[0] >> 1));
+    pyxlet::MessageData runs;
+    pyxlet::MessageScan scan(runs, sections);
+    scan.feedFrom(reader);
+    scan.finish();
+    ::close(fd);
+    check(runs.lineCount == data1.lineCount && runs.quotedTag == data1.quotedTag && runs.noTail == data1.noTail);
+    check(runs.addressee == data1.addressee && runs.firstName == data1.firstName &&
+          runs.lastName == data1.lastName && runs.subject == data1.subject);
+    check(runs.sectionLabel == data1.sectionLabel && runs.section == data1.section &&
+          runs.templateLines == data1.templateLines);
+    check(runs.pgpSignature == data1.pgpSignature && runs.pgpMessage == data1.pgpMessage &&
+          runs.pgpKey == data1.pgpKey && runs.pgpCollar == data1.pgpCollar);
+    check(runs.forwarded == data1.forwarded && runs.firstRule == data1.firstRule &&
+          runs.secondRule == data1.secondRule);
+  }
 
   if (secondPass) {
     pyxlet::MessageData data2 = data1;
