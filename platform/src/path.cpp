@@ -198,6 +198,12 @@ std::vector<std::string> listMatching(std::string_view directory, std::string_vi
   return out;
 }
 
+std::string directoryOf(std::string_view path) {
+  const size_t cut = path.find_last_of("/\\");
+  if (cut == std::string_view::npos) return ".";
+  return std::string(cut == 0 ? path.substr(0, 1) : path.substr(0, cut));
+}
+
 std::string joinPath(std::string_view directory, std::string_view name) {
   if (directory.empty()) return std::string(name);
   std::string out(directory);

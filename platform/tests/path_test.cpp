@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "test_support.hpp"
 
@@ -21,6 +22,11 @@ TEST(PathText, SeparatorsAndAbsolute) {
   EXPECT_EQ(joinPath("dir/", "f"), "dir/f");
   EXPECT_EQ(joinPath("dir\\", "f"), "dir\\f");
   EXPECT_EQ(joinPath("", "f"), "f");
+  const std::pair<const char*, const char*> parents[] = {
+      {"dir/f", "dir"}, {"/a/b/f.txt", "/a/b"}, {"/f", "/"}, {"f", "."}, {"", "."},
+      {"A\\B\\F.TAG", "A\\B"}, {"\\F", "\\"}, {"a/b/", "a/b"}, {"x//f", "x/"},
+  };
+  for (const auto& [path, dir] : parents) EXPECT_EQ(directoryOf(path), dir) << path;
 }
 
 TEST(Wildcard, Table) {

@@ -42,6 +42,10 @@ enum class EntryKind { File, Directory, Any };
 std::vector<std::string> listMatching(std::string_view directory, std::string_view pattern,
                                       EntryKind kind);
 
+// The directory part of a path: what comes before its last separator ("/"
+// for a name right under the root), "." for a bare name.
+std::string directoryOf(std::string_view path);
+
 // Joins a directory and a name with "/" unless the directory already ends in a separator.
 std::string joinPath(std::string_view directory, std::string_view name);
 
