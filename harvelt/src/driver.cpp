@@ -20,6 +20,7 @@
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "platform/temp_sweep.hpp"
 
 namespace harvelt {
 
@@ -160,6 +161,9 @@ int run(Console& console, platform::Clock& clock, const std::vector<std::string>
   } else {
     state.programDir = options.programDir.empty() ? platform::programDirectory() : options.programDir;
     if (!state.programDir.empty() && !platform::isSeparator(state.programDir.back())) state.programDir += '/';
+    // What killed runs left of their rewrites beside HARVELT.DAT and the file
+    // named on the command line: one listing of each directory.
+    platform::sweepRewriteTemps({state.programDir, platform::directoryOf(platform::resolveForCreate(args[1]))});
     try {
       if (mode == Mode::Add) {
         state.outputName = args[1];

@@ -1,7 +1,13 @@
 // Whole runs of the harvester on a plain console, in temporary directories:
 // the command forms, HARVELT.CFG and QV.BBS together, the keys of the scan
 // loop, the totals and the ways a run ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include "platform/program_info.hpp"
 
@@ -596,6 +602,36 @@ TEST(Run, OutputFileAcrossTwoRuns) {
   inst.addMsgArea(inst.hostDir + "/AREA1", {"%Percent tag line", "Plain tag line", "Third tag line"});
   EXPECT_EQ(inst.run(), kExitCompleted);
   EXPECT_EQ(readFile(inst.outputFile), once + "Third tag line\r\n");
+}
+
+// Temporaries that killed rewrites left beside HARVELT.DAT and beside the file
+// of the command line go at the start of either mode, once over a minute old.
+TEST(Run, TemporariesOfKilledRewritesAreSweptInBothModes) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  timespec twoMinutesAgo{};
+  ::clock_gettime(CLOCK_REALTIME, &twoMinutesAgo);
+  twoMinutesAgo.tv_sec -= 120;
+  const timespec times[2] = {twoMinutesAgo, twoMinutesAgo};
+  for (bool add : {true, false}) {
+    SCOPED_TRACE(add ? "add mode" : "scan mode");
+    Installation inst;
+    inst.addHostAreas(1);
+    writeFile(inst.dir / "REVIEWED.TAG", "First tag\r\n");
+    const std::string oldDat = inst.programDir + "/.HARVELT.DAT." + dead + "-0.tmp";
+    const std::string oldBeside = inst.dir / (".ERR.LOG." + dead + "-1.tmp");
+    const std::string fresh = inst.dir / (".ERR.LOG." + dead + "-2.tmp");
+    for (const std::string& path : {oldDat, oldBeside, fresh}) writeFile(path, "partial");
+    for (const std::string& path : {oldDat, oldBeside})
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(add ? inst.run({"-A", inst.dir / "REVIEWED.TAG"}) : inst.run(), kExitCompleted);
+    struct stat st;
+    EXPECT_NE(::lstat(oldDat.c_str(), &st), 0);
+    EXPECT_NE(::lstat(oldBeside.c_str(), &st), 0);
+    EXPECT_EQ(::lstat(fresh.c_str(), &st), 0);
+  }
 }
 
 }  // namespace

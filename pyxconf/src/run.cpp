@@ -8,6 +8,7 @@
 
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "platform/temp_sweep.hpp"
 #include "pyxconf/backups.hpp"
 #include "pyxconf/cancel_script.hpp"
 #include "pyxconf/conf_screen.hpp"
@@ -65,6 +66,8 @@ void locateFiles(ConfState& state, const RunOptions& options) {
   state.pyxletPath = askWhereIs(state, {5, "pyxlet", false}, defaultPyxlet(state.startDir, options.programDir));
   state.pyxletDir = directoryOf(state.pyxletPath);
   state.iniPath = platform::resolveForCreate(state.pyxletDir + "PYXLET.INI");
+  // What killed runs left of their rewrites beside QV.CFG and PYXLET.INI.
+  platform::sweepRewriteTemps({state.qvDir, state.pyxletDir});
 }
 
 void makeBackups(ConfState& state) {

@@ -2,8 +2,13 @@
 // "Where is" questions, the backups, the quit procedure and the closing page.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
 
 #include "conf_harness.hpp"
 #include "platform/ascii.hpp"
@@ -167,6 +172,31 @@ TEST(FlowBackups, TwoCompleteRunsLeaveTwoBackups) {
   EXPECT_EQ(in.names("Quorvel"), (std::vector<std::string>{"CFG-BAK.000", "CFG-BAK.001", "QV.CFG", "c"}));
   EXPECT_EQ(in.names("start"), (std::vector<std::string>{"INI-BAK.000", "PYXLET.INI", "pyxlet"}));
   EXPECT_EQ(in.scratch.read("Quorvel/CFG-BAK.000"), kQvCfg);
+}
+
+// Once QV.CFG and pyxlet are found, what killed rewrites left beside them goes
+// when it is over a minute old; a fresh temporary stays.
+TEST(FlowWhereIs, TemporariesOfKilledRewritesBesideTheFilesAreSwept) {
+  Install in;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string oldCfg = "Quorvel/.QV.CFG." + dead + "-0.tmp";
+  const std::string oldIni = "start/.PYXLET.INI." + dead + "-1.tmp";
+  const std::string fresh = "start/.PYXLET.INI." + dead + "-2.tmp";
+  timespec twoMinutesAgo{};
+  ::clock_gettime(CLOCK_REALTIME, &twoMinutesAgo);
+  twoMinutesAgo.tv_sec -= 120;
+  const timespec times[2] = {twoMinutesAgo, twoMinutesAgo};
+  for (const std::string& name : {oldCfg, oldIni, fresh}) in.scratch.put(name, "partial");
+  for (const std::string& name : {oldCfg, oldIni})
+    ASSERT_EQ(::utimensat(AT_FDCWD, in.scratch.file(name).c_str(), times, 0), 0);
+  Headless h(std::string(kToQuestions) + kAfterReading + "xx<Esc>");
+  EXPECT_EQ(run(h.term, {}, in.options([](ConfState& s) { writeIni(s, "[MAIN]\r\n[END]\r\n"); })), 0);
+  EXPECT_FALSE(in.scratch.exists(oldCfg));
+  EXPECT_FALSE(in.scratch.exists(oldIni));
+  EXPECT_TRUE(in.scratch.exists(fresh));
 }
 
 TEST(FlowQuit, QuittingRestoresTheFilesAndLeavesNoBackup) {

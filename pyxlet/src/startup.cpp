@@ -11,6 +11,7 @@
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/temp_sweep.hpp"
 #include "pyxlet/address_run.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/help.hpp"
@@ -196,6 +197,9 @@ void main1(RunState& state, std::string_view commandTail) {
   parseCmd(state);
   readIniFlow(state);
   colourFromSettings(state);
+  // What killed runs left of their rewrites here (reply, settings cache,
+  // address books, tag files): one listing of each directory.
+  platform::sweepRewriteTemps({"", state.programDirectory});
 
   const std::string& text = state.commandText;
   if (contains(text, "/SORT")) {

@@ -1,6 +1,12 @@
 // Start-up: the command line, the editor commands, the temporary file's
 // name, the shell's reports, the run modes and the programs around a reply.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include "pyxlet/high_ascii.hpp"
 #include "pyxlet/shell.hpp"
@@ -180,6 +186,32 @@ TEST(RunModes, StaleSemaphoreIsRemovedAtStart) {
   writeFile(f.at("PYXLET.CAN"), "old");
   EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
   EXPECT_FALSE(exists(f.at("PYXLET.CAN")));
+}
+
+// Rewrite temporaries of a killed run, in the mail directory and the program
+// directory: those of a gone process changed over a minute ago are removed at
+// start, a fresh one stays.
+TEST(RunModes, TemporariesOfKilledRewritesAreSweptAtStart) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"));
+  f.reply();
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string oldReply = f.at(".QV.MSG." + dead + "-0.tmp");
+  const std::string oldCache = f.prog() + ".PYXLET.SYS." + dead + "-1.tmp";
+  const std::string freshReply = f.at(".QV.MSG." + dead + "-2.tmp");
+  timespec twoMinutesAgo{};
+  ::clock_gettime(CLOCK_REALTIME, &twoMinutesAgo);
+  twoMinutesAgo.tv_sec -= 120;
+  const timespec times[2] = {twoMinutesAgo, twoMinutesAgo};
+  for (const std::string& path : {oldReply, oldCache, freshReply}) writeFile(path, "partial");
+  for (const std::string& path : {oldReply, oldCache}) ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt), 0);
+  EXPECT_FALSE(exists(oldReply));
+  EXPECT_FALSE(exists(oldCache));
+  EXPECT_TRUE(exists(freshReply));
 }
 
 TEST(Programs, BeforeStopsAtAGapAfterSkipsGapsAndCancelledOnes) {
