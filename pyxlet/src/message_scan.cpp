@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <iterator>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PYX_MESSAGE_SCAN_X86 1
 #endif
 
 #include "platform/ascii.hpp"
+#include "platform/scan_kernel.hpp"
 
 namespace pyxlet {
 
@@ -267,16 +269,23 @@ bool starts(char c, char next, bool rules) {
   }
 }
 
-// The first position of text where starts() holds, or text.size().
-size_t firstStart(std::string_view text, bool rules) {
-  const size_t n = text.size();
-  const char* p = text.data();
-  size_t i = 0;
-#ifdef __SSE2__
+// The first position from i on where starts() holds, or n; every kernel
+// ends with this.
+size_t firstStartFrom(const char* p, size_t i, size_t n, bool rules) {
+  for (; i < n; ++i)
+    if (starts(p[i], i + 1 < n ? p[i + 1] : '\0', rules)) return i;
+  return n;
+}
+
+// The kernels read the byte after each one they cover for the pairs, so a
+// step needs one byte more than it covers.
+#if defined(__SSE2__)
+size_t firstStartSse2(const char* p, size_t n, bool rules) {
   const __m128i dot = _mm_set1_epi8('.'), dash = _mm_set1_epi8('-'), bang = _mm_set1_epi8('!');
   const __m128i q = _mm_set1_epi8('Q'), f = _mm_set1_epi8('F');
   const __m128i singles[] = {_mm_set1_epi8('~'), _mm_set1_epi8('*'), _mm_set1_epi8('<'),
                              _mm_set1_epi8(static_cast<char>(0xFE)), _mm_set1_epi8(rules ? '=' : '~')};
+  size_t i = 0;
   for (; i + 17 <= n; i += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
@@ -289,10 +298,47 @@ size_t firstStart(std::string_view text, bool rules) {
     if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0)
       return i + static_cast<size_t>(__builtin_ctz(bits));
   }
+  return firstStartFrom(p, i, n, rules);
+}
 #endif
-  for (; i < n; ++i)
-    if (starts(p[i], i + 1 < n ? p[i + 1] : '\0', rules)) return i;
-  return n;
+
+#if defined(PYX_MESSAGE_SCAN_X86)
+__attribute__((target("avx2"))) size_t firstStartAvx2(const char* p, size_t n, bool rules) {
+  const __m256i dot = _mm256_set1_epi8('.'), dash = _mm256_set1_epi8('-'), bang = _mm256_set1_epi8('!');
+  const __m256i q = _mm256_set1_epi8('Q'), f = _mm256_set1_epi8('F');
+  const __m256i singles[] = {_mm256_set1_epi8('~'), _mm256_set1_epi8('*'), _mm256_set1_epi8('<'),
+                             _mm256_set1_epi8(static_cast<char>(0xFE)), _mm256_set1_epi8(rules ? '=' : '~')};
+  size_t i = 0;
+  for (; i + 33 <= n; i += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const __m256i pairFirst = _mm256_or_si256(_mm256_cmpeq_epi8(here, dot), _mm256_cmpeq_epi8(here, dash));
+    const __m256i pairSecond = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(next, dot), _mm256_cmpeq_epi8(next, dash)), _mm256_cmpeq_epi8(next, bang));
+    __m256i hit = _mm256_or_si256(_mm256_and_si256(pairFirst, pairSecond),
+                                  _mm256_and_si256(_mm256_cmpeq_epi8(here, q), _mm256_cmpeq_epi8(next, f)));
+    for (const __m256i& one : singles) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(here, one));
+    if (const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(hit)); bits != 0)
+      return i + static_cast<size_t>(__builtin_ctz(bits));
+  }
+  return firstStartFrom(p, i, n, rules);
+}
+#endif
+
+// The first position of text where starts() holds, or text.size().
+size_t firstStart(std::string_view text, bool rules) {
+  switch (platform::scanKernel()) {
+#if defined(PYX_MESSAGE_SCAN_X86)
+    case platform::ScanKernel::Avx2:
+      return firstStartAvx2(text.data(), text.size(), rules);
+#endif
+#if defined(__SSE2__)
+    case platform::ScanKernel::Sse2:
+      return firstStartSse2(text.data(), text.size(), rules);
+#endif
+    default:
+      return firstStartFrom(text.data(), 0, text.size(), rules);
+  }
 }
 
 }  // namespace

@@ -180,33 +180,6 @@ __attribute__((target("avx2"), flatten)) bool scanAvx2(DupScanState& s, const ch
 
 }  // namespace
 
-bool scanKernelRuns(ScanKernel kernel) {
-  switch (kernel) {
-    case ScanKernel::Plain:
-      return true;
-    case ScanKernel::Sse2:
-#if defined(__SSE2__)
-      return true;
-#else
-      return false;
-#endif
-    case ScanKernel::Avx2:
-#if defined(PYX_SCAN_X86)
-      return __builtin_cpu_supports("avx2");
-#else
-      return false;
-#endif
-  }
-  return false;
-}
-
-ScanKernel bestScanKernel() {
-  static const ScanKernel best = scanKernelRuns(ScanKernel::Avx2)   ? ScanKernel::Avx2
-                                 : scanKernelRuns(ScanKernel::Sse2) ? ScanKernel::Sse2
-                                                                    : ScanKernel::Plain;
-  return best;
-}
-
 DupLineScanner::DupLineScanner(std::string key, uint64_t maxLength, ScanKernel kernel)
     : kernel_(scanKernelRuns(kernel) ? kernel : ScanKernel::Plain) {
   state_.key = std::move(key);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/scan_kernel.hpp"
 #include "platform/lines.hpp"
 #include "pyxlet/message_scan.hpp"
 #include "pyxlet/safe_name.hpp"
@@ -261,58 +262,106 @@ struct PlainRules {
 // at every place, cut short, side by side), from a fixed seed: the scan
 // finds what the plain rules find.
 TEST(MessageScan, AgreesWithThePlainRulesOnGeneratedMessages) {
-  const char* pieces[] = {".!. ", "... ", "-!- ", "..{S'f} ", "QF2 ", " \xFE OLX ", "\xFE", "-- Shanuf",
-                          "-- SHANUF", ".!. Tagliner ", "... TAGLINER ", " +-- Chime", " +- ", " * ",
-                          "---BEGIN PGP SIGNATURE-----", "---BEGIN PGP MESSAGE-----",
-                          "---BEGIN PGP PUBLIC KEY BLOCK-----", ">pgp-collar<", "WildMail", "Crosspoint",
-                          "marrowind", "* Origin:", "--- Marrowind ", "  ", " ", "x", "Tag", ".", "-", "+",
-                          "!", "Q", "F2", "--", ">", "<"};
-  const size_t count = sizeof pieces / sizeof pieces[0];
-  uint32_t seed = 12345;
-  auto next = [&] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7fff;
-  };
-  int compared = 0;
-  for (int message = 0; message < 3000; ++message) {
-    std::vector<std::string> lines;
-    const int n = 1 + static_cast<int>(next() % 8);
-    for (int i = 0; i < n; ++i) {
-      std::string line;
-      const int parts = static_cast<int>(next() % 5);
-      for (int k = 0; k < parts; ++k) {
-        std::string piece = pieces[next() % count];
-        if (next() % 4 == 0) piece = piece.substr(0, next() % (piece.size() + 1));  // cut short
-        line += piece;
+  for (platform::ScanKernel kernel : platform::scanKernelsHere()) {
+    const platform::ScopedScanKernel use(kernel);
+    SCOPED_TRACE(platform::scanKernelName(kernel));
+    const char* pieces[] = {".!. ", "... ", "-!- ", "..{S'f} ", "QF2 ", " \xFE OLX ", "\xFE", "-- Shanuf",
+                            "-- SHANUF", ".!. Tagliner ", "... TAGLINER ", " +-- Chime", " +- ", " * ",
+                            "---BEGIN PGP SIGNATURE-----", "---BEGIN PGP MESSAGE-----",
+                            "---BEGIN PGP PUBLIC KEY BLOCK-----", ">pgp-collar<", "WildMail", "Crosspoint",
+                            "marrowind", "* Origin:", "--- Marrowind ", "  ", " ", "x", "Tag", ".", "-", "+",
+                            "!", "Q", "F2", "--", ">", "<"};
+    const size_t count = sizeof pieces / sizeof pieces[0];
+    uint32_t seed = 12345;
+    auto next = [&] {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) & 0x7fff;
+    };
+    int compared = 0;
+    for (int message = 0; message < 3000; ++message) {
+      std::vector<std::string> lines;
+      const int n = 1 + static_cast<int>(next() % 8);
+      for (int i = 0; i < n; ++i) {
+        std::string line;
+        const int parts = static_cast<int>(next() % 5);
+        for (int k = 0; k < parts; ++k) {
+          std::string piece = pieces[next() % count];
+          if (next() % 4 == 0) piece = piece.substr(0, next() % (piece.size() + 1));  // cut short
+          line += piece;
+        }
+        lines.push_back(line);
       }
-      lines.push_back(line);
+      PlainRules plain;
+      for (const std::string& l : lines) plain.feed(l);
+      const MessageData d = scan(lines);
+      std::string shown;
+      for (const std::string& l : lines) shown += "[" + l + "]";
+      EXPECT_EQ(d.quotedTag, plain.d.quotedTag) << shown;
+      EXPECT_EQ(d.noTail, plain.d.noTail) << shown;
+      EXPECT_EQ(d.pgpSignature, plain.d.pgpSignature) << shown;
+      EXPECT_EQ(d.pgpMessage, plain.d.pgpMessage) << shown;
+      EXPECT_EQ(d.pgpKey, plain.d.pgpKey) << shown;
+      EXPECT_EQ(d.pgpCollar, plain.d.pgpCollar) << shown;
+      // The run's way of feeding: each line's buffer taken over, another handed back.
+      MessageData taken;
+      const std::vector<Section> sections = sectionTable();
+      MessageScan taking(taken, sections);
+      std::string buffer;
+      for (const std::string& l : lines) {
+        buffer = l;
+        taking.feedTaking(buffer);
+      }
+      taking.finish();
+      EXPECT_EQ(taken.quotedTag, d.quotedTag) << shown;
+      EXPECT_EQ(taken.noTail, d.noTail) << shown;
+      compared += !plain.d.quotedTag.empty() || plain.d.anyPgp() || !plain.d.noTail;
     }
-    PlainRules plain;
-    for (const std::string& l : lines) plain.feed(l);
-    const MessageData d = scan(lines);
-    std::string shown;
-    for (const std::string& l : lines) shown += "[" + l + "]";
-    EXPECT_EQ(d.quotedTag, plain.d.quotedTag) << shown;
-    EXPECT_EQ(d.noTail, plain.d.noTail) << shown;
-    EXPECT_EQ(d.pgpSignature, plain.d.pgpSignature) << shown;
-    EXPECT_EQ(d.pgpMessage, plain.d.pgpMessage) << shown;
-    EXPECT_EQ(d.pgpKey, plain.d.pgpKey) << shown;
-    EXPECT_EQ(d.pgpCollar, plain.d.pgpCollar) << shown;
-    // The run's way of feeding: each line's buffer taken over, another handed back.
-    MessageData taken;
-    const std::vector<Section> sections = sectionTable();
-    MessageScan taking(taken, sections);
-    std::string buffer;
-    for (const std::string& l : lines) {
-      buffer = l;
-      taking.feedTaking(buffer);
-    }
-    taking.finish();
-    EXPECT_EQ(taken.quotedTag, d.quotedTag) << shown;
-    EXPECT_EQ(taken.noTail, d.noTail) << shown;
-    compared += !plain.d.quotedTag.empty() || plain.d.anyPgp() || !plain.d.noTail;
+    EXPECT_GE(compared, 1500) << "most generated messages hit some rule";
   }
-  EXPECT_GE(compared, 1500) << "most generated messages hit some rule";
+}
+
+// quietRun with every kernel, against the beginnings of the patterns worked
+// out byte by byte: ".." ".!" ".-" "-." "-!" "--" "QF", "~" "*" "<" "\xFE",
+// and "=" in a forwarded block. The run ends where the line holding the
+// first beginning starts; its lines are counted as the reader ends them.
+TEST(MessageScan, AQuietRunStopsAtTheLineOfTheFirstPatternBeginning) {
+  const char alphabet[] = {'.', '-', '!', 'Q', 'F', '~', '*', '<', '\xFE', '=', ' ', '\r', '\n'};
+  const std::vector<Section> sections = sectionTable();
+  for (platform::ScanKernel kernel : platform::scanKernelsHere()) {
+    const platform::ScopedScanKernel use(kernel);
+    SCOPED_TRACE(platform::scanKernelName(kernel));
+    uint32_t seed = 777;
+    auto next = [&] {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) & 0x7fff;
+    };
+    for (int run = 0; run < 4000; ++run) {
+      std::string text;
+      const uint32_t sparse = 1 + next() % 40;  // one special byte in so many, on average
+      for (int n = static_cast<int>(next() % 200); n > 0; --n)
+        text += next() % sparse == 0 ? alphabet[next() % std::size(alphabet)] : 'x';
+      MessageData data;
+      data.forwarded = next() % 2 == 0;
+      const MessageScan scanner(data, sections);
+      size_t first = text.size();
+      for (size_t i = 0; i < text.size() && first == text.size(); ++i) {
+        const char c = text[i], after = i + 1 < text.size() ? text[i + 1] : '\0';
+        const bool pair = (c == '.' || c == '-') && (after == '.' || after == '!' || after == '-');
+        if (pair || (c == 'Q' && after == 'F') || c == '~' || c == '*' || c == '<' || c == '\xFE' ||
+            (c == '=' && data.forwarded))
+          first = i;
+      }
+      size_t bytes = first;
+      if (first < text.size())
+        while (bytes > 0 && text[bytes - 1] != '\r' && text[bytes - 1] != '\n') --bytes;
+      size_t ends = 0;
+      for (size_t i = 0; i < bytes; ++i)
+        ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == bytes || text[i + 1] != '\n'));
+      const platform::LineRun got = scanner.quietRun(text);
+      ASSERT_EQ(got.bytes, bytes) << "run " << run;
+      ASSERT_EQ(got.lines, ends) << "run " << run;
+    }
+  }
 }
 
 // The scan over a file, which passes over runs of lines that no rule looks
@@ -321,83 +370,87 @@ TEST(MessageScan, AgreesWithThePlainRulesOnGeneratedMessages) {
 // their rule lines, quoted text, high bytes, CR LF, LF and lone CR, long
 // lines, small read blocks and a last line without an end.
 TEST(MessageScan, RunsOfQuietLinesFindWhatLineByLineFinds) {
-  const char* pieces[] = {".!. ", "... ", "-!- ", "..{S'f} ", "QF2 ", " \xFE OLX ", "-- SHANUF", ".!. Tagliner ",
-                          " +-- Chime", " +- ", " * ", "---BEGIN PGP SIGNATURE-----", ">pgp-collar<", "* Origin:",
-                          "--- Marrowind ", "~TAGNET ", "~TOJoe Bloggs", "~FJoe", "~SRe: it", "* Forwarded by Ann",
-                          "==============================", " JB> quoted", "Own text of the reply", "  ", "x",
-                          ".", "-", "!", "Q", "F", "\x82", "="};
-  const char* ends[] = {"\r\n", "\n", "\r"};
-  uint32_t seed = 4242;
-  auto next = [&] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7fff;
-  };
-  const std::vector<Section> sections = sectionTable();
-  size_t lines = 0;
-  for (int message = 0; message < 2000; ++message) {
-    std::vector<std::pair<std::string, std::string>> content;  // line, end
-    for (int n = static_cast<int>(next() % 60); n > 0; --n) {
-      std::string line;
-      if (next() % 3 != 0) {  // most lines are plain text
-        line = next() % 2 ? " JB> Quoted line: every packet goes to BAD" : "Own text, about the tosser today";
-      } else {
-        for (int k = static_cast<int>(next() % 4); k > 0; --k) {
-          std::string piece = pieces[next() % std::size(pieces)];
-          if (next() % 4 == 0) piece = piece.substr(0, next() % (piece.size() + 1));
-          line += piece;
+  for (platform::ScanKernel kernel : platform::scanKernelsHere()) {
+    const platform::ScopedScanKernel use(kernel);
+    SCOPED_TRACE(platform::scanKernelName(kernel));
+    const char* pieces[] = {".!. ", "... ", "-!- ", "..{S'f} ", "QF2 ", " \xFE OLX ", "-- SHANUF", ".!. Tagliner ",
+                            " +-- Chime", " +- ", " * ", "---BEGIN PGP SIGNATURE-----", ">pgp-collar<", "* Origin:",
+                            "--- Marrowind ", "~TAGNET ", "~TOJoe Bloggs", "~FJoe", "~SRe: it", "* Forwarded by Ann",
+                            "==============================", " JB> quoted", "Own text of the reply", "  ", "x",
+                            ".", "-", "!", "Q", "F", "\x82", "="};
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    uint32_t seed = 4242;
+    auto next = [&] {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) & 0x7fff;
+    };
+    const std::vector<Section> sections = sectionTable();
+    size_t lines = 0;
+    for (int message = 0; message < 2000; ++message) {
+      std::vector<std::pair<std::string, std::string>> content;  // line, end
+      for (int n = static_cast<int>(next() % 60); n > 0; --n) {
+        std::string line;
+        if (next() % 3 != 0) {  // most lines are plain text
+          line = next() % 2 ? " JB> Quoted line: every packet goes to BAD" : "Own text, about the tosser today";
+        } else {
+          for (int k = static_cast<int>(next() % 4); k > 0; --k) {
+            std::string piece = pieces[next() % std::size(pieces)];
+            if (next() % 4 == 0) piece = piece.substr(0, next() % (piece.size() + 1));
+            line += piece;
+          }
         }
+        if (next() % 50 == 0) line += std::string(700 + next() % 100, 'y');
+        content.emplace_back(line, ends[next() % 3]);
       }
-      if (next() % 50 == 0) line += std::string(700 + next() % 100, 'y');
-      content.emplace_back(line, ends[next() % 3]);
-    }
-    if (next() % 3 == 0) content.emplace_back("last.!. line", "");
-    std::string text;
-    for (const auto& [line, end] : content) text += line + end;
+      if (next() % 3 == 0) content.emplace_back("last.!. line", "");
+      std::string text;
+      for (const auto& [line, end] : content) text += line + end;
 
-    FILE* file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fflush(file);
-    ::lseek(fileno(file), 0, SEEK_SET);
-    const size_t block = next() % 3 == 0 ? platform::LineReader::kBlockSize : 1 + next() % 120;
-    platform::LineReader reader(fileno(file), platform::LineReader::kUnlimited, block);
-    MessageData fast;
-    MessageScan runs(fast, sections);
-    runs.feedFrom(reader);
-    runs.finish();
-    std::fclose(file);
+      FILE* file = std::tmpfile();
+      std::fwrite(text.data(), 1, text.size(), file);
+      std::fflush(file);
+      ::lseek(fileno(file), 0, SEEK_SET);
+      const size_t block = next() % 3 == 0 ? platform::LineReader::kBlockSize : 1 + next() % 120;
+      platform::LineReader reader(fileno(file), platform::LineReader::kUnlimited, block);
+      MessageData fast;
+      MessageScan runs(fast, sections);
+      runs.feedFrom(reader);
+      runs.finish();
+      std::fclose(file);
 
-    // The reference reads the same lines as the reader does (a lone CR then LF is two lines).
-    std::vector<std::string> byLine;
-    {
-      FILE* again = std::tmpfile();
-      std::fwrite(text.data(), 1, text.size(), again);
-      std::fflush(again);
-      ::lseek(fileno(again), 0, SEEK_SET);
-      platform::LineReader plain(fileno(again), platform::LineReader::kUnlimited, block);
-      std::string l;
-      while (plain.next(l)) byLine.push_back(l);
-      std::fclose(again);
+      // The reference reads the same lines as the reader does (a lone CR then LF is two lines).
+      std::vector<std::string> byLine;
+      {
+        FILE* again = std::tmpfile();
+        std::fwrite(text.data(), 1, text.size(), again);
+        std::fflush(again);
+        ::lseek(fileno(again), 0, SEEK_SET);
+        platform::LineReader plain(fileno(again), platform::LineReader::kUnlimited, block);
+        std::string l;
+        while (plain.next(l)) byLine.push_back(l);
+        std::fclose(again);
+      }
+      lines += byLine.size();
+      const MessageData d = scan(byLine, sections);
+      const std::string shown = "message " + std::to_string(message) + ", block " + std::to_string(block);
+      ASSERT_EQ(fast.lineCount, d.lineCount) << shown;
+      ASSERT_EQ(fast.quotedTag, d.quotedTag) << shown;
+      ASSERT_EQ(fast.noTail, d.noTail) << shown;
+      ASSERT_EQ(fast.anyPgp(), d.anyPgp()) << shown;
+      ASSERT_EQ(fast.pgpSignature, d.pgpSignature) << shown;
+      ASSERT_EQ(fast.pgpCollar, d.pgpCollar) << shown;
+      ASSERT_EQ(fast.forwarded, d.forwarded) << shown;
+      ASSERT_EQ(fast.firstRule, d.firstRule) << shown;
+      ASSERT_EQ(fast.secondRule, d.secondRule) << shown;
+      ASSERT_EQ(fast.addressee, d.addressee) << shown;
+      ASSERT_EQ(fast.firstName, d.firstName) << shown;
+      ASSERT_EQ(fast.subject, d.subject) << shown;
+      ASSERT_EQ(fast.sectionLabel, d.sectionLabel) << shown;
+      ASSERT_EQ(fast.section, d.section) << shown;
+      ASSERT_EQ(fast.templateLines, d.templateLines) << shown;
     }
-    lines += byLine.size();
-    const MessageData d = scan(byLine, sections);
-    const std::string shown = "message " + std::to_string(message) + ", block " + std::to_string(block);
-    ASSERT_EQ(fast.lineCount, d.lineCount) << shown;
-    ASSERT_EQ(fast.quotedTag, d.quotedTag) << shown;
-    ASSERT_EQ(fast.noTail, d.noTail) << shown;
-    ASSERT_EQ(fast.anyPgp(), d.anyPgp()) << shown;
-    ASSERT_EQ(fast.pgpSignature, d.pgpSignature) << shown;
-    ASSERT_EQ(fast.pgpCollar, d.pgpCollar) << shown;
-    ASSERT_EQ(fast.forwarded, d.forwarded) << shown;
-    ASSERT_EQ(fast.firstRule, d.firstRule) << shown;
-    ASSERT_EQ(fast.secondRule, d.secondRule) << shown;
-    ASSERT_EQ(fast.addressee, d.addressee) << shown;
-    ASSERT_EQ(fast.firstName, d.firstName) << shown;
-    ASSERT_EQ(fast.subject, d.subject) << shown;
-    ASSERT_EQ(fast.sectionLabel, d.sectionLabel) << shown;
-    ASSERT_EQ(fast.section, d.section) << shown;
-    ASSERT_EQ(fast.templateLines, d.templateLines) << shown;
+    EXPECT_GT(lines, 40000u);
   }
-  EXPECT_GT(lines, 40000u);
 }
 
 }  // namespace

@@ -120,21 +120,8 @@ std::string generatedFile(std::string_view text, std::mt19937& random) {
   return file;
 }
 
-std::vector<ScanKernel> kernelsHere() {
-  std::vector<ScanKernel> kernels;
-  for (ScanKernel k : {ScanKernel::Plain, ScanKernel::Sse2, ScanKernel::Avx2})
-    if (scanKernelRuns(k)) kernels.push_back(k);
-  return kernels;
-}
-
-const char* kernelName(ScanKernel k) {
-  switch (k) {
-    case ScanKernel::Plain: return "plain";
-    case ScanKernel::Sse2: return "sse2";
-    case ScanKernel::Avx2: return "avx2";
-  }
-  return "?";
-}
+std::vector<ScanKernel> kernelsHere() { return platform::scanKernelsHere(); }
+const char* kernelName(ScanKernel k) { return platform::scanKernelName(k); }
 
 TEST(TagDupScan, TheFastestKernelHereIsOneThatRuns) {
   EXPECT_TRUE(scanKernelRuns(bestScanKernel()));

@@ -1,7 +1,7 @@
 #pragma once
 // Quick passes over large texts: where the first byte of a small set stands,
-// and how many lines a run of whole lines holds. Both look at sixteen bytes
-// at a time where the machine allows it.
+// and how many lines a run of whole lines holds. Both look at 16 or 32 bytes
+// at a time where the machine allows it (platform/scan_kernel.hpp).
 #include <cstddef>
 #include <string_view>
 

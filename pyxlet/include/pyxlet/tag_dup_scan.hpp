@@ -11,16 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scan_kernel.hpp"
+
 namespace pyxlet {
 
 // The characters a duplicate key drops besides leading and trailing blanks.
 inline constexpr std::string_view kDupKeyMarks = " ,.:!?'-()\"";
 
-enum class ScanKernel { Plain, Sse2, Avx2 };
-// Whether this build and this CPU can run the kernel.
-bool scanKernelRuns(ScanKernel kernel);
-// The fastest kernel that runs here.
-ScanKernel bestScanKernel();
+using platform::bestScanKernel;
+using platform::ScanKernel;
+using platform::scanKernelRuns;
 
 // What the scan carries from one block to the next.
 struct DupScanState {
@@ -38,7 +38,7 @@ class DupLineScanner {
  public:
   // key: a duplicate key that is not empty. maxLength: the longest line
   // that can count as a duplicate.
-  DupLineScanner(std::string key, uint64_t maxLength, ScanKernel kernel = bestScanKernel());
+  DupLineScanner(std::string key, uint64_t maxLength, ScanKernel kernel = platform::scanKernel());
   // The next bytes of the stream. True when a line that ends in them has
   // the key; the scan is then over.
   bool feed(const char* data, size_t size);
