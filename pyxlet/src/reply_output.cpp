@@ -64,29 +64,27 @@ void ReplyOutput::printPiece(std::string& piece, bool lineEnd, std::string_view 
   macros_.lineEnd = end.empty() ? std::string_view(lineEnd_) : end;
   const bool written = state_.replyWriter.processInPlace(piece, context_);
   if (written) {
-    out_->write(piece);
-    unsent_ += piece.size();
+    send(piece);
     if (keepLines_) pending_ += piece;
   }
   if (!lineEnd || !written) return;
-  out_->write(end);
-  unsent_ += end.size();
-  if (unsent_ >= kWritebackBytes) {
-    out_->startWriteback();
-    unsent_ = 0;
-  }
+  send(end);
   if (!keepLines_) return;
   state_.lines.push_back({0, false, std::move(pending_)});
   pending_.clear();
 }
 
-void ReplyOutput::printUnchanged(std::string_view lines) {
-  out_->write(lines);
-  unsent_ += lines.size();
+void ReplyOutput::send(std::string_view bytes) {
+  out_->write(bytes);
+  unsent_ += bytes.size();
   if (unsent_ >= kWritebackBytes) {
     out_->startWriteback();
     unsent_ = 0;
   }
+}
+
+void ReplyOutput::printUnchanged(std::string_view lines) {
+  send(lines);
   if (!keepLines_) return;
   platform::forEachLine(lines,
                         [&](std::string_view line) { state_.lines.push_back({0, false, std::string(line)}); });

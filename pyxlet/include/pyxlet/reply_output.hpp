@@ -48,6 +48,8 @@ class ReplyOutput : public reform::LineWriter {
  private:
   void begin();
   void printPiece(std::string& piece, bool lineEnd, std::string_view end);
+  // Writes bytes to the new reply, starting the write-back every kWritebackBytes.
+  void send(std::string_view bytes);
   RunState& state_;
   std::string lineEnd_;
   bool keepLines_;
