@@ -1,7 +1,6 @@
 #include "pyxlet/address_book.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -11,9 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -21,6 +18,7 @@
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
+#include "platform/page_buffer.hpp"
 #include "platform/path.hpp"
 
 namespace pyxlet {
@@ -143,23 +141,6 @@ constexpr size_t kBlockRecords = 256;
 // Bytes of the sorted book after which its write-back to the disk is started.
 constexpr size_t kWritebackBytes = size_t{4} << 20;
 
-// Memory at a page boundary, not zero-filled (every byte is written before
-// it is read); for a large block (the window) the system may use huge pages,
-// which makes taking the memory far cheaper.
-struct PageBuffer {
-  explicit PageBuffer(size_t bytes) {
-    const size_t align = bytes >= (size_t{2} << 20) ? (size_t{2} << 20) : 4096;
-    size = (bytes + align - 1) / align * align;
-    data = static_cast<char*>(std::aligned_alloc(align, size));
-    if (data && align > 4096) ::madvise(data, size, MADV_HUGEPAGE);
-  }
-  ~PageBuffer() { std::free(data); }
-  PageBuffer(const PageBuffer&) = delete;
-  PageBuffer& operator=(const PageBuffer&) = delete;
-  char* data = nullptr;
-  size_t size = 0;
-};
-
 // What the sort orders by first: the key's first 16 bytes as two big-endian
 // numbers (NUL-padded: a key never holds a NUL, so a shorter key still sorts
 // first), then, on a tie, the whole keys.
@@ -264,7 +245,7 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
                  platform::AtomicWriter& out) {
   const size_t count = dest.size();
   const size_t balanced = windowRecords(count, windowBytes);
-  PageBuffer block(std::min(count, kBlockRecords) * adr::kRecordSize);
+  platform::PageBuffer block(std::min(count, kBlockRecords) * adr::kRecordSize);
   if (!block.data) {
     errno = ENOMEM;
     return false;
@@ -356,14 +337,14 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
       std::max(windowRecords(count, options.windowBytes), windowRecords(count - 1, options.windowBytes)) *
       adr::kRecordSize;
   const size_t entriesAt = (count * sizeof(Key) + alignof(SortEntry) - 1) / alignof(SortEntry) * alignof(SortEntry);
-  PageBuffer arena(std::max(windowBytes, entriesAt + 2 * count * sizeof(SortEntry)));
+  platform::PageBuffer arena(std::max(windowBytes, entriesAt + 2 * count * sizeof(SortEntry)));
   if (!arena.data) return failed(result, ENOMEM);
   Key* const keyArray = reinterpret_cast<Key*>(arena.data);
   auto* const entries = reinterpret_cast<SortEntry*>(arena.data + entriesAt);
 
   // One pass over the book: the keys, and the duplicate search.
   {
-    PageBuffer chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
+    platform::PageBuffer chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
     if (!chunk.data) return failed(result, ENOMEM);
     for (size_t first = 0; first < count; first += kBlockRecords) {
       const size_t n = std::min(kBlockRecords, count - first);

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/page_buffer.hpp"
 #include "pyxlet/tag_dup_scan.hpp"
 #include "pyxlet/tag_manager_page.hpp"
 #include "tag_file_shift.hpp"
@@ -122,15 +121,14 @@ int scanForDuplicate(std::string_view tagFile, const std::string& key, AddResult
   // A page-aligned block small enough to stay in the cache between the copy
   // out of the kernel and the scan (both cost twice as much otherwise).
   constexpr size_t kScanBlock = 128 * 1024;
-  const std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::aligned_alloc(4096, kScanBlock)),
-                                                           &std::free);
-  if (!buffer) return ENOMEM;
+  const platform::PageBuffer buffer(kScanBlock);
+  if (!buffer.data) return ENOMEM;
   uint64_t offset = 0;
   for (;;) {
-    const long got = file->read(buffer.get(), kScanBlock);
+    const long got = file->read(buffer.data, kScanBlock);
     if (got < 0) return failure(file->lastError());
     if (got == 0) break;
-    if (scanner.feed(buffer.get(), static_cast<size_t>(got))) {
+    if (scanner.feed(buffer.data, static_cast<size_t>(got))) {
       result = AddResult::Duplicate;
       return 0;
     }
