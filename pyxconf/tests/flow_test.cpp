@@ -124,6 +124,34 @@ TEST(FlowWhereIs, AMissingFileIsRefusedAndAskedAgain) {
   EXPECT_EQ(in.names("Quorvel"), std::vector<std::string>{"QV.CFG"});  // nothing changed
 }
 
+// F1 then Esc in the box leaves the answer empty, not the default: the empty
+// answer opens the box once more, and nothing chosen there ends the run.
+TEST(FlowWhereIs, NothingChosenAfterF1IsAnEmptyAnswer) {
+  Install in;
+  Headless h("xx<F1><Esc><Esc>");
+  EXPECT_EQ(run(h.term, {}, in.options()), 0);
+  EXPECT_TRUE(h.term.scriptDone());
+  EXPECT_EQ(frameShowing(h.term, "Where is pyxlet ?"), nullptr);
+  EXPECT_EQ(in.names("Quorvel"), std::vector<std::string>{"QV.CFG"});  // nothing changed
+}
+
+// A file chosen in the box that the empty answer opens is the answer.
+TEST(FlowWhereIs, TheSecondBoxGivesTheAnswer) {
+  Install in;
+  in.scratch.put("start/qv.cfg", kQvCfg);
+  std::string seen;
+  // F1, Esc: empty; the box opens on the start directory, where qv.cfg is
+  // the last file (after pyxlet); Enter takes it. Then the pyxlet default.
+  Headless h(std::string("xx<F1><Esc><End><Enter><Enter>") + kAfterReading + "yz");
+  EXPECT_EQ(run(h.term, {}, in.options([&](ConfState& s) {
+              seen = s.qvCfgPath;
+              quitConfig(s);
+            })),
+            1);
+  EXPECT_EQ(seen, in.scratch.file("start/qv.cfg"));
+  EXPECT_TRUE(h.term.scriptDone());
+}
+
 TEST(FlowWhereIs, DefaultsComeFromTheStartDirectoryAndItsParent) {
   Install in;
   Headless h("xx<Esc>");

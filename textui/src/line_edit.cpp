@@ -190,12 +190,12 @@ class FieldEditor {
     return true;
   }
 
-  // F1: a file name from the directory box. A cancelled choice keeps the
-  // preset rather than leaving the answer empty.
+  // F1: the field is cleared and takes the file chosen in the directory box;
+  // nothing chosen leaves it empty, and the caller treats it as an empty answer.
   std::string pickFileName() {
     std::string name = "*.*";
     dir(ui_, name);
-    return name.empty() ? original_ : name;
+    return name;
   }
 
   std::optional<int> handle(int k) {

@@ -336,14 +336,18 @@ TEST(EditField, InsertModeCarriesToTheNextField) {
   EXPECT_EQ(second, "Xbc   ");
 }
 
-TEST(EditField, CancelledFileChoiceKeepsThePreset) {
+// F1 clears the field and returns with what the box gave: nothing chosen is
+// an empty answer, which the question then treats as such.
+TEST(EditField, CancelledFileChoiceLeavesTheFieldEmpty) {
   UiHarness h;
   typeSlowly(h, "<F1><Esc>");
   LineEditRun run;
   std::string text = "QV.CFG";
   EXPECT_EQ(editField(h.ui, run, 13, 32, text, 10, 15, 1, 4), key::wait(key::F1));
-  EXPECT_EQ(text, "QV.CFG    ");
+  EXPECT_EQ(text, "");
   EXPECT_TRUE(anyFrameShows(h, "Quick search"));
+  present(h.ui);
+  EXPECT_EQ(h.term.textAt(13, 32, 10), std::string(10, ' '));
 }
 
 }  // namespace
