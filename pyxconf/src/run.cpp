@@ -63,7 +63,7 @@ void locateFiles(ConfState& state, const RunOptions& options) {
   drawFrame(state);
   state.qvCfgPath = askWhereIs(state, {4, "QV.CFG", true}, defaultQvCfg(state.startDir));
   state.qvDir = directoryOf(state.qvCfgPath);
-  state.pyxletPath = askWhereIs(state, {5, "pyxlet", false}, defaultPyxlet(state.startDir, options.programDir));
+  state.pyxletPath = askWhereIs(state, {5, "pyxlet", false, true}, defaultPyxlet(state.startDir, options.programDir));
   state.pyxletDir = directoryOf(state.pyxletPath);
   state.iniPath = platform::resolveForCreate(state.pyxletDir + "PYXLET.INI");
   // What killed runs left of their rewrites beside QV.CFG and PYXLET.INI.

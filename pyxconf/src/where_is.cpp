@@ -1,6 +1,8 @@
 // "Where is QV.CFG ?" and "Where is pyxlet ?".
 #include "pyxconf/where_is.hpp"
 
+#include <algorithm>
+
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
@@ -41,6 +43,13 @@ std::string completeAnswer(std::string_view answer, std::string_view fileName) {
   return a;
 }
 
+bool fitsUnquoted(std::string_view path) {
+  return std::none_of(path.begin(), path.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b == ' ' || b == '"' || b < 32 || b == 127;
+  });
+}
+
 std::string askWhereIs(ConfState& state, const WhereIs& q, std::string preset) {
   textui::Ui& ui = state.ui;
   const std::string prompt = "Where is " + std::string(q.fileName) + " ?";
@@ -64,9 +73,19 @@ std::string askWhereIs(ConfState& state, const WhereIs& q, std::string preset) {
       textui::printAt(ui, q.row, kFieldCol, answer, kFieldColours);
     }
     answer = completeAnswer(answer, q.fileName);
-    if (std::string found = existingFile(answer); !found.empty()) return found;
-    notFound(state, answer);
     preset = answer;
+    std::string found = existingFile(answer);
+    if (found.empty()) {
+      notFound(state, answer);
+    } else if (q.inCommands && !fitsUnquoted(found)) {
+      textui::beep(ui);
+      notice(state, found + "|The path of " + std::string(q.fileName) +
+                        " must not hold a blank, a double quote|"
+                        "or a control character: QV.CFG starts it unquoted.||"
+                        "Put it in a directory whose path has none.");
+    } else {
+      return found;
+    }
   }
 }
 

@@ -152,6 +152,36 @@ TEST(FlowWhereIs, TheSecondBoxGivesTheAnswer) {
   EXPECT_TRUE(h.term.scriptDone());
 }
 
+// pyxlet's path goes unquoted into the Editor line and the Shift keys of
+// QV.CFG, where the mail reader splits commands at blanks: a path with a
+// blank, a double quote or a control character is refused and asked again.
+TEST(FlowWhereIs, APyxletPathThatCannotStandInACommandIsRefused) {
+  for (const char* dir : {"My Prog", "say\"hi\"", "tab\there", "esc\x1b"}) {
+    SCOPED_TRACE(dir);
+    Install in;
+    const std::string unsafe = std::string(dir) + "/";
+    in.scratch.put(unsafe + "pyxlet", "#!/bin/sh\n");
+    // The start directory is the unsafe one, so its pyxlet is the default.
+    RunOptions options = in.options([&](ConfState&) {});
+    options.startDir = in.scratch.file(unsafe);
+    std::string seen;
+    options.questionnaire = [&](ConfState& s) {
+      seen = s.pyxletPath;
+      quitConfig(s);
+    };
+    // QV.CFG's default; pyxlet's default refused (a key ends the message);
+    // then the one in start/.
+    Headless h("xx<Enter><Enter>k" + in.scratch.file("start") + "<Enter>" + kAfterReading + "yz");
+    EXPECT_EQ(run(h.term, {}, options), 1);
+    EXPECT_EQ(seen, in.scratch.file("start/pyxlet"));
+    EXPECT_TRUE(h.term.scriptDone());
+    const textui::Frame* f =
+        frameShowing(h.term, "The path of pyxlet must not hold a blank, a double quote");
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(frameShowing(h.term, "or a control character: QV.CFG starts it unquoted."), nullptr);
+  }
+}
+
 TEST(FlowWhereIs, DefaultsComeFromTheStartDirectoryAndItsParent) {
   Install in;
   Headless h("xx<Esc>");

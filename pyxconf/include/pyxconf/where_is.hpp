@@ -11,7 +11,13 @@ struct WhereIs {
   int row = 4;
   std::string_view fileName;  // "QV.CFG" or "pyxlet"
   bool directoryHint = false; // the small "[F1]-Directory" box
+  // The path goes unquoted into commands of QV.CFG: one that a blank, a
+  // double quote or a control character would break there is refused.
+  bool inCommands = false;
 };
+
+// Whether a path can stand unquoted in a command line of QV.CFG.
+bool fitsUnquoted(std::string_view path);
 
 // The answer put together: trailing blanks off, and when the answer is a
 // directory or does not name the file, a separator and the file name added.
