@@ -1,7 +1,8 @@
 // Arbitrary bytes as QV.CFG. The patcher must take every line without
 // crashing or hanging; every line that no rule changes is written exactly
 // as read (TABs made blanks), every template keeps its keyword and gets a
-// label, and the section list stays within its size and free of duplicates.
+// label, and the section list holds at most one name per template, without
+// duplicates.
 // Shape: the first byte picks the reader's block size (small ones put line
 // ends across block boundaries); the rest is the file.
 #include <fcntl.h>
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(!reader.failed());
   patcher.finish();
   const std::vector<std::string>& sections = patcher.values().sections;
-  check(sections.size() <= static_cast<size_t>(pyxconf::kMaxSections));
+  check(sections.size() <= static_cast<size_t>(patcher.values().templates));
   check(std::set<std::string>(sections.begin(), sections.end()).size() == sections.size());
   check(patcher.values().templates <= static_cast<int>(read));
   return 0;

@@ -40,6 +40,10 @@ constexpr std::array<std::string_view, 4> kTokens{"~S@SUBJECT", "~L@L", "~F@F", 
 // What a label that runs to the end of the template gets appended.
 constexpr std::string_view kLabelTail = " ~F@F ~L@L ~TO@TO ~S@SUBJECT @CRHello @F,@CR";
 
+// The [MAIN] block is pyxlet's own: no template may name it.
+constexpr std::string_view kReservedName =
+    "'MAIN' is a reserved word in PYXLET.INI|Please, define a different word here.";
+
 constexpr std::string_view kLabel = "~TAG";
 constexpr std::string_view kLabelEnds = " ~@";
 
@@ -197,7 +201,7 @@ std::vector<std::string> HostConfigPatcher::patchTemplate(const std::string& lin
   }
 
   if (upper(name) == "MAIN") {
-    dialog_.notice("'MAIN' is a reserved word in PYXLET.INI|Please, define a different word here.");
+    dialog_.notice(kReservedName);
     name = "0";
   }
   // Each missing token goes directly after the label, so that the last one
@@ -206,8 +210,7 @@ std::vector<std::string> HostConfigPatcher::patchTemplate(const std::string& lin
     if (!contains(upper(t), token)) t.insert(labelEnd, " " + std::string(token));
   dialog_.templateShown(n, name);
 
-  // Templates beyond the section list keep their number: they get no section.
-  while ((name.empty() || digitsOnly(name)) && n <= kMaxSections) {
+  while (name.empty() || digitsOnly(name)) {
     name = languageSection(t);
     while (name.empty()) {
       std::optional<std::string> answer = dialog_.askTemplateName(n);
@@ -220,6 +223,10 @@ std::vector<std::string> HostConfigPatcher::patchTemplate(const std::string& lin
         dialog_.nameRefused();
         continue;
       }
+      if (upper(typed) == "MAIN") {
+        dialog_.notice(kReservedName);
+        continue;
+      }
       std::replace(typed.begin(), typed.end(), ' ', '_');
       name = std::move(typed);
     }
@@ -229,7 +236,7 @@ std::vector<std::string> HostConfigPatcher::patchTemplate(const std::string& lin
     dialog_.templateRenamed(n, name);
   }
 
-  if (n <= kMaxSections) values_.sections.push_back(name);
+  values_.sections.push_back(name);
   return {keywordPart + t};
 }
 

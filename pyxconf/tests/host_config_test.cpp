@@ -106,6 +106,12 @@ TEST(HostConfigLines, EachLineIsWrittenAsTheRulesSay) {
        {"'MAIN' is a reserved word in PYXLET.INI|Please, define a different word here."}, {"GENERAL"}},
       {"MAIN without tokens", "MsgStart ~TAGMAIN Hi", {"MsgStart ~TAGW" + tokens + " Hi"}, {"W"},
        {"'MAIN' is a reserved word in PYXLET.INI|Please, define a different word here."}, {"W"}},
+      {"MAIN typed as the name is refused", "MsgStart Hi", {"MsgStart ~TAGPALS" + tokens + "  @CRHi"},
+       {"MAIN            ", "PALS            "},
+       {"'MAIN' is a reserved word in PYXLET.INI|Please, define a different word here."}, {"PALS"}},
+      {"MAIN typed in another case with blanks", "MsgStart Hi", {"MsgStart ~TAGMAINS" + tokens + "  @CRHi"},
+       {" main ", "MAINS"},
+       {"'MAIN' is a reserved word in PYXLET.INI|Please, define a different word here."}, {"MAINS"}},
       {"digits only are asked again, blanks become _", "MsgStart Hi",
        {"MsgStart ~TAGMY_DOGS" + tokens + "  @CRHi"}, {"123             ", "MY DOGS         "}, {}, {"MY_DOGS"}},
       {"tabs in a template", "MsgStart\tHave a nice day\t@F",
@@ -148,18 +154,26 @@ TEST(HostConfigTemplates, TemplatesAreCountedAndDuplicatesLeaveTheSectionList) {
   EXPECT_EQ(p.values().templates, 6);
 }
 
-TEST(HostConfigTemplates, TheSectionListHoldsTheFirstHundredTemplates) {
+// The section list has no limit: the templates after the hundredth get the
+// language lookup and the name question like the first ones.
+TEST(HostConfigTemplates, TemplatesAfterTheHundredthAreNamedLikeTheOthers) {
   ScriptedDialog dialog;
+  dialog.answers = {std::string("LATE")};
   HostConfigPatcher p(kProgram, dialog);
-  Lines out;
-  for (int i = 1; i <= 102; ++i) out = p.patchLine("MsgStart ~TAGS" + std::to_string(i) + " x");
-  // Only names of digits are asked; template 101 on keep their number.
-  const Lines kept = p.patchLine("MsgStart Hi");
-  EXPECT_EQ(kept, Lines{"MsgStart ~TAG103 ~TO@TO ~F@F ~L@L ~S@SUBJECT  @CRHi"});
-  EXPECT_EQ(dialog.asked, 0);
+  for (int i = 1; i <= 102; ++i) p.patchLine("MsgStart ~TAGS" + std::to_string(i) + " x");
+  EXPECT_EQ(p.patchLine("MsgStart Hi"), Lines{"MsgStart ~TAGLATE ~TO@TO ~F@F ~L@L ~S@SUBJECT  @CRHi"});
+  EXPECT_EQ(p.patchLine("MsgStart Have a nice day"),
+            Lines{"MsgStart ~TAGENGLISH ~TO@TO ~F@F ~L@L ~S@SUBJECT  @CRHave a nice day"});
+  EXPECT_EQ(dialog.asked, 1);
+  EXPECT_EQ(dialog.renamed, (Lines{"103 LATE", "104 ENGLISH"}));
   p.finish();
-  ASSERT_EQ(p.values().sections.size(), 100u);
-  EXPECT_EQ(p.values().sections.back(), "S100");
+  const Lines& sections = p.values().sections;
+  ASSERT_EQ(sections.size(), 104u);
+  EXPECT_EQ(sections[99], "S100");
+  EXPECT_EQ(sections[101], "S102");
+  EXPECT_EQ(sections[102], "LATE");
+  EXPECT_EQ(sections[103], "ENGLISH");
+  EXPECT_EQ(p.values().templates, 104);
 }
 
 TEST(HostConfigValues, CollectedFromTheirLines) {

@@ -14,12 +14,8 @@ struct HostValues {
   bool realTime24 = false;
   bool noSound = false;
   std::array<bool, 4> shiftKeys{};    // Shift-F9 .. Shift-F12 met
-  std::vector<std::string> sections;  // one per template, first 100, duplicates removed
+  std::vector<std::string> sections;  // one per template, duplicates removed
   int templates = 0;                  // MsgStart lines met
 };
-
-// The section list holds this many names; templates beyond it keep their
-// label but get no section block.
-inline constexpr int kMaxSections = 100;
 
 }  // namespace pyxconf
