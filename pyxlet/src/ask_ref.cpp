@@ -35,7 +35,15 @@ Prompt::Prompt(textui::Ui& ui, const AskRefInput& input, const AskRefHooks& hook
     return " " + input_.sections[static_cast<size_t>(index)].name.substr(0, 13);
   };
   list_.place(static_cast<int>(input.section));
-  highlighted_ = section().reformat ? Item::Yes : Item::No;
+  highlighted_ = openingItem();
+}
+
+Item Prompt::openingItem() const { return section().reformat ? Item::Yes : Item::No; }
+
+// Help and the shell leave the prompt's screen: it comes back as it opened.
+Prompt::Outcome Prompt::reopen() {
+  highlighted_ = openingItem();
+  return Outcome::redraw();
 }
 
 void Prompt::highlight(Item item) {
@@ -69,7 +77,7 @@ Prompt::Outcome Prompt::activate(Item item) {
       return Outcome::stay();
     case Item::Help:
       if (hooks_.help) hooks_.help();
-      return Outcome::redraw();
+      return reopen();
     case Item::Log:
       if (!input_.logFile.empty() && platform::fileExists(input_.logFile) == 1) {
         showFile(input_.logFile);
@@ -107,7 +115,7 @@ Prompt::Outcome Prompt::act(const Binding& binding) {
       return Outcome::stay();
     case Action::Shell:
       if (hooks_.shell) hooks_.shell("");
-      return Outcome::redraw();
+      return reopen();
     case Action::NextSection:
       return listMoved(list_.down());
     case Action::PreviousSection:

@@ -32,7 +32,9 @@ std::string fitted(std::string_view text, size_t width) {
 
 }  // namespace
 
+// The whole prompt: as it opens, after Help and the shell, after a resize.
 void Prompt::draw() {
+  hovered_ = buttonUnderPointer();
   textui::showCursor(ui_, false);
   textui::drawBackground(ui_);
   for (const textui::Rect& panel : {kMenuPanel, kStatusPanel, kListPanel}) textui::bigBox(ui_, panel, kPanelBack);
@@ -41,7 +43,6 @@ void Prompt::draw() {
   drawButtons();
   drawStatus();
   drawList();
-  hovered_ = -1;
   textui::mouseShow(ui_);
 }
 
@@ -98,16 +99,21 @@ void Prompt::paintAttention() {
   textui::printAt(ui_, kAttentionRow, kLabelCol, "ATTENTION", {fg, kPanelBack});
 }
 
-void Prompt::idle() {
+int Prompt::buttonUnderPointer() {
   int row = 0, col = 0;
   textui::mouseStatus(ui_, row, col);
   const auto* under = textui::bindingAt(keys(), row, col);
-  const int index = under ? static_cast<int>(under->action.item) : -1;
+  return under ? static_cast<int>(under->action.item) : -1;
+}
+
+void Prompt::idle() {
+  const int index = buttonUnderPointer();
   // Only a pointer that comes to rest on another button moves the
-  // highlight, so that the keys can still move it away.
+  // highlight, so that the keys can still move it away; one that already
+  // rested there when the prompt was drawn leaves REFORMAT='s choice alone.
   if (index != hovered_) {
     hovered_ = index;
-    if (under && under->action.item != highlighted_) highlight(under->action.item);
+    if (index >= 0 && static_cast<Item>(index) != highlighted_) highlight(static_cast<Item>(index));
   }
   if (input_.pgp.warns()) paintAttention();
 }

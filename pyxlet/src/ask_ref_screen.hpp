@@ -73,6 +73,9 @@ class Prompt {
   Outcome listMoved(textui::PickOutcome outcome);
   void showFile(const std::string& name);
   void highlight(Item item);
+  Item openingItem() const;  // Yes when REFORMAT= is YES for the section, else No
+  Outcome reopen();
+  int buttonUnderPointer();  // the item's number, or -1
   const Section& section() const { return input_.sections[static_cast<size_t>(list_.bar())]; }
 
   textui::Ui& ui_;
@@ -81,7 +84,7 @@ class Prompt {
   bool colour_;
   Item highlighted_ = Item::No;
   textui::PickList list_;
-  int hovered_ = -1;  // the button under the pointer at the last poll
+  int hovered_ = -1;  // the button under the pointer at the last poll or draw
 };
 
 }  // namespace pyxlet::askref

@@ -79,6 +79,41 @@ TEST(AskRefRun, F4RunsAnInteractiveShellAndTheEditorCommandIsKept) {
   EXPECT_EQ(readFile(shellLog), "interactive\n");
 }
 
+// The help viewer points at its own links; back at the prompt the button
+// that REFORMAT= gives is the one Enter activates, whichever way the help
+// was opened and wherever its first link stood. A click on Help leaves the
+// terminal's pointer resting on Help: that alone lights nothing.
+TEST(AskRefRun, AfterHelpEnterActsOnTheButtonThatReformatGives) {
+  struct Row {
+    const char* keys;
+    bool reformat;
+  } rows[] = {
+      {"H<wait:1><Esc><wait:1><Enter>", true},
+      {"h<wait:1><Esc><wait:1><Enter>", false},
+      {"<F1><wait:1><Esc><wait:1><Enter>", true},
+      {"<click:5,59><wait:1><Esc><wait:1><Enter>", true},
+      {"<click:5,59><wait:1><Esc><wait:1><Enter>", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.keys) + (row.reformat ? ", REFORMAT=YES" : ", REFORMAT=NO"));
+    RunFixture f;
+    const std::string editor = f.script("edit.sh", "exit 0");
+    const std::string sigvar = f.script("sigvar.sh", "exit 0");
+    f.ini(editor, "Sigvar=" + sigvar + "\r\nLogFile=" + f.cwd() + "MAIL.LOG\r\n",
+          std::string("[NET]\r\nAskBefore=YES\r\nLog=YES\r\nReformat=") + (row.reformat ? "YES" : "NO") +
+              "\r\n");
+    // A paragraph of two quoted lines that the re-wrap joins into one.
+    f.reply(kReply + "\r\nJB> one two\r\nJB> three\r\n");
+    EXPECT_EQ(f.run({"QV.MSG"}, std::string("<wait:1>") + row.keys), 0);
+    ASSERT_EQ(f.commands.size(), 1u) << "only the editor ran, no PGP chain";
+    EXPECT_EQ(f.commands[0].find(editor), 0u) << f.commands[0];
+    EXPECT_TRUE(f.shown("[P]-Print Topic")) << "the help viewer was shown";
+    const std::string reply = readFile(f.at("QV.MSG"));
+    const std::string tail = row.reformat ? "\r\nJB> one two three\r\n" : "\r\nJB> one two\r\nJB> three\r\n";
+    EXPECT_TRUE(reply.ends_with(tail)) << reply;
+  }
+}
+
 TEST(AskRefRun, CancelTakesTheCancelPath) {
   for (const char* keys : {"c", "<Esc>", "<Right><Enter>"}) {
     SCOPED_TRACE(keys);

@@ -17,6 +17,7 @@ ScreenScope::~ScreenScope() { restore(); }
 void ScreenScope::restore() {
   ui_.idle = idle_;
   mouseLimits(ui_, mouseLimits_);
+  mouseFollowTerminal(ui_);
   mouseCursor(ui_, pointerChar_);
   if (mouseVisible_) {
     mouseShow(ui_);

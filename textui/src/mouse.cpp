@@ -32,8 +32,8 @@ bool mouseReset(Ui& ui, int& buttonCount) {
   fresh.buttonCount = fresh.present ? 2 : 0;
   fresh.limits.bottom = ui.screen.rows();
   // A reset driver puts the hidden pointer in the middle of the screen.
-  fresh.row = ui.screen.rows() / 2 + 1;
-  fresh.col = Screen::kCols / 2 + 1;
+  fresh.row = fresh.terminalRow = ui.screen.rows() / 2 + 1;
+  fresh.col = fresh.terminalCol = Screen::kCols / 2 + 1;
   ui.mouse = fresh;
   buttonCount = fresh.buttonCount;
   return fresh.present;
@@ -78,6 +78,14 @@ void mouseCursor(Ui& ui, int character) {
   if (ui.mouse.present) ui.mouse.pointerChar = character & 0xFF;
 }
 
+void mouseFollowTerminal(Ui& ui) {
+  MouseState& m = ui.mouse;
+  if (!m.present) return;
+  m.row = m.terminalRow;
+  m.col = m.terminalCol;
+  keepInsideLimits(m);
+}
+
 void mouseScreenResized(Ui& ui, int oldRows) {
   MouseState& m = ui.mouse;
   const int rows = ui.screen.rows();
@@ -92,8 +100,8 @@ void mouseApplyEvent(Ui& ui, const InputEvent& event) {
   if (!m.present || event.kind != InputEvent::Kind::Mouse) return;
   const int before = m.buttons;
   m.buttons = event.buttons & 3;
-  m.row = event.row;
-  m.col = event.col;
+  m.row = m.terminalRow = event.row;
+  m.col = m.terminalCol = event.col;
   keepInsideLimits(m);
   if (event.press && (m.buttons & 1) && !(before & 1)) {
     m.pressRow = m.row;

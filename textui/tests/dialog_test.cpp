@@ -124,6 +124,45 @@ TEST(ScreenScope, RestoreCanBeCalledEarlyAndAgain) {
   EXPECT_EQ(stateOf(h.ui), before);
 }
 
+// A screen may move the pointer to a cell of its own (the help viewer puts
+// it on the selected link); the terminal's pointer stays where the user
+// left it, and that is the one the caller sees again, inside its limits.
+TEST(ScreenScope, ThePointerGoesBackToTheTerminalsOwn) {
+  struct Row {
+    const char* name;
+    const char* before;  // mouse events before the scope
+    const char* inside;  // and inside it, before the screen moves the pointer
+    int row, col;
+  } rows[] = {
+      {"no report yet: the middle of the screen", "", "", 13, 41},
+      {"the last report before the screen", "<move:8,30>", "", 8, 30},
+      {"a report while the screen ran", "<move:8,30>", "<move:20,60>", 20, 60},
+      {"kept inside the caller's limits", "<move:2,79>", "", 5, 76},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h;
+    int buttons = 0;
+    ASSERT_TRUE(mouseReset(h.ui, buttons));
+    int callerIdleRuns = 0;
+    setUpCaller(h.ui, callerIdleRuns);  // limits 5..24, 7..76
+    for (const ScriptItem& item : parseKeyScript(r.before)) mouseApplyEvent(h.ui, std::get<InputEvent>(item));
+    {
+      const ScreenScope scope(h.ui);
+      mouseLimits(h.ui, {1, 1, 25, 80});
+      for (const ScriptItem& item : parseKeyScript(r.inside)) mouseApplyEvent(h.ui, std::get<InputEvent>(item));
+      mouseMove(h.ui, 4, 50);
+      int row = 0, col = 0;
+      mouseStatus(h.ui, row, col);
+      ASSERT_EQ(row * 100 + col, 450) << "the screen's own cell while it runs";
+    }
+    int row = 0, col = 0;
+    mouseStatus(h.ui, row, col);
+    EXPECT_EQ(row, r.row);
+    EXPECT_EQ(col, r.col);
+  }
+}
+
 TEST(DialogLoop, StayRedrawAndLeaveWithAResult) {
   UiHarness h("ab<F1>c");
   int draws = 0;

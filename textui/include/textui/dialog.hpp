@@ -15,7 +15,8 @@ namespace textui {
 // Saves on entry and restores on every way out, exceptions included: the
 // screen's cells, the cursor (position, shape, visibility), the current
 // colours, the mouse limits, pointer shape and visibility, and the idle work
-// of every key wait context.
+// of every key wait context. The pointer goes back to the terminal's own,
+// wherever the screen moved it.
 class ScreenScope {
  public:
   explicit ScreenScope(Ui& ui);

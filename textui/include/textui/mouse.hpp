@@ -15,6 +15,10 @@ struct MouseState {
   bool visible = false;
   int buttons = 0;        // bit 0 left, bit 1 right
   int row = 1, col = 1;   // pointer cell
+  // Where the terminal's own pointer is: the cell of its last report (the
+  // middle of the screen before the first). A terminal pointer cannot be
+  // moved by the program, so mouseMove moves only the cell above.
+  int terminalRow = 1, terminalCol = 1;
   int pressRow = 0, pressCol = 0;  // last left-button press
   Rect limits{1, 1, 60, 80};       // the pointer stays inside
   int pointerChar = 0;    // 0: inverted cell; otherwise that character
@@ -28,6 +32,9 @@ void mouseMove(Ui& ui, int row, int col);
 int mousePress(Ui& ui, int& row, int& col);
 void mouseLimits(Ui& ui, Rect rect);
 void mouseCursor(Ui& ui, int character);
+// Puts the pointer back on the terminal's own (kept inside the limits), so
+// that a cell a screen moved it to does not outlive that screen.
+void mouseFollowTerminal(Ui& ui);
 
 // Takes a mouse event from the backend into the state: pointer cell (kept
 // inside the limits), buttons, and the cell of a left-button press.
