@@ -224,7 +224,10 @@ void replyPipeline(RunState& state) {
       TraceGuard callSvar(state.trace, "CallSVAR");
       if (pgpChainWanted(state)) break;
     }
-    if (answer.steal) stealAndCancel(state, false);
+    if (answer.steal) {
+      state.steal = true;  // from here on a run in steal mode, as "/STEAL" starts one
+      stealAndCancel(state, false);
+    }
     // The prompt may have switched to another section.
     Section& chosen = state.section();
     if (answer.pgp) {

@@ -16,6 +16,7 @@ using run_testing::exists;
 using run_testing::kReply;
 using run_testing::readFile;
 using run_testing::RunFixture;
+using run_testing::writeFile;
 
 // Sets an environment variable for the length of a scope.
 class EnvSet {
@@ -111,6 +112,44 @@ TEST(AskRefRun, AfterHelpEnterActsOnTheButtonThatReformatGives) {
     const std::string reply = readFile(f.at("QV.MSG"));
     const std::string tail = row.reformat ? "\r\nJB> one two three\r\n" : "\r\nJB> one two\r\nJB> three\r\n";
     EXPECT_TRUE(reply.ends_with(tail)) << reply;
+  }
+}
+
+// Steal at the prompt is steal mode, as on the command line: the box on
+// "*.TAG" in the program directory, the manager's steal at once, the
+// steal-only notice and the cancel; whether the section adds tag lines and
+// whether the reply has a tail do not matter. The keys after S: S and Enter
+// choose STOLEN.TAG, Enter steals the quoted tag line, y adds it, x ends
+// the notice; Enter then takes a tag line, which in steal mode shows the
+// steal-only notice (ended with x) and makes no reply.
+TEST(AskRefRun, StealIsStealMode) {
+  const std::string tail = "--- QV\r\n * Origin: here (1:2/3)\r\n";
+  struct Row {
+    const char* name;
+    const char* section;
+    std::string reply;
+  } rows[] = {
+      {"adds tag lines", "AddTagLine=YES\r\nAutoTag=NO\r\nTagFile=FRED.TAG\r\n", kReply},
+      {"adds none", "AddTagLine=NO\r\n", kReply},
+      {"reply with a tail", "AddTagLine=YES\r\nAutoTag=NO\r\nTagFile=FRED.TAG\r\n", kReply + tail},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"), "StuffKeyboard=YES\r\n",
+          std::string("[NET]\r\nAskBefore=YES\r\n") + row.section);
+    writeFile(f.prog() + "FRED.TAG", "Fred's own saying\r\n");
+    writeFile(f.prog() + "STOLEN.TAG", "First saying\r\n");
+    f.reply(row.reply);
+    EXPECT_EQ(f.run({"QV.MSG"}, "<wait:1>S<wait:1>S<Enter><Enter>yx<Enter>x"), 1);
+    EXPECT_EQ(readFile(f.prog() + "STOLEN.TAG"), "First saying\r\nQuoted tag line here\r\n");
+    EXPECT_EQ(readFile(f.prog() + "FRED.TAG"), "Fred's own saying\r\n");
+    EXPECT_TRUE(f.shown("ATTENTION - This is the Steal-Only Function."));
+    EXPECT_EQ(readFile(f.at("QV.MSG")), row.reply) << "no reply is made";
+    EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
+    EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
+    EXPECT_TRUE(f.commands.empty()) << "no editor";
+    EXPECT_EQ(f.stuffed, "N") << "the prompt's steal keeps STUFFKEYBOARD=";
   }
 }
 
