@@ -74,9 +74,12 @@ QuestionForm programForm(std::vector<TextAt> upper, int fieldRow) {
   return f;
 }
 
-// The parameters below a program's question, on its screen.
-std::string askParameters(Questionnaire& q, QuestionForm form, const std::string& preset) {
+// The parameters below a program's question, on its screen, with the
+// program's answer still shown above.
+std::string askParameters(Questionnaire& q, QuestionForm form, const std::string& program,
+                          const std::string& preset) {
   form.extra.push_back({17, 19, {{18, 9, "Enter additional parameters to use with this editor."}}});
+  form.answered.push_back({form.fieldRow, program});
   form.fieldRow = 22;
   form.options = 0;
   return askQuestion(q, form, preset, [](std::string&) { return true; });
@@ -104,7 +107,7 @@ void askMsgEditor(Questionnaire& q) {
   q.write("");
 
   // No DOS default here: a file name passed to every editor would be opened by it.
-  const std::string params = askParameters(q, f, q.old.value("EditorParam="));
+  const std::string params = askParameters(q, f, editor, q.old.value("EditorParam="));
   q.write("% Additional parameter(s).");
   q.write("%");
   q.write("EditorParam=" + params);
@@ -133,7 +136,7 @@ void askOtherEditor(Questionnaire& q) {
   q.write("");
 
   std::string params;
-  if (!editor.empty()) params = askParameters(q, f, q.old.value("EditorForOtherFilesParam="));
+  if (!editor.empty()) params = askParameters(q, f, editor, q.old.value("EditorForOtherFilesParam="));
   q.write("% Additional parameter(s) for editing of OTHER files.");
   q.write("%");
   q.write("EditorForOtherFilesParam=" + params);

@@ -28,6 +28,14 @@ void drawForm(Questionnaire& q, const QuestionForm& f) {
     for (const TextAt& t : b.lines)
       textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
   }
+  for (const QuestionForm::Answered& a : f.answered) {
+    if (!s.blind) textui::entryBox(s.ui, {a.fieldRow - 1, f.inputLeft, a.fieldRow + 1, f.inputRight}, kBoxText, "");
+    // As a field shows its text once it ended: in the colours under it.
+    const textui::Cell under = s.ui.screen.at(a.fieldRow, f.fieldCol);
+    std::string shown = a.text.substr(0, static_cast<size_t>(f.width));
+    shown.resize(static_cast<size_t>(f.width), ' ');
+    textui::printAt(s.ui, a.fieldRow, f.fieldCol, shown, {under.attr & 0x0F, under.attr >> 4});
+  }
   if (!s.blind) textui::entryBox(s.ui, {f.fieldRow - 1, f.inputLeft, f.fieldRow + 1, f.inputRight}, kBoxText, f.inputTitle);
   for (const auto& [t, colours] : f.marked)
     textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, colours);

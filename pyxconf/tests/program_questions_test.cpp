@@ -88,6 +88,36 @@ TEST(ProgramQuestions, MessageEditorWithItsParametersAndCharset) {
   EXPECT_TRUE(s.h.term.scriptDone());
 }
 
+// The parameters are asked below the editor's question on the same screen:
+// the editor's answer stays in its input box (rows 13 to 15) meanwhile.
+TEST(ProgramQuestions, TheEditorStaysShownWhileItsParametersAreAsked) {
+  Programs p;
+  struct Row {
+    const char* name;
+    void (*ask)(Questionnaire&);
+  };
+  for (const Row r : {Row{"message editor", askMsgEditor}, Row{"editor for other files", askOtherEditor}}) {
+    SCOPED_TRACE(r.name);
+    Session s("vim<Enter>-x<Enter>", "", p.path);
+    r.ask(s.q);
+    const textui::Frame* f = nullptr;
+    for (const textui::Frame& frame : s.h.term.frames())
+      if (frame.textAt(18, 9, 52) == "Enter additional parameters to use with this editor.") f = &frame;
+    ASSERT_NE(f, nullptr);
+    // The answer in the box text colours (black on grey), padded to the field.
+    EXPECT_EQ(f->textAt(14, 9, 63), "Vim" + std::string(60, ' '));
+    EXPECT_EQ(f->attrAt(14, 9), 0x70);
+    EXPECT_EQ(f->attrAt(14, 71), 0x70);
+    // Its input box: the sunken frame from column 7 to 73.
+    EXPECT_EQ(f->bytes[12][6], '\xDA');
+    EXPECT_EQ(f->bytes[12][72], '\xB7');
+    EXPECT_EQ(f->bytes[13][6], '\xB3');
+    EXPECT_EQ(f->bytes[14][6], '\xD4');
+    // The parameters' own field below, with what was typed.
+    EXPECT_EQ(f->textAt(22, 9, 2), "-x");
+  }
+}
+
 TEST(ProgramQuestions, TheOldEditorLineIsTheDefault) {
   Programs p;
   Session s("<Enter><Enter>", "Editor=" + p.dir.file("BIN/vim") + "\r\n", p.path);

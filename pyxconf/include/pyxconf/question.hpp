@@ -54,6 +54,13 @@ struct QuestionForm {
   // The input box around the field's row.
   int inputLeft = 7, inputRight = 73;
   std::string inputTitle;
+  // An answer given earlier on the same screen, shown in its input box (at
+  // fieldCol, padded to width, in the colours the box gives the field).
+  struct Answered {
+    int fieldRow = 14;
+    std::string text;
+  };
+  std::vector<Answered> answered;
 };
 
 // An information page in the form of a question: the upper box and a key.
