@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/temp_sweep.hpp"
 
@@ -225,6 +226,22 @@ int renameOverDurably(std::string_view from, std::string_view to, FileOps ops) {
   if (ops.rename(source->c_str(), target.c_str()) != 0) return errno ? errno : EIO;
   syncDirectory(directoryOf(target), ops);
   return 0;
+}
+
+int replaceWithCopy(std::string_view source, std::string_view target, FileOps ops) {
+  const std::string real = realTarget(resolveForCreate(target));
+  const std::string dir = directoryOf(real);
+  const std::string base = baseOf(real).substr(0, 200);  // as openTemp names it
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    const std::string copy = dir + "/" + rewriteTempName(base, ::getpid(), tempCounter.fetch_add(1));
+    const int copied = copyFile(1, source, copy);
+    if (copied == 80) continue;  // that name is taken
+    if (copied != 0) return errno ? errno : EIO;
+    const int err = renameOverDurably(copy, real, ops);
+    if (err != 0) ::unlink(copy.c_str());
+    return err;
+  }
+  return EEXIST;
 }
 
 int replaceFile(std::string_view target, std::string_view content, FileOps ops) {

@@ -282,7 +282,10 @@ int copyFile(int mode, std::string_view source, std::string_view target) {
   if (same && mode != 2) return 0;
 
   int flags = O_WRONLY | O_CREAT | (mode == 2 ? O_APPEND : mode == 1 ? O_EXCL : O_TRUNC);
-  int fd = openRetry(tpath, flags);
+  // Created with no more permissions than the source has, so that a copy of
+  // a private file is never readable by others, not even for a moment.
+  const mode_t permissions = sst.st_mode & 0777;
+  int fd = openRetry(tpath, flags, permissions);
   if (fd < 0) {
     // A file being created cannot be missing itself: ENOENT means its
     // directory is, which DOS calls "path not found".
@@ -331,6 +334,9 @@ int copyFile(int mode, std::string_view source, std::string_view target) {
     remaining -= static_cast<uint64_t>(n);
   }
   if (mode != 2) {
+    // The source's permission bits exactly (the umask narrowed the creation;
+    // a replaced target had its own). A target of another owner keeps its own.
+    if (::fchmod(fd, permissions) != 0 && errno != EPERM) return undo(errno);
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/change_marker.hpp"
+#include "platform/files.hpp"
 #include "test_support.hpp"
 
 namespace platform {
@@ -279,6 +280,33 @@ TEST_F(Atomic, RenameOverDurablyFlushesTheSourceFirst) {
   }
   ::unlink("PYXLET.ORG");
   EXPECT_EQ(renameOverDurably("PYXLET.ORG", "QV.MSG"), ENOENT);
+}
+
+// A backup put back: the target becomes the copy whole, with the backup's
+// permission bits and modification time, and nothing else is left beside it.
+TEST_F(Atomic, ReplaceWithCopyKeepsModeAndTime) {
+  writeFile("CFG-BAK.000", "as it was\r\n");
+  ASSERT_EQ(::chmod("CFG-BAK.000", 0600), 0);
+  ASSERT_TRUE(setFileTime("CFG-BAK.000", 1234567890));
+  writeFile("QV.CFG", "patched\r\n");
+  ASSERT_EQ(::chmod("QV.CFG", 0644), 0);
+  ASSERT_TRUE(setFileTime("QV.CFG", 1700000000));
+  EXPECT_EQ(replaceWithCopy("cfg-bak.000", "qv.cfg"), 0);
+  EXPECT_EQ(readFile("QV.CFG"), "as it was\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat("QV.CFG", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_mtime, 1234567890);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"CFG-BAK.000", "QV.CFG"}));
+
+  // A missing source or a failed flush leaves the target as it was, and no copy.
+  EXPECT_EQ(replaceWithCopy("none", "QV.CFG"), ENOENT);
+  EXPECT_EQ(replaceWithCopy("CFG-BAK.000", "QV.CFG", faulty({"fsync", 1, EIO})), EIO);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"CFG-BAK.000", "QV.CFG"}));
+  writeFile("QV.CFG", "patched again\r\n");
+  EXPECT_EQ(replaceWithCopy("CFG-BAK.000", "QV.CFG", faulty({"rename", 1, EXDEV})), EXDEV);
+  EXPECT_EQ(readFile("QV.CFG"), "patched again\r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"CFG-BAK.000", "QV.CFG"}));
 }
 
 }  // namespace

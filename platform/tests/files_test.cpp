@@ -151,6 +151,39 @@ TEST_F(Files, CopyModes) {
   EXPECT_EQ(copyFile(0, "src.bin", "nodir/x"), 3);  // path not found
 }
 
+// A copy is as private as its source: the target gets the source's
+// permission bits whatever the umask, whether it is created or replaced.
+TEST_F(Files, CopyKeepsTheSourcesPermissions) {
+  const mode_t oldMask = ::umask(022);
+  struct Row {
+    int mode;
+    mode_t source;
+    bool replacing;  // a target with 0666 exists
+  };
+  const Row rows[] = {
+      {0, 0600, false}, {0, 0600, true}, {1, 0600, false}, {0, 0640, false},
+      {1, 0751, false}, {0, 0664, true}, {0, 0400, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("mode " + std::to_string(r.mode) + " source " + std::to_string(r.source) +
+                 (r.replacing ? " replacing" : " new"));
+    ::unlink("target");
+    ::unlink("source");
+    writeFile("source", "private\r\n");
+    ASSERT_EQ(::chmod("source", r.source), 0);
+    if (r.replacing) {
+      writeFile("target", "old");
+      ASSERT_EQ(::chmod("target", 0666), 0);
+    }
+    ASSERT_EQ(copyFile(r.mode, "source", "target"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat("target", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, r.source);
+    ::chmod("target", 0600);
+  }
+  ::umask(oldMask);
+}
+
 TEST_F(Files, CopyOntoItself) {
   writeFile("self", "abc");
   EXPECT_EQ(copyFile(0, "self", "SELF"), 0);

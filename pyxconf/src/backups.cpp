@@ -30,10 +30,8 @@ BackupResult makeBackup(const std::string& source, const std::string& dir, std::
 }
 
 std::string restoreBackup(const std::string& backup, const std::string& target) {
-  const std::optional<std::string> content = platform::readWholeFile(backup);
-  if (!content) return "Cannot read " + backup + "|" + errnoText(errno);
-  if (const int e = platform::replaceFile(target, *content); e != 0)
-    return "Cannot restore " + target + "|" + errnoText(e);
+  if (const int e = platform::replaceWithCopy(backup, target); e != 0)
+    return "Cannot restore " + target + " from " + backup + "|" + errnoText(e);
   if (!platform::deleteFile(backup)) return "Cannot delete " + backup + "|" + errnoText(errno);
   return {};
 }

@@ -219,6 +219,33 @@ TEST(FlowBackups, TheFirstFreeNumberIsTaken) {
   }
 }
 
+// A private PYXLET.INI never gets a readable backup, and putting a backup
+// back gives the file its own mode and time again.
+TEST(FlowBackups, BackupAndRestoreKeepModeAndTime) {
+  ScratchDir d;
+  d.put("PYXLET.INI", "[MAIN]\r\nYourName=Joe\r\n");
+  ASSERT_EQ(::chmod(d.file("PYXLET.INI").c_str(), 0600), 0);
+  const timespec then[2] = {{1234567890, 0}, {1234567890, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, d.file("PYXLET.INI").c_str(), then, 0), 0);
+  auto modeAndTime = [&](std::string_view name) {
+    struct stat st {};
+    EXPECT_EQ(::stat(d.file(name).c_str(), &st), 0) << name;
+    return std::pair<unsigned, long>(st.st_mode & 07777, static_cast<long>(st.st_mtime));
+  };
+  const std::pair<unsigned, long> original{0600, 1234567890};
+
+  const BackupResult b = makeBackup(d.file("PYXLET.INI"), d.dir(), "INI-BAK.");
+  ASSERT_EQ(b.error, "");
+  EXPECT_EQ(modeAndTime("INI-BAK.000"), original);
+
+  // The run writes a new file in its place (rewrites keep the mode).
+  ASSERT_EQ(platform::replaceFile(d.file("PYXLET.INI"), "[MAIN]\r\npartial"), 0);
+  EXPECT_EQ(restoreBackup(b.name, d.file("PYXLET.INI")), "");
+  EXPECT_EQ(d.read("PYXLET.INI"), "[MAIN]\r\nYourName=Joe\r\n");
+  EXPECT_EQ(modeAndTime("PYXLET.INI"), original);
+  EXPECT_FALSE(d.exists("INI-BAK.000"));
+}
+
 TEST(FlowBackups, TwoCompleteRunsLeaveTwoBackups) {
   Install in;
   for (int runNo = 0; runNo < 2; ++runNo) {

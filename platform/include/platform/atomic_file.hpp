@@ -94,6 +94,13 @@ class AtomicWriter {
 // renameFile takes them (a link named `to` is replaced, not followed).
 int renameOverDurably(std::string_view from, std::string_view to, FileOps ops = FileOps::system());
 
+// Puts a copy of source in target's place crash-safely (a backup put back):
+// the copy is made beside target as a rewrite temporary, with the source's
+// permission bits and modification time (copyFile), and renamed over target
+// by renameOverDurably. Returns 0 or the errno of the failure; target is then
+// as it was and no copy is left.
+int replaceWithCopy(std::string_view source, std::string_view target, FileOps ops = FileOps::system());
+
 // Writes the whole content crash-safely; returns 0 or the errno of the failure.
 int replaceFile(std::string_view target, std::string_view content, FileOps ops = FileOps::system());
 

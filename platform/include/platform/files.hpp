@@ -82,7 +82,9 @@ bool setFileTime(std::string_view name, std::time_t when);
 
 // Copies a file: mode 0 creates or replaces the target, mode 1 refuses an
 // existing target, mode 2 appends (a missing target is created). Except when
-// appending, the target gets the source's modification time. Returns 0 or the
+// appending, the target gets the source's permission bits and modification
+// time (a created target never has more permissions than the source while it
+// is being written). Returns 0 or the
 // DOS error number of the failure (80 "file exists" for mode 1).
 // The numbers are the operating system's (dosSystemErrorFromErrno: 2 file not
 // found, 5 access denied, 101 disk write error, ...), as DOS's copy service

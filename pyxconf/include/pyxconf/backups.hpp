@@ -18,9 +18,10 @@ struct BackupResult {
 };
 BackupResult makeBackup(const std::string& source, const std::string& dir, std::string_view prefix);
 
-// Puts the backup's content back in target crash-safely (target is never
-// missing or half-written) and then removes the backup. Returns "" or the
-// text of the failure; on failure the backup stays.
+// Puts the backup back in target's place crash-safely (target is never
+// missing or half-written), with the backup's mode and time, which are the
+// saved file's, and then removes the backup. Returns "" or the text of the
+// failure; on failure the backup stays.
 std::string restoreBackup(const std::string& backup, const std::string& target);
 
 }  // namespace pyxconf
