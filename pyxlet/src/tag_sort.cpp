@@ -36,12 +36,16 @@ constexpr int kMaxRunFiles = 998;
 constexpr char kWorkName[] = "PYXTOP.TMP";
 
 // The progress panel: texts at column 25 of rows 8 to 16, numbers at column 50.
+// The manager's frame has its inner double line at column 61: nothing the sort
+// writes goes beyond column 60.
 constexpr textui::Colours kPanel{0, 7};
-constexpr int kTextCol = 25, kNumberCol = 50;
+constexpr int kTextCol = 25, kNumberCol = 50, kLastCol = 60;
 constexpr int kMemoryRow = 8, kRunRow = 9, kReadRow = 10, kSortRow = 11, kWriteRow = 12;
 constexpr int kMergeRow = 14, kDuplicateRow = 15, kDoneRow = 16;
 constexpr int kBarCol = 36, kBarCells = 20;
-constexpr int kClearCells = 39;  // to the panel's right edge: counts can be long
+// The largest run size whose figure keeps "Memory for ... lines per sort run."
+// inside the panel.
+constexpr long kMaxRunSize = 99999;
 constexpr unsigned kShowEvery = 4096;       // lines between updates of the numbers
 constexpr unsigned kPresentEvery = 65536;   // lines between showing the screen
 
@@ -54,10 +58,10 @@ std::string number(uint64_t n) { return " " + std::to_string(n); }
 class Panel {
  public:
   explicit Panel(textui::Ui& ui) : ui_(ui) {}
-  void text(int row, std::string_view s) { textui::printAt(ui_, row, kTextCol, s, kPanel); }
-  void value(int row, uint64_t n) { textui::printAt(ui_, row, kNumberCol, number(n), kPanel); }
-  void value(int row, std::string_view s) { textui::printAt(ui_, row, kNumberCol, s, kPanel); }
-  void clearRow(int row) { text(row, std::string(kClearCells, ' ')); }
+  void text(int row, std::string_view s) { put(row, kTextCol, s); }
+  void value(int row, uint64_t n) { put(row, kNumberCol, number(n)); }
+  void value(int row, std::string_view s) { put(row, kNumberCol, s); }
+  void clearRow(int row) { text(row, std::string(kLastCol - kTextCol + 1, ' ')); }
   // The sorting bar grows to 20 cells and shrinks back, one step a partition.
   void barStep() {
     barLength_ += barGrowing_ ? 1 : -1;
@@ -85,6 +89,10 @@ class Panel {
   textui::Ui& ui() { return ui_; }
 
  private:
+  // Cut at the panel's last column, so that the frame stays whole.
+  void put(int row, int col, std::string_view s) {
+    textui::printAt(ui_, row, col, s.substr(0, static_cast<size_t>(kLastCol - col + 1)), kPanel);
+  }
   textui::Ui& ui_;
   int barLength_ = 0;
   bool barGrowing_ = true;
@@ -212,7 +220,8 @@ void mergeRuns(RunFiles& files, int count, tag_sort::LineSink& out, size_t budge
 }  // namespace
 
 long tagSortRunSize(size_t memoryBytes) {
-  return memoryBytes <= kReserve ? 0 : static_cast<long>((memoryBytes - kReserve) / kRecordBytes);
+  if (memoryBytes <= kReserve) return 0;
+  return static_cast<long>(std::min<size_t>((memoryBytes - kReserve) / kRecordBytes, kMaxRunSize));
 }
 
 TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_view programDir,

@@ -17,6 +17,7 @@
 #include "headless_session.hpp"
 #include "platform/runtime_error.hpp"
 #include "pyxlet/signals.hpp"
+#include "textui/boxes.hpp"
 #include "textui/golden.hpp"
 
 namespace pyxlet {
@@ -49,6 +50,18 @@ std::string expectedSort(const std::vector<std::string>& top, const std::vector<
   std::vector<std::string> all = top;
   all.insert(all.end(), distinct.begin(), distinct.end());
   return crlf(all);
+}
+
+// count lines "tag NNN" (digits wide), each i-th one numbered i * 7 mod
+// distinct: distinct different lines, the rest repeats.
+std::vector<std::string> numberedLines(int count, int distinct, int digits) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "tag %0*d", digits, i * 7 % distinct);
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 // The entries of a folder that are work or run files of the sort.
@@ -148,12 +161,7 @@ TEST(TagSort, SharedPrefixesAcrossRuns) {
 // 350 lines after the Top 10 in runs of 100: four run files, merged into the
 // work file, which replaces the tag file; the progress panel at the end.
 TEST(TagSort, FourRunsAndTheirPanel) {
-  std::vector<std::string> rest;
-  for (int i = 0; i < 350; ++i) {
-    char line[16];
-    std::snprintf(line, sizeof line, "tag %03d", i * 7 % 300);  // 300 distinct, 50 repeats
-    rest.push_back(line);
-  }
+  const std::vector<std::string> rest = numberedLines(350, 300, 3);  // 50 repeats
   const std::vector<std::string> top = topTen();
   ScratchDir dir;
   writeBytes(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
@@ -175,6 +183,29 @@ TEST(TagSort, FourRunsAndTheirPanel) {
             (std::set<std::string>{"PYXTEMP.001", "PYXTEMP.002", "PYXTEMP.003", "PYXTEMP.004", "PYXTOP.TMP"}));
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
   expectGolden(s.term.lastFrame(), "tag_sort_four_runs");
+}
+
+// Six-digit counts and an allowance whose run size would need eight digits,
+// in the panel the manager frames: every text and number stays inside the
+// double line, so the frame is whole when the sort is done.
+TEST(TagSort, ThePanelKeepsItsFrame) {
+  const std::vector<std::string> rest = numberedLines(250000, 150000, 6);
+  const std::vector<std::string> top = topTen();
+  ScratchDir dir;
+  writeBytes(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
+  HeadlessSession s;
+  textui::showCursor(s.ui, false);
+  textui::frame(s.ui, {5, 18, 18, 63}, 7, "", "");  // as the manager draws it
+  TagSortOptions o;
+  o.memoryBytes = size_t{1} << 30;
+  TagSortResult r = sortTagFile(s.ui, "PYXLET.TAG", dir.path() + "/", o);
+  EXPECT_TRUE(readBytes(dir.file("PYXLET.TAG")) == expectedSort(top, rest));
+  EXPECT_EQ(r.runSize, 99999);  // the largest whose figure fits
+  EXPECT_EQ(tagSortRunSize(memoryFor(99999)), 99999);
+  EXPECT_EQ(tagSortRunSize(memoryFor(100000)), 99999);
+  EXPECT_EQ(r.runs, 3);
+  EXPECT_EQ(r.duplicates, 100000u);
+  expectGolden(s.term.lastFrame(), "tag_sort_framed_panel");
 }
 
 // More runs than run files may be open: the first ones are merged into one

@@ -5,7 +5,8 @@
 // program directory) that one k-way merge joins; the result is written to the
 // work file PYXTOP.TMP beside the tag file and renamed over it, so the tag
 // file is never missing or half-written. Progress goes into the panel that
-// the manager has drawn (rows 8 to 16 from column 25).
+// the manager has drawn (rows 8 to 16 from column 25 to column 60, inside
+// the panel's frame).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -41,7 +42,8 @@ struct TagSortResult {
 TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_view programDir,
                           const TagSortOptions& options = {});
 
-// The run size for a memory allowance: (bytes - 10240) \ 64, 0 below the reserve.
+// The run size for a memory allowance: (bytes - 10240) \ 64, 0 below the
+// reserve, at most 99 999 (the largest figure the progress panel has room for).
 long tagSortRunSize(size_t memoryBytes);
 
 }  // namespace pyxlet

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Writes the tag file sort's golden file of a framed panel from the rules.
+
+The manager draws the panel as a Frame from row 5, column 18 to row 18,
+column 63 with background 7; its sunken double line stands at columns 20 and
+61, so the sort's texts (column 25) and numbers (column 50, a leading blank)
+must end at column 60 to keep it. The frame is rebuilt here from the steps of
+the Frame rules and the progress rows from the sort's texts, independently of
+the program's drawing code. Run it from this folder after a change of the
+rules and review the difference before committing.
+"""
+
+from ask_ref_golden import Screen
+
+TOP, LEFT, BOTTOM, RIGHT, BG = 5, 18, 18, 63, 7
+LOWER, FULL, UPPER = 220, 219, 223
+
+
+def frame(s):
+    """Frame (top, left, bottom, right, bg) without title or footer."""
+    width = RIGHT - LEFT
+    s.text(TOP, LEFT, [LOWER] * width, 15, BG)
+    for r in range(TOP + 1, BOTTOM):
+        s.put(r, LEFT, FULL, 15, BG)
+    s.text(TOP + 1, LEFT + 1, [32, 201] + [205] * (width - 4), 0, 7)
+    for r in range(TOP + 2, BOTTOM - 1):
+        s.text(r, LEFT + 1, [32, 186] + [32] * (width - 4), 0, 7)
+    s.text(BOTTOM - 1, LEFT + 1, [32, 200], 0, 7)
+    s.text(TOP + 1, RIGHT - 2, [187, 32], 15, 7)
+    for r in range(TOP + 2, BOTTOM - 1):
+        s.text(r, RIGHT - 2, [186, 32], 15, 7)
+    s.text(BOTTOM - 1, LEFT + 3, [205] * (width - 5) + [188, 32], 15, 7)
+    s.put(TOP, RIGHT, LOWER, 7, BG)
+    for r in range(TOP + 1, BOTTOM):
+        s.put(r, RIGHT, FULL, 8, 7)
+    s.put(BOTTOM, RIGHT, UPPER, 0, 8)
+    s.put(BOTTOM, LEFT, UPPER, 7, BG)
+    s.text(BOTTOM, LEFT + 1, [UPPER] * width, 8, BG)
+
+
+def progress(s, rows):
+    """Texts at column 25 and numbers at column 50, both in 0 on 7."""
+    for row, text, number in rows:
+        s.text(row, 25, text.encode("cp437"), 0, 7)
+        if number is not None:
+            s.text(row, 50, (" " + number).encode("cp437"), 0, 7)
+
+
+def main():
+    s = Screen()
+    frame(s)
+    # 250 000 lines after the Top 10, 150 000 of them distinct; an allowance
+    # of 1 GiB would give runs of 16 776 976 records, whose figure does not
+    # fit: the run size stays at 99 999, the largest that does. Three runs
+    # (99 999, 99 999 and 50 002 lines), merged in one pass.
+    progress(s, [
+        (8, "Memory for 99999 lines per sort run.", None),
+        (9, "Run ..................... 3", None),
+        (10, "Reading tag lines ....... ", "250000"),
+        (11, "Sorting...", None),
+        (12, "Writing tag lines .......", "50002"),
+        (14, "Merging Temp Files ...... ", "1 + 3"),
+        (15, "Removed duplicates ......", "100000"),
+        (16, "Done!", None),
+    ])
+    note = ("The tag file sort in the manager's framed panel (rows 5-18, columns 18-63,\n"
+            "background 7; double line at columns 20 and 61) after three runs of 250 000 lines\n"
+            "with six-digit counts: every text and number ends by column 60, so the frame stays\n"
+            "whole; the run size is held at 99 999 so that the memory line fits; cursor hidden.")
+    with open("tag_sort_framed_panel.txt", "w", encoding="utf-8") as f:
+        f.write(s.render(note, False))
+
+
+if __name__ == "__main__":
+    main()
