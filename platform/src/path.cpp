@@ -133,13 +133,15 @@ std::string programDirectory(const char* argv0) {
       return dirOf(name);
     }
   }
+  return currentDirectory();
+}
+
+std::string currentDirectory() {
   char cwd[PATH_MAX];
-  if (::getcwd(cwd, sizeof cwd)) {
-    std::string d = cwd;
-    if (d.back() != '/') d += '/';
-    return d;
-  }
-  return "./";
+  if (!::getcwd(cwd, sizeof cwd)) return "./";
+  std::string d = cwd;
+  if (d.back() != '/') d += '/';
+  return d;
 }
 
 namespace {

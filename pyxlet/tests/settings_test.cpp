@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <clocale>
+#include <filesystem>
+#include <optional>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/path.hpp"
+#include "pyxlet/tag_line.hpp"
 #include "settings_test_support.hpp"
 
 namespace pyxlet {
@@ -347,13 +351,51 @@ TEST(SectionChoice, FirstMatchElseDefaultElseRecordZero) {
   EXPECT_TRUE(withDefault.sections[2].log);
 }
 
+// The same file, whatever spelling or path leads to it.
+bool sameFile(const std::string& a, const std::string& b) {
+  const std::optional<std::string> ra = platform::resolveExisting(a), rb = platform::resolveExisting(b);
+  std::error_code ec;
+  return ra && rb && std::filesystem::equivalent(*ra, *rb, ec);
+}
+
 TEST(DefaultTagFile, ProgramDirectoryFirstThenCurrentDirectory) {
   settings_testing::SettingsDirs dirs;
   EXPECT_EQ(defaultTagFile(dirs.prog()), std::nullopt);
   settings_testing::writeFile(dirs.cwd() + "pyxlet.tag", "a tag\r\n");
-  EXPECT_EQ(defaultTagFile(dirs.prog()), std::optional<std::string>("PYXLET.TAG"));
+  const std::optional<std::string> inCurrent = defaultTagFile(dirs.prog());
+  ASSERT_TRUE(inCurrent.has_value());
+  // A full name: the tag line step puts no directory in front of it.
+  EXPECT_TRUE(platform::isAbsolute(*inCurrent)) << *inCurrent;
+  EXPECT_TRUE(sameFile(*inCurrent, dirs.cwd() + "pyxlet.tag")) << *inCurrent;
   settings_testing::writeFile(dirs.prog() + "Pyxlet.Tag", "a tag\r\n");
   EXPECT_EQ(defaultTagFile(dirs.prog()), std::optional<std::string>(dirs.prog() + "PYXLET.TAG"));
+}
+
+// Record 0 with the default tag file of the current directory: the tag line
+// step opens the manager on that file's lines, with no "not found!" box.
+TEST(DefaultTagFile, TheCurrentDirectorysFileIsTheOneTheTagLineStepUses) {
+  settings_testing::SettingsDirs dirs;
+  settings_testing::writeFile(dirs.cwd() + "PYXLET.TAG", "From the mail directory\r\n");
+  settings_testing::writeFile(dirs.cwd() + "QV.MSG", "body\r\n");
+  const Section record0 = simpleSection(defaultTagFile(dirs.prog()));
+  ASSERT_TRUE(record0.addTagLine);
+
+  std::vector<std::string> boxes;
+  std::vector<TagEntry> page;
+  std::string inUse;
+  TagLineJob job;
+  job.addTagLine = record0.addTagLine;
+  job.tagFileSetting = record0.tagFile;
+  job.programDirectory = dirs.prog();
+  job.messageFile = dirs.cwd() + "QV.MSG";
+  job.tagFileInUse = &inUse;
+  job.message = [&](std::string_view text) { boxes.emplace_back(text); };
+  job.manager = [&](const std::vector<TagEntry>& p) { page = p; };
+  EXPECT_EQ(TagLine(job), 0);
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  ASSERT_EQ(page.size(), 1u);
+  EXPECT_EQ(page[0].text, "From the mail directory");
+  EXPECT_TRUE(sameFile(inUse, dirs.cwd() + "PYXLET.TAG")) << inUse;
 }
 
 TEST(SettingsBadInput, HugeLinesManySectionsAndBinaryBytes) {

@@ -30,6 +30,9 @@ std::string resolveForCreate(std::string_view path);
 // Directory of the running executable (/proc/self/exe, else argv0), ending in "/".
 std::string programDirectory(const char* argv0 = nullptr);
 
+// The current directory as a full path ending in "/"; "./" when it cannot be named.
+std::string currentDirectory();
+
 // DOS wildcard match ("*", "?"; "*.*" matches every name, also one without a
 // period) without regard to case.
 bool wildcardMatch(std::string_view pattern, std::string_view name);

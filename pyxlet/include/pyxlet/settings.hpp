@@ -115,8 +115,8 @@ struct ReadContext {
   EditorCharset defaultCharset = EditorCharset::Utf8;
 };
 
-// Program directory + "PYXLET.TAG" when that file exists, else "PYXLET.TAG"
-// when it exists in the current directory, else nothing.
+// Program directory + "PYXLET.TAG" when that file exists, else the current
+// directory's PYXLET.TAG by its full name when that exists, else nothing.
 std::optional<std::string> defaultTagFile(std::string_view programDirectory);
 
 // Record 0 with its built-in preferences.
