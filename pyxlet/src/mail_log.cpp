@@ -53,10 +53,13 @@ std::string wrongMinimumText(std::string_view logFile) {
          "correct MinLogSizeKb= in PYXLET.INI";
 }
 
-std::string failureText(std::string_view action, std::string_view logFile, int err) {
-  return "The mail log could not be " + std::string(action) + ":|" + std::string(logFile) + "|" +
-         std::strerror(err) + "|Your reply is finished all the same.";
+std::string failureText(std::string_view what, std::string_view logFile, int err) {
+  return std::string(what) + ":|" + std::string(logFile) + "|" + std::strerror(err) +
+         "|Your reply is finished all the same.";
 }
+constexpr std::string_view kNotWritten = "The mail log could not be written";
+constexpr std::string_view kNotClosed = "The mail log entry was written, but closing the log failed";
+constexpr std::string_view kNotTrimmed = "The mail log could not be trimmed";
 
 bool writeAll(const platform::FileOps& ops, int fd, std::string_view data) {
   while (!data.empty()) {
@@ -74,7 +77,8 @@ bool writeAll(const platform::FileOps& ops, int fd, std::string_view data) {
 
 struct Appended {
   int error = 0;
-  uint64_t length = 0;  // of the log after the entry
+  bool closeFailed = false;  // every write went out; only the close failed
+  uint64_t length = 0;       // of the log after the entry
 };
 
 // Appends the entry (after the header when the log is new or empty). A
@@ -109,7 +113,10 @@ Appended appendEntry(const std::string& path, std::string_view entry, const plat
     return result;
   }
   if (ops.close(fd) != 0) {
+    // The entry is in the file (the writes succeeded), but the system could
+    // not confirm it: said as such, and no trim is tried on a file in doubt.
     result.error = errno ? errno : EIO;
+    result.closeFailed = true;
     return result;
   }
   result.length = oldLength + text.size();
@@ -208,7 +215,9 @@ LogResult mailLog(textui::Ui& ui, const LogSettings& settings, const LogReply& r
   if (appended.error != 0) {
     result.outcome = LogOutcome::Failed;
     result.error = appended.error;
-    result.failureMessage = failureText("written", settings.logFile, appended.error);
+    result.entryWritten = appended.closeFailed;
+    result.failureMessage =
+        failureText(appended.closeFailed ? kNotClosed : kNotWritten, settings.logFile, appended.error);
     return result;
   }
   result.entryWritten = true;
@@ -226,7 +235,7 @@ LogResult mailLog(textui::Ui& ui, const LogSettings& settings, const LogReply& r
   if (const int err = trimLog(path, cut, std::move(ops)); err != 0) {
     result.outcome = LogOutcome::Failed;
     result.error = err;
-    result.failureMessage = failureText("trimmed", settings.logFile, err);
+    result.failureMessage = failureText(kNotTrimmed, settings.logFile, err);
     return result;
   }
   result.outcome = LogOutcome::Trimmed;

@@ -289,19 +289,37 @@ TEST(MailLog, WrongMinimumSizesAreShownAfterEveryEntry) {
   }
 }
 
-TEST(MailLog, AFailedAppendIsReportedAndLeavesTheLogAsItWas) {
-  ScratchDir dir;
-  LogRun run;
-  writeBytes(dir.file("PYXLET.LOG"), kHeader + kEntry);
-  const LogResult result = run.log({"PYXLET.LOG", 0, 0, true}, kReply, FaultyOps(1, ENOSPC).ops());
-  EXPECT_TRUE(result.failed());
-  EXPECT_EQ(result.error, ENOSPC);
-  EXPECT_FALSE(result.entryWritten);
-  EXPECT_EQ(result.failureMessage,
-            "The mail log could not be written:|PYXLET.LOG|No space left on device|"
-            "Your reply is finished all the same.");
-  EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), kHeader + kEntry);
-  EXPECT_EQ(run.session.term.presents(), 0);  // the caller shows the failure
+// A failed write of the entry is cut back; when every write went out and only
+// the close failed, the entry is in the log and the box says so instead of
+// claiming the log was not written.
+TEST(MailLog, AFailedAppendOrCloseIsReportedAsWhatHappened) {
+  struct Row {
+    const char* name;
+    int failAt, err;
+    bool entryWritten;
+    std::string message, log;
+  } rows[] = {
+      {"the write fails", 1, ENOSPC, false,
+       "The mail log could not be written:|PYXLET.LOG|No space left on device|"
+       "Your reply is finished all the same.",
+       kHeader + kEntry},
+      {"only the close fails", 2, EIO, true,
+       "The mail log entry was written, but closing the log failed:|PYXLET.LOG|"
+       "Input/output error|Your reply is finished all the same.",
+       kHeader + kEntry + kEntry},
+  };
+  for (const Row& row : rows) {
+    ScratchDir dir;
+    LogRun run;
+    writeBytes(dir.file("PYXLET.LOG"), kHeader + kEntry);
+    const LogResult result = run.log({"PYXLET.LOG", 0, 0, true}, kReply, FaultyOps(row.failAt, row.err).ops());
+    EXPECT_TRUE(result.failed()) << row.name;
+    EXPECT_EQ(result.error, row.err) << row.name;
+    EXPECT_EQ(result.entryWritten, row.entryWritten) << row.name;
+    EXPECT_EQ(result.failureMessage, row.message) << row.name;
+    EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), row.log) << row.name;
+    EXPECT_EQ(run.session.term.presents(), 0) << row.name;  // the caller shows the failure
+  }
 }
 
 TEST(MailLog, ALogThatCannotBeOpenedOrWrittenIsReported) {
@@ -340,7 +358,8 @@ TEST(MailLog, AFailureAtEveryCallOfATrimmingRunKeepsTheLogWhole) {
       EXPECT_FALSE(result.entryWritten);
     } else if (failAt == 2) {
       EXPECT_EQ(after, log.before + kEntry);  // written, but its close reported a failure
-      EXPECT_FALSE(result.entryWritten);
+      EXPECT_TRUE(result.entryWritten);
+      EXPECT_NE(result.failureMessage.find("was written, but"), std::string::npos) << result.failureMessage;
     } else {
       EXPECT_EQ(after, log.before + kEntry);  // the entry stays, the old log is untrimmed
       EXPECT_TRUE(result.entryWritten);

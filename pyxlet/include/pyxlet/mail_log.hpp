@@ -62,14 +62,14 @@ enum class LogOutcome {
   Trimmed,            // the entry is in the log, and its oldest lines are cut
   SizeSettingsWrong,  // the entry is in the log; it is over its maximum, but the
                       // minimum size is wrong: a message box said so, no trim
-  Failed,             // writing or trimming failed: show failureMessage, then
+  Failed,             // writing, closing or trimming failed: show failureMessage, then
                       // end the reply normally, it is finished all the same
 };
 
 struct LogResult {
   LogOutcome outcome = LogOutcome::NothingToLog;
   int error = 0;              // errno of the failure
-  bool entryWritten = false;  // also true when only the trim failed
+  bool entryWritten = false;  // also true when only the close or the trim failed
   std::string failureMessage;  // message box text ("|" between lines) with Failed
   bool failed() const { return outcome == LogOutcome::Failed; }
 };
