@@ -103,13 +103,77 @@ int monthAt(const unsigned char* s) {
 
 constexpr size_t kNone = std::string::npos;
 
+// Where the text that this call's rewrites wrote stands: stretches [begin,
+// end) in line order, which no date may overlap and no day or year text may
+// reach into. The rewrites of one pass go from left to right, so the
+// stretches of the earlier passes that lie beyond the last rewrite have all
+// moved by the same amount (shift_), and each pass merges them once.
+class WrittenText {
+ public:
+  using Stretch = std::pair<size_t, size_t>;
+  explicit WrittenText(DateRun::WrittenSpace& space) : earlier_(space.earlier), fresh_(space.fresh) {
+    earlier_.clear();
+    fresh_.clear();
+  }
+
+  bool empty() const { return earlier_.empty() && fresh_.empty(); }
+
+  // The text between stretches around [i, i + length): false when that
+  // overlaps a stretch; else lo and hi bound it (0 and the line's size when
+  // no stretch stands before or after). Only asked at or after the end of
+  // the pass's last rewrite.
+  bool gap(size_t i, size_t length, size_t lineSize, size_t& lo, size_t& hi) const {
+    lo = fresh_.empty() ? 0 : fresh_.back().second;
+    hi = lineSize;
+    // The first stretch of the earlier passes still ahead that ends after i.
+    const auto first = earlier_.begin() + static_cast<std::ptrdiff_t>(k_);
+    const auto at = std::partition_point(first, earlier_.end(),
+                                         [&](const Stretch& s) { return s.second + shift_ <= i; });
+    if (at != first) lo = std::max(lo, std::prev(at)->second + shift_);
+    if (at == earlier_.end()) return true;
+    if (at->first + shift_ < i + length) return false;
+    hi = at->first + shift_;
+    return true;
+  }
+  bool clear(size_t i, size_t length) const {
+    size_t lo, hi;
+    return empty() || gap(i, length, kNone, lo, hi);
+  }
+
+  // A rewrite put `length` characters in place of [at, at + replaced).
+  void rewrote(size_t at, size_t replaced, size_t length) {
+    while (k_ < earlier_.size() && earlier_[k_].first + shift_ < at) {
+      fresh_.emplace_back(earlier_[k_].first + shift_, earlier_[k_].second + shift_);
+      ++k_;
+    }
+    fresh_.emplace_back(at, at + length);
+    shift_ += length - replaced;  // modulo arithmetic: a shorter text moves the rest back
+  }
+
+  // The pass is over: every stretch in line positions again.
+  void endPass() {
+    for (; k_ < earlier_.size(); ++k_) fresh_.emplace_back(earlier_[k_].first + shift_, earlier_[k_].second + shift_);
+    earlier_.swap(fresh_);
+    fresh_.clear();
+    k_ = 0;
+    shift_ = 0;
+  }
+
+ private:
+  std::vector<Stretch>& earlier_;
+  std::vector<Stretch>& fresh_;
+  size_t k_ = 0;      // earlier_[0, k_) are in fresh_ already
+  size_t shift_ = 0;  // how far earlier_[k_..] moved in this pass
+};
+
 // Calls visit(i, pass, month) for every place i in [from, to) where a
 // pass's pattern stands (a separator, an abbreviation, the separator again,
-// a first year digit the pass takes), in line order, until visit returns
-// true. Sixteen places are ruled out at a time on the separators and the
+// a first year digit the pass takes) outside the written text, in line
+// order, until visit returns true. Sixteen places are ruled out at a time on the separators and the
 // digit; most lines have no place at all.
 template <typename Visit>
-void forEachPlace(const std::string& line, bool longDates, size_t from, size_t to, Visit visit) {
+void forEachPlace(const std::string& line, bool longDates, const WrittenText& written, size_t from, size_t to,
+                  Visit visit) {
   const auto* s = reinterpret_cast<const unsigned char*>(line.data());
   const size_t n = line.size();
   if (n < 6) return;
@@ -120,7 +184,7 @@ void forEachPlace(const std::string& line, bool longDates, size_t from, size_t t
     const int pass = passOf(c, s[i + 5], longDates);
     if (pass < 0) return false;
     const int m = monthAt(s + i + 1);
-    return m != 0 && visit(i, pass, m);
+    return m != 0 && written.clear(i, 6) && visit(i, pass, m);
   };
   size_t i = from;
 #if defined(__SSE2__)
@@ -150,10 +214,10 @@ using FirstPlaces = std::array<size_t, 12>;
 // One scan of the line for the places of the passes from `fromPass` on: the
 // first place of every month in each pass. Returns the passes that have a
 // place, one bit each (none, for most lines).
-unsigned scanPlaces(const std::string& line, bool longDates, int fromPass,
+unsigned scanPlaces(const std::string& line, bool longDates, const WrittenText& written, int fromPass,
                     std::array<FirstPlaces, kPassCount>& first) {
   unsigned passes = 0;
-  forEachPlace(line, longDates, 0, line.size(), [&](size_t i, int pass, int m) {
+  forEachPlace(line, longDates, written, 0, line.size(), [&](size_t i, int pass, int m) {
     if (pass < fromPass) return false;
     FirstPlaces& places = first[static_cast<size_t>(pass)];
     if (!(passes & 1u << pass)) places.fill(kNone);
@@ -166,9 +230,9 @@ unsigned scanPlaces(const std::string& line, bool longDates, int fromPass,
 }
 
 // The first place in [from, to) of month m's pattern in the pass.
-size_t findPlace(const std::string& line, int pass, int m, bool longDates, size_t from, size_t to) {
+size_t findPlace(const std::string& line, int pass, int m, bool longDates, const WrittenText& written, size_t from) {
   size_t found = kNone;
-  forEachPlace(line, longDates, from, to, [&](size_t i, int p, int month) {
+  forEachPlace(line, longDates, written, from, line.size(), [&](size_t i, int p, int month) {
     if (p != pass || month != m) return false;
     found = i;
     return true;
@@ -201,25 +265,27 @@ struct NumberText {
   std::string_view view() const { return {text, size}; }
 };
 
-// The date whose pattern starts at index i.
-Outcome convert(std::string& line, size_t i, int m, const Pass& pass, DateRun& run, bool longDates,
-                size_t maxLength, Edit& edit) {
-  if (i == 0) return Outcome::Next;
+// The date whose pattern starts at index i, read within [lo, hi): the text
+// between the written stretches around it, which stand for the start and
+// the end of the line.
+Outcome convert(std::string& line, size_t i, size_t lo, size_t hi, int m, const Pass& pass, DateRun& run,
+                bool longDates, size_t maxLength, Edit& edit) {
+  if (i == lo) return Outcome::Next;
   const ByteTable& table = *pass.delimiters;
   auto isDelimiter = [&](char c) { return table[static_cast<uint8_t>(c)]; };
 
-  size_t dayStart = 0;
-  if (i > 1) {
+  size_t dayStart = lo;
+  if (i > lo + 1) {
     size_t j = i;
-    while (j > 0 && !isDelimiter(line[j - 1])) --j;
+    while (j > lo && !isDelimiter(line[j - 1])) --j;
     dayStart = j;
   }
   const int day = numericValue(std::string_view(line).substr(dayStart, i - dayStart));
 
   int year = 0;
-  if (pass.yearDigits == 2 && line.size() >= i + 7)
+  if (pass.yearDigits == 2 && hi >= i + 7)
     year = 1900 + numericValue(std::string_view(line).substr(i + 5, 2));
-  else if (pass.yearDigits == 4 && line.size() >= i + 9)
+  else if (pass.yearDigits == 4 && hi >= i + 9)
     year = numericValue(std::string_view(line).substr(i + 5, 4));
   if (line[i + 5] == '2' && pass.yearDigits == 4 && (year < 2000 || year > 2099)) return Outcome::Next;
 
@@ -242,14 +308,14 @@ Outcome convert(std::string& line, size_t i, int m, const Pass& pass, DateRun& r
     if (rewritten) return Outcome::Stop;
   }
   size_t yearEnd = i + 5;
-  while (yearEnd < line.size() && !isDelimiter(line[yearEnd])) ++yearEnd;
+  while (yearEnd < hi && !isDelimiter(line[yearEnd])) ++yearEnd;
   const NumberText dayText(day), yearText(year);
   // "Sunday, 21 January 1996" or "Sunday, January 21, 1996" (one more comma).
   const size_t length =
       weekday.size() + month.size() + dayText.size + yearText.size + (run.names.monthDayYear ? 3 : 2);
-  // A name that holds a date of its own after the search start would be
-  // rewritten again and again, the line growing without end: the line stops
-  // growing at maxLength and the call ends there.
+  // Written text is never searched again, so a line grows by one long date
+  // per short one; very long names still stop at maxLength, and the call
+  // ends there.
   const size_t replaced = yearEnd - dayStart;
   if (line.size() - replaced + length > maxLength) return Outcome::Stop;
   line.replace(dayStart, replaced, length, ' ');
@@ -265,31 +331,21 @@ Outcome convert(std::string& line, size_t i, int m, const Pass& pass, DateRun& r
   return m == 5 ? Outcome::Stop : Outcome::Rewritten;
 }
 
-// The places after a rewrite, for every month the first one from the new
-// start: a place behind the edit only moves, the edited stretch can hold new
-// ones, a place inside the replaced text is gone and is looked for afresh.
-// Each month's search only ever goes forward, so a line full of dates stays
-// linear.
-void afterRewrite(const std::string& line, int pass, bool longDates, const Edit& edit, size_t start,
+// The places after a rewrite, for every month the first one after the
+// written text: a place behind the replaced text only moves, one before its
+// end is gone and is looked for afresh. Each month's search only ever goes
+// forward, so a line full of dates stays linear.
+void afterRewrite(const std::string& line, int pass, bool longDates, const WrittenText& written, const Edit& edit,
                   FirstPlaces& next) {
   const size_t oldEnd = edit.at + edit.replaced;
   const size_t editedEnd = edit.at + edit.length;
-  FirstPlaces fresh;  // the first places of the edited stretch from start
-  fresh.fill(kNone);
-  forEachPlace(line, longDates, start, editedEnd, [&](size_t i, int p, int m) {
-    size_t& at = fresh[static_cast<size_t>(m - 1)];
-    if (p == pass && at == kNone) at = i;
-    return false;
-  });
   for (size_t m = 0; m < 12; ++m) {
     size_t& at = next[m];
-    if (fresh[m] != kNone) {
-      at = fresh[m];
-    } else if (at != kNone && at >= oldEnd) {
+    if (at == kNone) continue;
+    if (at >= oldEnd)
       at = at - edit.replaced + edit.length;
-    } else if (at != kNone) {
-      at = findPlace(line, pass, static_cast<int>(m) + 1, longDates, std::max(start, editedEnd), line.size());
-    }
+    else
+      at = findPlace(line, pass, static_cast<int>(m) + 1, longDates, written, editedEnd);
   }
 }
 
@@ -430,14 +486,16 @@ bool DayOK(int year, int month, int day) {
 
 void DateChange(std::string& line, DateRun& run, bool longDates) {
   std::array<FirstPlaces, kPassCount> first;
-  unsigned passes = scanPlaces(line, longDates, 0, first);
+  WrittenText written(run.written);
+  unsigned passes = scanPlaces(line, longDates, written, 0, first);
   if (passes == 0) return;
   const size_t maxLength = 8 * line.size() + kLineGrowth;
   for (int pass = 0; pass < kPassCount; ++pass) {
     if (!(passes & 1u << pass)) continue;
     // From start, the first month (in calendar order) whose pattern is found,
-    // at its first place; start moves past it, and the months are tried from
-    // January again.
+    // at its first place; start moves past it (past the text written in its
+    // place when it is rewritten), and the months are tried from January
+    // again.
     FirstPlaces next = first[static_cast<size_t>(pass)];
     size_t start = 0;
     bool changed = false;
@@ -445,22 +503,27 @@ void DateChange(std::string& line, DateRun& run, bool longDates) {
       int month = 0;
       for (int m = 1; m <= 12 && month == 0; ++m) {
         size_t& at = next[static_cast<size_t>(m - 1)];
-        if (at != kNone && at < start) at = findPlace(line, pass, m, longDates, start, line.size());
+        if (at != kNone && at < start) at = findPlace(line, pass, m, longDates, written, start);
         if (at != kNone) month = m;
       }
       if (month == 0) break;
       const size_t at = next[static_cast<size_t>(month - 1)];
       start = at + 1;
+      size_t lo = 0, hi = line.size();
+      if (!written.empty()) written.gap(at, 6, line.size(), lo, hi);
       Edit edit;
-      const Outcome outcome = convert(line, at, month, kPasses[pass], run, longDates, maxLength, edit);
+      const Outcome outcome = convert(line, at, lo, hi, month, kPasses[pass], run, longDates, maxLength, edit);
       if (outcome == Outcome::Stop) return;
       if (outcome == Outcome::Rewritten) {
-        afterRewrite(line, pass, longDates, edit, start, next);
+        written.rewrote(edit.at, edit.replaced, edit.length);
+        start = edit.at + edit.length;
+        afterRewrite(line, pass, longDates, written, edit, next);
         changed = true;
       }
     }
-    // A rewrite can take places of the later passes away or bring new ones.
-    if (changed && (passes = scanPlaces(line, longDates, pass + 1, first)) == 0) return;
+    written.endPass();
+    // A rewrite can take places of the later passes away or move them.
+    if (changed && (passes = scanPlaces(line, longDates, written, pass + 1, first)) == 0) return;
   }
 }
 

@@ -1,10 +1,13 @@
 // DateChange against a plain transcription of its rules, on generated lines:
 // dates in every pass's form, valid and not, among delimiters of both sets,
-// with the English names and with dates files whose names hold dates.
+// with the English names, with the short ones that read like the dates they
+// replace, and with dates files whose names hold dates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.hpp"
@@ -39,24 +42,30 @@ struct PlainPass {
 
 enum class Result { Next, Rewritten, Stop };
 
-// One date at p, as the rules convert it.
-Result plainConvert(std::string& line, size_t p, int m, char digit, const PlainPass& pass, DateRun& run,
-                    bool longDates, size_t maxLength) {
+// The stretches of the line that this call's rewrites wrote, [begin, end).
+using Written = std::vector<std::pair<size_t, size_t>>;
+
+// One date at p, as the rules convert it, read within [lo, hi): the text
+// between the written stretches around it, which stand for the line's start
+// and end. A rewrite adds its stretch to `written` and moves the ones after
+// it; `end` is where the written text ends.
+Result plainConvert(std::string& line, size_t p, size_t lo, size_t hi, int m, char digit, const PlainPass& pass,
+                    DateRun& run, bool longDates, size_t maxLength, Written& written, size_t& end) {
   auto delimiter = [&](char c) { return pass.delimiters.find(c) != std::string_view::npos; };
-  if (p == 0) return Result::Next;
-  size_t dayStart = 0;
-  if (p > 1) {
+  if (p == lo) return Result::Next;
+  size_t dayStart = lo;
+  if (p > lo + 1) {
     dayStart = p;
-    while (dayStart > 0 && !delimiter(line[dayStart - 1])) --dayStart;
+    while (dayStart > lo && !delimiter(line[dayStart - 1])) --dayStart;
   }
   const std::string prefix = line.substr(0, dayStart);
   const long long day = val(line.substr(dayStart, p - dayStart));
   size_t yearEnd = p + 5;
-  while (yearEnd < line.size() && !delimiter(line[yearEnd])) ++yearEnd;
+  while (yearEnd < hi && !delimiter(line[yearEnd])) ++yearEnd;
   const std::string tail = line.substr(yearEnd);
   long long year = 0;
-  if (pass.yearDigits == 2 && line.size() >= p + 7) year = 1900 + val(line.substr(p + 5, 2));
-  if (pass.yearDigits == 4 && line.size() >= p + 9) year = val(line.substr(p + 5, 4));
+  if (pass.yearDigits == 2 && hi >= p + 7) year = 1900 + val(line.substr(p + 5, 2));
+  if (pass.yearDigits == 4 && hi >= p + 9) year = val(line.substr(p + 5, 4));
   if (digit == '2' && (year < 2000 || year > 2099)) return Result::Next;
   if (!DayOK(static_cast<int>(year), m, static_cast<int>(day))) return Result::Next;
   if (line[p + 4] == '/') run.slashStyle = true;
@@ -73,35 +82,67 @@ Result plainConvert(std::string& line, size_t p, int m, char digit, const PlainP
   const std::string changed = prefix + date + tail;
   if (changed.size() > maxLength) return Result::Stop;
   line = changed;
+  for (auto& [b, e] : written)
+    if (b >= yearEnd) {
+      b = b - (yearEnd - dayStart) + date.size();
+      e = e - (yearEnd - dayStart) + date.size();
+    }
+  written.emplace_back(dayStart, dayStart + date.size());
+  end = dayStart + date.size();
   return m == 5 ? Result::Stop : Result::Rewritten;
 }
 
+// The first place of the pattern from `from` whose six characters stand
+// outside the written text, with the bounds of the text around it.
+size_t plainFind(const std::string& line, const std::string& pattern, size_t from, const Written& written,
+                 size_t& lo, size_t& hi) {
+  for (size_t q = line.find(pattern, from); q != std::string::npos; q = line.find(pattern, q + 1)) {
+    lo = 0;
+    hi = line.size();
+    bool inside = false;
+    for (const auto& [b, e] : written) {
+      if (b < q + pattern.size() && q < e) inside = true;
+      if (e <= q) lo = std::max(lo, e);
+      if (b >= q + pattern.size()) hi = std::min(hi, b);
+    }
+    if (!inside) return q;
+  }
+  return std::string::npos;
+}
+
 // The six passes; in each, the months are searched in calendar order from
-// the start position, which moves past every date looked at.
+// the start position, which moves past every date looked at, and past the
+// text written in its place when one is rewritten. Written text is never
+// searched again, in no pass.
 void plainDateChange(std::string& line, DateRun& run, bool longDates) {
   const size_t maxLength = 8 * line.size() + 32767;
   const PlainPass passes[] = {{' ', 2, kSetA}, {' ', 4, kSetA}, {'-', 2, kSetA},
                               {'-', 4, kSetA}, {'/', 2, kSetB}, {'/', 4, kSetB}};
+  Written written;
   for (const PlainPass& pass : passes) {
     const std::string digits = pass.yearDigits == 2 ? "9" : longDates ? "12" : "1";
     size_t start = 0;
     for (bool found = true; found;) {
       found = false;
       for (int m = 1; m <= 12 && !found; ++m) {
-        size_t p = std::string::npos;
+        size_t p = std::string::npos, lo = 0, hi = 0;
         char digit = 0;
         for (char d : digits) {
           const std::string pattern = std::string(1, pass.separator) + kMonths[m - 1] + pass.separator + d;
-          const size_t q = line.find(pattern, start);
+          size_t qlo, qhi;
+          const size_t q = plainFind(line, pattern, start, written, qlo, qhi);
           if (q < p) {
-            p = q;
+            p = q, lo = qlo, hi = qhi;
             digit = d;
           }
         }
         if (p == std::string::npos) continue;
         found = true;
         start = p + 1;
-        if (plainConvert(line, p, m, digit, pass, run, longDates, maxLength) == Result::Stop) return;
+        size_t end = 0;
+        const Result r = plainConvert(line, p, lo, hi, m, digit, pass, run, longDates, maxLength, written, end);
+        if (r == Result::Stop) return;
+        if (r == Result::Rewritten) start = end;
       }
     }
   }
@@ -142,7 +183,7 @@ std::string generatedLine(platform::Random& r) {
 struct NameSet {
   const char* name;
   const char* datesText;
-  int lines;  // a name that holds its own date makes lines grow to the limit
+  int lines;
 };
 
 TEST(DateChangeProperty, GeneratedLinesAsThePlainRulesHaveThem) {
@@ -153,6 +194,14 @@ TEST(DateChangeProperty, GeneratedLinesAsThePlainRulesHaveThem) {
        "DAY1=Maandag\nDAY2=\nDAY7=Zondag\nMONTH5=Mei\nMONTH12=December\n", 20000},
       {"names that hold dates", "DAY7=x21/Jan/96\nMONTH2=May\nMONTH5=2 Feb 96\nMONTH12=Dec\n", 4000},
       {"a name that holds its own date", "MONTH1=1-Jan-91\nMONTH12=Dec\n", 300},
+      {"the short English names",
+       "DAY1=Mon\nDAY2=Tue\nDAY3=Wed\nDAY4=Thu\nDAY5=Fri\nDAY6=Sat\nDAY7=Sun\nMONTH1=Jan\nMONTH2=Feb\n"
+       "MONTH3=Mar\nMONTH4=Apr\nMONTH5=May\nMONTH6=Jun\nMONTH7=Jul\nMONTH8=Aug\nMONTH9=Sep\nMONTH10=Oct\n"
+       "MONTH11=Nov\nMONTH12=Dec\n",
+       20000},
+      {"short names, month-day-year",
+       "FORMAT=MDY\nDAY7=Sun\nMONTH1=Jan\nMONTH2=Feb\nMONTH3=Mar\nMONTH6=Jun\nMONTH12=Dec\n", 20000},
+      {"names with separators and year digits", "DAY7=a-Jan-1\nMONTH1=/Feb/9\nMONTH12=Dec\n", 20000},
   };
   platform::Random random(20261224);
   for (const NameSet& set : sets) {

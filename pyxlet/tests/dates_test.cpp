@@ -171,30 +171,81 @@ TEST(DateChange, ALineFullOfDates) {
   EXPECT_EQ(in, out);
 }
 
-// A month name that holds a date of its own brings a new date after the
-// search start with every rewrite: the line grows, one rewrite after the
-// other, until one more would take it beyond eight times its length plus
-// 32767 characters, and the call ends there.
-TEST(DateChange, ANameHoldingADateStopsGrowing) {
+// Names spelled like the short dates they replace: each date is rewritten
+// once, and the text a rewrite wrote is never looked at again, neither by
+// its own pass nor by the later ones.
+TEST(DateChange, EachDateIsRewrittenOnce) {
+  DateNames english;
+  readDatesText(
+      "DAY1=Mon\r\nDAY2=Tue\r\nDAY3=Wed\r\nDAY4=Thu\r\nDAY5=Fri\r\nDAY6=Sat\r\nDAY7=Sun\r\n"
+      "MONTH1=Jan\r\nMONTH2=Feb\r\nMONTH3=Mar\r\nMONTH4=Apr\r\nMONTH5=May\r\nMONTH6=Jun\r\n"
+      "MONTH7=Jul\r\nMONTH8=Aug\r\nMONTH9=Sep\r\nMONTH10=Oct\r\nMONTH11=Nov\r\nMONTH12=Dec\r\n",
+      english);
+  runTable(
+      {
+          {"pass 1 writes a date that pass 2 would take", "On 21 Jan 96 14:30, Ann wrote:",
+           "On Sun, 21 Jan 1996 14:30, Ann wrote:"},
+          {"pass 2 writes a date of its own form", "On 21 Jan 1996 Ann wrote", "On Sun, 21 Jan 1996 Ann wrote"},
+          {"dashes", "21-Jan-96", "Sun, 21 Jan 1996"},
+          {"slashes", "x 21/Jan/96.", "x Sun, 21 Jan 1996.", true},
+          {"two dates of one pass", "2 Jan 96 and 1 Feb 96", "Tue, 2 Jan 1996 and Thu, 1 Feb 1996"},
+          {"a written date beside a short one of the next pass", "21 Jan 96 and 2 Jan 1996",
+           "Sun, 21 Jan 1996 and Tue, 2 Jan 1996"},
+          {"May", "5 May 96", "Sun, 5 May 1996"},
+      },
+      true, english);
+
+  DateNames englishMdy = english;
+  englishMdy.monthDayYear = true;
+  runTable({{"month-day-year", "On 21 Jan 96 14:30", "On Sun, Jan 21, 1996 14:30"}}, true, englishMdy);
+
+  DateNames dutch;
+  readDatesText(
+      "DAY1=ma\nDAY2=di\nDAY3=wo\nDAY4=do\nDAY5=vr\nDAY6=za\nDAY7=Zo\nMONTH1=Jan\nMONTH2=Feb\nMONTH3=Mrt\n"
+      "MONTH4=Apr\nMONTH5=Mei\nMONTH6=Jun\nMONTH7=Jul\nMONTH8=Aug\nMONTH9=Sep\nMONTH10=Okt\nMONTH11=Nov\n"
+      "MONTH12=Dec\n",
+      dutch);
+  runTable({{"Dutch short names", "Op 21 Jan 96 schreef Ann:", "Op Zo, 21 Jan 1996 schreef Ann:"},
+            {"Dutch, four digits", "1 Dec 1996", "Zo, 1 Dec 1996"},
+            {"a Dutch name unlike the English one", "3 Mar 96", "Zo, 3 Mrt 1996"}},
+           true, dutch);
+
+  DateNames germanShort;
+  readDatesText(
+      "DAY1=Mo\nDAY2=Di\nDAY3=Mi\nDAY4=Do\nDAY5=Fr\nDAY6=Sa\nDAY7=So\nMONTH1=Jan\nMONTH2=Feb\nMONTH3=M\x84r\n"
+      "MONTH4=Apr\nMONTH5=Mai\nMONTH6=Jun\nMONTH7=Jul\nMONTH8=Aug\nMONTH9=Sep\nMONTH10=Okt\nMONTH11=Nov\n"
+      "MONTH12=Dez\n",
+      germanShort);
+  runTable({{"German short names", "Am 21-Jan-96 schrieb Ann:", "Am So, 21 Jan 1996 schrieb Ann:"},
+            {"Dez is no English abbreviation", "31 Dec 99", "Fr, 31 Dez 1999"}},
+           true, germanShort);
+
+  DateNames german;
+  readDatesText("DAY7=Sonntag\nMONTH1=Januar\nMONTH12=Dezember\n", german);
+  runTable({{"German names", "21 Jan 96", "Sonntag, 21 Januar 1996"}}, true, german);
+
+  DateNames march;
+  readDatesText("MONTH3=Mar\nMONTH12=December\n", march);
+  runTable({{"one name equal to its abbreviation", "3 Mar 96", "Sunday, 3 Mar 1996"},
+            {"the same in four digits", "3 Mar 1996", "Sunday, 3 Mar 1996"}},
+           true, march);
+
+  // Year 1 of "1a" (the four characters "1a-F" read as a number), 1 January
+  // of the year 1 a Monday: the dash date right after the written text has
+  // no day of its own, as at the start of a line.
+  runTable({{"a date next to a written one does not take its year as the day", "1 Jan 1a-Feb-96",
+             "Monday, 1 January 1-Feb-96"}},
+           true);
+}
+
+// A month name that holds a date of its own is written once: the date in it
+// is written text, not looked at again.
+TEST(DateChange, ANameHoldingADateIsWrittenOnce) {
   DateNames names;
   readDatesText("MONTH1=1-Jan-91\r\n", names);
-  DateRun run;
-  run.names = names;
-  const std::string in = "1-Jan-91";
-  std::string line = in;
-  DateChange(line, run, true);
-  // After k rewrites: k times "Tuesday, 1 " (the prefix each left), the
-  // name's date, k times " 1991" (the tail each left).
-  const size_t limit = 8 * in.size() + 32767;
-  const std::string head = "Tuesday, 1 ", tail = " 1991";
-  size_t k = 0;
-  while ((k + 1) * (head.size() + tail.size()) + in.size() <= limit) ++k;
-  std::string expected;
-  for (size_t i = 0; i < k; ++i) expected += head;
-  expected += in;
-  for (size_t i = 0; i < k; ++i) expected += tail;
-  EXPECT_EQ(line.size(), expected.size());
-  EXPECT_EQ(line, expected);
+  runTable({{"the name's date stays", "1-Jan-91", "Tuesday, 1 1-Jan-91 1991"},
+            {"and the search goes on after it", "1-Jan-91 2-Jan-91", "Tuesday, 1 1-Jan-91 1991 Wednesday, 2 1-Jan-91 1991"}},
+           true, names);
 }
 
 TEST(DatesFile, ReadingRules) {

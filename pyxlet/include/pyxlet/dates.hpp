@@ -4,9 +4,12 @@
 // ("21 Jan 96") into long ones ("Sunday, 21 January 1996") and notes the slash
 // style that the date macro follows.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pyxlet {
 
@@ -29,6 +32,11 @@ struct DateRun {
   // The dates file name that already had the program directory put in front,
   // so that a missing file is not prefixed a second time.
   std::string prefixedName;
+  // Work space of DateChange (where the text it wrote stands), kept so that
+  // a call allocates nothing once the space has grown to the longest line.
+  struct WrittenSpace {
+    std::vector<std::pair<size_t, size_t>> earlier, fresh;
+  } written;
 };
 
 // A line of the dates file after the reading rules: the comment from "%" cut,
@@ -83,6 +91,9 @@ bool DayOK(int year, int month, int day);
 
 // Rewrites the short dates of the line into long ones when longDates is set;
 // otherwise the line is left as it is and only the slash style is noted.
+// Each date is rewritten once: the text a rewrite wrote is never searched,
+// read or changed again in the call (the search goes on after it, and a
+// date beside it reads its day and year as at the start or end of a line).
 // Years: 9y (two digits, read as 199y), 1yyy, and when rewriting also
 // 2000 .. 2099.
 void DateChange(std::string& line, DateRun& run, bool longDates);
