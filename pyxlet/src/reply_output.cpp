@@ -62,7 +62,7 @@ void ReplyOutput::printPiece(std::string& piece, bool lineEnd, std::string_view 
   // A "/n" that the greeting's macros break a line with ends it as this
   // line ends (the reply keeps its convention).
   macros_.lineEnd = end.empty() ? std::string_view(lineEnd_) : end;
-  const bool written = state_.replyWriter.processInPlace(piece, context_);
+  const bool written = state_.replyWriter.processInPlace(piece, context_, lineEnd);
   if (written) {
     send(piece);
     if (keepLines_) pending_ += piece;

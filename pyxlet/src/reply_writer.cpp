@@ -21,8 +21,10 @@ void trim(std::string& s) {
 
 void blankOut(std::string& s, size_t at, size_t length) { s.replace(at, length, length, ' '); }
 
-// A token occurrence after the first ">" of the line is quoted text.
-bool quoted(const std::string& line, size_t at) {
+// A token occurrence after the first ">" of the output line is quoted text;
+// quotedBefore: that ">" stands in a piece of the line written before this one.
+bool quoted(const std::string& line, size_t at, bool quotedBefore) {
+  if (quotedBefore) return true;
   const size_t mark = line.find('>');
   return mark != std::string::npos && at > mark;
 }
@@ -73,9 +75,9 @@ void internetTokens(std::string& line, const std::string& address, const ReplyWr
   if (at != std::string::npos && !address.empty()) line.replace(at, address.size(), asInLine(c.values.addressee, c));
 }
 
-void hello(std::string& line, ReplyWriterContext& c) {
+void hello(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
   const size_t q = platform::upperAscii(line).find("@HELLO=");
-  if (q == std::string::npos || quoted(line, q)) return;
+  if (q == std::string::npos || quoted(line, q, quotedBefore)) return;
   auto [name, taken] = directiveName(std::string_view(line).substr(q + 7));
   const size_t dot = name.find('.');
   if (dot != std::string::npos && name.size() > dot + 4) name.erase(dot + 4);
@@ -92,7 +94,7 @@ void hello(std::string& line, ReplyWriterContext& c) {
 
 }  // namespace
 
-bool processTokens(std::string& line, ReplyWriterContext& c) {
+bool processTokens(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
   // Every token begins with "~" and the greeting directive with "@"; only an
   // Internet addressee is looked for in lines without them.
   if (!c.values.internetAddress && line.find('~') == std::string::npos && line.find('@') == std::string::npos)
@@ -108,24 +110,24 @@ bool processTokens(std::string& line, ReplyWriterContext& c) {
                                 "~L" + asInLine(c.values.lastName, c), "~S" + asInLine(c.values.subject, c)};
   for (const std::string& token : tokens) {
     const size_t at = line.find(token);
-    if (at == std::string::npos || quoted(line, at)) continue;
+    if (at == std::string::npos || quoted(line, at, quotedBefore)) continue;
     blankOut(line, at, token.size());
     trim(line);
     if (leftEmpty()) return false;
   }
-  if (const size_t at = line.find("~TAG"); at != std::string::npos && !quoted(line, at)) {
+  if (const size_t at = line.find("~TAG"); at != std::string::npos && !quoted(line, at, quotedBefore)) {
     size_t end = line.find_first_of(" ~@", at + 4);
     if (end == std::string::npos) end = line.size();
     blankOut(line, at, end - at);
     trim(line);
     if (leftEmpty()) return false;
   }
-  hello(line, c);
+  hello(line, c, quotedBefore);
   return !leftEmpty();
 }
 
-std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWriterContext& c) {
-  if (!processInPlace(line, c)) return std::nullopt;
+std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWriterContext& c, bool lineEnd) {
+  if (!processInPlace(line, c, lineEnd)) return std::nullopt;
   return line;
 }
 
@@ -150,7 +152,14 @@ size_t ReplyLineWriter::unchangedRun(std::string_view lines, const ReplyWriterCo
   return hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
 }
 
-bool ReplyLineWriter::processInPlace(std::string& line, ReplyWriterContext& c) {
+bool ReplyLineWriter::processInPlace(std::string& line, ReplyWriterContext& c, bool lineEnd) {
+  const bool quotedBefore = openQuoted_;
+  const bool written = writeRules(line, c, quotedBefore);
+  openQuoted_ = !lineEnd && (quotedBefore || (written && line.find('>') != std::string::npos));
+  return written;
+}
+
+bool ReplyLineWriter::writeRules(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
   std::optional<TraceGuard> guard;
   if (c.trace) guard.emplace(*c.trace, "PrntNr2");
   if (calls_ < kCountedCalls) ++calls_;
@@ -167,7 +176,7 @@ bool ReplyLineWriter::processInPlace(std::string& line, ReplyWriterContext& c) {
     if (at != std::string::npos) line.erase(at, 1);
   }
   bool keep = true;
-  if (!forwarded_ || (firstRule_ && secondRule_)) keep = processTokens(line, c);
+  if (!forwarded_ || (firstRule_ && secondRule_)) keep = processTokens(line, c, quotedBefore);
   if (!keep) return false;
   if (!c.reformat) return true;
 

@@ -36,6 +36,56 @@ TEST(ReformRun, AQuotedParagraphIsJoinedAndTheRestKept) {
   EXPECT_TRUE(f.tempFiles().empty());
 }
 
+// Template tokens and the greeting directive inside a quote stay as they
+// are, also where the re-wrap writes them on a continuation line, whose
+// prefix reaches the line writer as a piece of its own.
+TEST(ReformRun, TokensOnQuotedContinuationLinesStay) {
+  const std::string quote =
+      "IC> The template line that the mail reader writes into the reply of an echo\r\n"
+      "IC> area\r\n"
+      "IC> carries the section token ~TAGFIDO followed by the name of the section, a\r\n"
+      "IC> greeting\r\n"
+      "IC> line such as @HELLO=HELLO.TXT puts a greeting in place of the directive\r\n"
+      "IC> outside\r\n"
+      "IC> a quote, and ~FJoe is the first name of the addressee.\r\n";
+  struct Row {
+    int margin;
+    std::vector<std::string> lines;  // the paragraph as the re-wrap breaks it
+  };
+  const std::vector<Row> rows = {
+      {65,
+       {"IC> The template line that the mail reader writes into the",
+        "IC> reply of an echo area carries the section token ~TAGFIDO",
+        "IC> followed by the name of the section, a greeting line such as",
+        "IC> @HELLO=HELLO.TXT puts a greeting in place of the directive",
+        "IC> outside a quote, and ~FJoe is the first name of the", "IC> addressee."}},
+      {72,
+       {"IC> The template line that the mail reader writes into the reply of",
+        "IC> an echo area carries the section token ~TAGFIDO followed by the name",
+        "IC> of the section, a greeting line such as @HELLO=HELLO.TXT puts a",
+        "IC> greeting in place of the directive outside a quote, and ~FJoe is the",
+        "IC> first name of the addressee."}},
+      {79,
+       {"IC> The template line that the mail reader writes into the reply of an echo",
+        "IC> area carries the section token ~TAGFIDO followed by the name of the",
+        "IC> section, a greeting line such as @HELLO=HELLO.TXT puts a greeting in place",
+        "IC> of the directive outside a quote, and ~FJoe is the first name of the", "IC> addressee."}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("right margin " + std::to_string(row.margin));
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"), "RightMargin=" + std::to_string(row.margin) + "\r\n", kSection);
+    run_testing::writeFile(f.prog() + "HELLO.TXT", "Dear @F!\r\n");
+    f.reply("~TAGnet ~TOJoe Bloggs~FJoe~LBloggs~SMail\r\nHi Joe,\r\n\r\n" + quote + "\r\nBye\r\n");
+    EXPECT_EQ(f.run({"QV.MSG"}, "\r\r\r"), 0);
+    std::string expected = "Hi Joe,\r\n\r\n";
+    for (const std::string& line : row.lines) expected += line + "\r\n";
+    expected += "\r\nBye\r\n";
+    EXPECT_EQ(readFile(f.at("QV.MSG")), expected);
+    EXPECT_FALSE(f.shown("Press Enter to accept")) << "the greeting chooser opened";
+  }
+}
+
 TEST(ReformRun, TheNewReplyTakesTheLineEndOfItsFirstLine) {
   RunFixture f;
   f.ini(f.script("edit.sh", "exit 0"), "", kSection);

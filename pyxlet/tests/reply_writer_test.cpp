@@ -209,6 +209,60 @@ TEST_F(HelloTest, GreetingInPlaceOfTheDirective) {
   EXPECT_TRUE(f.greetingCalls.empty());
 }
 
+// A line that comes in pieces (a continuation line's prefix, then its rest)
+// is quoted text from its first ">" on, in whichever piece that stands.
+TEST_F(HelloTest, TheQuoteOfALineWrittenInPieces) {
+  struct Piece {
+    std::string text;
+    bool lineEnd;
+  };
+  struct PiecesRow {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<std::optional<std::string>> out;
+    bool greeting;  // the chooser was called
+  };
+  const std::vector<PiecesRow> rows = {
+      {"the section token after a prefix piece",
+       {{"IC> ", false}, {"the section token ~TAGFIDO followed by", true}},
+       {"IC> ", "the section token ~TAGFIDO followed by"},
+       false},
+      {"the values' tokens after a prefix piece",
+       {{"IC> ", false}, {"~FAnn and ~SHello", true}},
+       {"IC> ", "~FAnn and ~SHello"},
+       false},
+      {"the greeting directive after a prefix piece",
+       {{"IC> ", false}, {"@HELLO=HI.TXT there", true}},
+       {"IC> ", "@HELLO=HI.TXT there"},
+       false},
+      {"three pieces: the quote holds to the line end",
+       {{"IC", false}, {"> a", false}, {"~FAnn", true}},
+       {"IC", "> a", "~FAnn"},
+       false},
+      {"a piece without > leaves the next one unquoted",
+       {{"  ", false}, {"~FAnn x", true}},
+       {"  ", "x"},
+       false},
+      {"the line end ends the quote",
+       {{"IC> ", false}, {"x", true}, {"~FAnn y", true}, {"@HELLO=HI.TXT", true}},
+       {"IC> ", "x", "y", "Hi!"},
+       true},
+  };
+  for (const PiecesRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fixture f;
+    f.context.programDirectory = program_;
+    f.greetingAnswer = "Hi!";
+    ReplyLineWriter writer;
+    writer.process("1", f.context);
+    writer.process("2", f.context);
+    std::vector<std::optional<std::string>> out;
+    for (const Piece& piece : row.pieces) out.push_back(writer.process(piece.text, f.context, piece.lineEnd));
+    EXPECT_EQ(out, row.out);
+    EXPECT_EQ(f.greetingCalls.size(), row.greeting ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace pyxlet
 

@@ -45,9 +45,11 @@ struct ReplyWriterContext {
 inline constexpr std::string_view kDefaultHello = "Hi @F,";
 inline constexpr std::string_view kGreetingFileMissing = "Sorry, can't find greeting file :|";
 
-// The token processing of one line. True when the line is still to be
+// The token processing of one line, or of a piece of it: quotedBefore when
+// the pieces already written of the same output line hold a ">", which makes
+// every token of this piece quoted text. True when the piece is still to be
 // written: false when a token step left it empty.
-bool processTokens(std::string& line, ReplyWriterContext& context);
+bool processTokens(std::string& line, ReplyWriterContext& context, bool quotedBefore = false);
 
 // The writer's run-long state, to compare two writers.
 struct ReplyWriterState {
@@ -56,6 +58,7 @@ struct ReplyWriterState {
   bool firstRule = false;
   bool secondRule = false;
   bool previousEmpty = false;
+  bool openQuoted = false;
   bool operator==(const ReplyWriterState&) const = default;
 };
 
@@ -71,23 +74,33 @@ class ReplyLineWriter {
   size_t unchangedRun(std::string_view lines, const ReplyWriterContext& context) const;
   // The calls for the lines of such a run: past the first two, only that
   // they happened matters, so the count is not needed.
-  void passUnchanged() { calls_ = kCountedCalls; }
-  ReplyWriterState state() const { return {calls_, forwarded_, firstRule_, secondRule_, previousEmpty_}; }
+  void passUnchanged() {
+    calls_ = kCountedCalls;
+    openQuoted_ = false;
+  }
+  ReplyWriterState state() const {
+    return {calls_, forwarded_, firstRule_, secondRule_, previousEmpty_, openQuoted_};
+  }
 
-  // The line as it is to be written, or nothing when it is left out.
-  std::optional<std::string> process(std::string line, ReplyWriterContext& context);
+  // The line as it is to be written, or nothing when it is left out. A line
+  // may come in pieces (the re-wrap writes a continuation line's prefix
+  // first): lineEnd is false for every piece but the last, and whether a
+  // token is quoted is decided on the whole output line.
+  std::optional<std::string> process(std::string line, ReplyWriterContext& context, bool lineEnd = true);
   // The same on the line in place: true when it is to be written.
-  bool processInPlace(std::string& line, ReplyWriterContext& context);
+  bool processInPlace(std::string& line, ReplyWriterContext& context, bool lineEnd = true);
 
  private:
   // The calls are counted up to the first one that the " ," rule of the
   // first two no longer concerns.
   static constexpr int16_t kCountedCalls = 3;
+  bool writeRules(std::string& line, ReplyWriterContext& context, bool quotedBefore);
   int16_t calls_ = 0;
   bool forwarded_ = false;
   bool firstRule_ = false;
   bool secondRule_ = false;
   bool previousEmpty_ = false;
+  bool openQuoted_ = false;  // the written pieces of the open output line hold a ">"
 };
 
 }  // namespace pyxlet
