@@ -3,6 +3,7 @@
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/process.hpp"
+#include "pyxlet/command_switch.hpp"
 #include "pyxlet/shell_word.hpp"
 #include "platform/ascii.hpp"
 #include "settings_blanks.hpp"
@@ -43,7 +44,7 @@ const SettingsMessage* endingMessage(std::span<const SettingsMessage> messages) 
 
 std::vector<SettingsMessage> validateSettings(Settings& settings, const ValidationContext& context) {
   std::vector<SettingsMessage> out;
-  if (context.commandText.find("/HELP") != std::string::npos) return out;
+  if (hasSwitch(context.commandText, "/HELP")) return out;
   GeneralSettings& g = settings.general;
   ProgramPaths& found = settings.programs;
   auto ends = [&](std::string_view what) {

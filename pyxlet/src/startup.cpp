@@ -13,6 +13,7 @@
 #include "platform/runtime_error.hpp"
 #include "platform/temp_sweep.hpp"
 #include "pyxlet/address_run.hpp"
+#include "pyxlet/command_switch.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/help.hpp"
 #include "pyxlet/pipeline.hpp"
@@ -99,7 +100,7 @@ bool refusedChoice(std::string_view name) {
 
 std::string reduceCommandText(std::string_view text, bool& steal) {
   std::string upper = platform::upperAscii(text);
-  if (contains(upper, "/STEAL")) {
+  if (hasSwitch(upper, "/STEAL")) {
     steal = true;
     upper = "QV.MSG";
   }
@@ -202,17 +203,17 @@ void main1(RunState& state, std::string_view commandTail) {
   platform::sweepRewriteTemps({"", state.programDirectory});
 
   const std::string& text = state.commandText;
-  if (contains(text, "/SORT")) {
+  if (hasSwitch(text, "/SORT")) {
     sortAddressBook(state);
     state.stuffKeyboard = false;
     cancel(state);
   }
-  if (contains(text, "/HELP")) {
+  if (hasSwitch(text, "/HELP")) {
     showHelp(state);
     state.stuffKeyboard = false;
     cancel(state);
   }
-  if (contains(text, "/LOG")) logMode(state);
+  if (hasSwitch(text, "/LOG")) logMode(state);
   chkFile(state);
 
   if (const std::string& named = state.settings.general.messageFileName; !named.empty()) {

@@ -11,6 +11,7 @@
 #include "pyxlet/high_ascii.hpp"
 #include "pyxlet/shell.hpp"
 #include "pyxlet/startup.hpp"
+#include "address_test_support.hpp"
 #include "run_test_support.hpp"
 
 namespace pyxlet {
@@ -35,6 +36,10 @@ TEST(ParseCmd, ReducesTheCommandText) {
       {"/STEAL !MSG", "QV.MSG", true},
       {"/steal other.txt", "QV.MSG", true},
       {"QV.MSG /SORT", "QV.MSG", false},
+      // A steal switch counts only as a word of its own.
+      {"./stealing/notes.txt", "./STEALING/NOTES.TXT", false},
+      {"/home/joe/steal.txt", "/HOME/JOE/STEAL.TXT", false},
+      {"notes.txt\t/Steal", "QV.MSG", true},
       {"  /sort  ", "/SORT", false},
       {" notes.txt ", "NOTES.TXT", false},
       {"", "", false},
@@ -121,6 +126,76 @@ TEST(RunModes, OtherFileOpensInTheOtherEditor) {
   EXPECT_EQ(readFile(f.at("notes.txt")), "notes\nseen\n");
   EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
   EXPECT_FALSE(exists(f.at("PYXLET.CAN")));
+}
+
+// The tool switches are words of their own, in any case; a path that only
+// holds one of them ("/sorted/", "/logs/", a folder "helpdesk") is a file
+// for the editor for other files. Each mode leaves a trace of its own: the
+// sort puts the two records of QV.ADR in order, the help viewer shows its
+// key bar, the log view the log's text, steal mode takes CURRENT.MSG over
+// QV.MSG; the other editor appends "seen" to its file.
+TEST(RunModes, AToolSwitchIsAWordOfItsOwn) {
+  enum class Mode { OtherFile, Sort, Help, Log, Steal, Missing };
+  struct Row {
+    std::vector<std::string> args;
+    const char* file;  // made below cwd/ for an other-file row ("" none)
+    Mode mode;
+  } rows[] = {
+      {{"./sorted/notes.txt"}, "sorted/notes.txt", Mode::OtherFile},
+      {{"./logs/notes.txt"}, "logs/notes.txt", Mode::OtherFile},
+      {{"HELPDESK"}, "helpdesk/x.txt", Mode::OtherFile},  // replaced by the absolute path below
+      {{"./stealing/x.txt"}, "stealing/x.txt", Mode::OtherFile},
+      {{"sub/x.log"}, "sub/x.log", Mode::OtherFile},
+      {{"/SORT"}, "", Mode::Sort},
+      {{"/sort"}, "", Mode::Sort},
+      {{"notes.txt", "/Sort"}, "", Mode::Sort},
+      {{"/Help"}, "", Mode::Help},
+      {{"/help", "/log"}, "", Mode::Help},
+      {{"/LOG"}, "", Mode::Log},
+      {{"/log"}, "", Mode::Log},
+      {{"/STEAL"}, "", Mode::Steal},
+      {{"/sorted"}, "", Mode::Missing},
+  };
+  const std::string zulu = address_testing::adrRecord("Joe Zulu", "", 1);
+  const std::string baker = address_testing::adrRecord("Ann Baker", "", 2);
+  for (const Row& row : rows) {
+    RunFixture f;
+    std::vector<std::string> args = row.args;
+    if (args[0] == "HELPDESK") args[0] = f.cwd() + "helpdesk/x.txt";
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    const std::string other = f.script("other.sh", "echo seen >> \"$1\"");
+    f.ini(f.script("edit.sh", "exit 0"),
+          "EditorForOtherFiles=" + other + "\r\nSortOnSurname=YES\r\nLogFile=" + f.cwd() + "MAIL.LOG\r\n");
+    if (*row.file) writeFile(f.at(row.file), "notes\n");
+    writeFile(f.at("QV.ADR"), zulu + baker);
+    writeFile(f.at("MAIL.LOG"), "the log's one entry\r\n");
+    writeFile(f.at("CURRENT.MSG"), kReply);
+    const int code = f.run(args, "<Esc>x");
+    EXPECT_EQ(code, row.mode == Mode::OtherFile || row.mode == Mode::Missing ? 0 : 1);
+    if (*row.file) {
+      EXPECT_EQ(readFile(f.at(row.file)), row.mode == Mode::OtherFile ? "notes\nseen\n" : "notes\n");
+    }
+    EXPECT_EQ(f.commands.size(), row.mode == Mode::OtherFile ? 1u : 0u);
+    EXPECT_EQ(readFile(f.at("QV.ADR")), row.mode == Mode::Sort ? baker + zulu : zulu + baker);
+    EXPECT_EQ(f.shown("[P]-Print Topic"), row.mode == Mode::Help);
+    EXPECT_EQ(f.shown("the log's one entry"), row.mode == Mode::Log);
+    EXPECT_EQ(exists(f.at("CURRENT.MSG")), row.mode != Mode::Steal);
+    EXPECT_EQ(f.shown("File /SORTED not found!"), row.mode == Mode::Missing);
+  }
+}
+
+// The checks of PYXLET.INI are left out for the help switch alone: a path
+// that holds "/help" still has them.
+TEST(RunModes, OnlyTheHelpSwitchSkipsTheSettingsChecks) {
+  for (const bool helpSwitch : {true, false}) {
+    SCOPED_TRACE(helpSwitch ? "/help" : "a file below helpdesk/");
+    RunFixture f;
+    writeFile(f.prog() + "PYXLET.INI", "[MAIN]\r\nEditor=" + f.script("edit.sh", "exit 0") + "\r\n[END]\r\n");
+    writeFile(f.at("helpdesk/x.txt"), "notes\n");
+    EXPECT_EQ(f.run({helpSwitch ? "/help" : f.cwd() + "helpdesk/x.txt"}, "<Esc>x<Esc>x<Esc>"), 1);
+    EXPECT_EQ(f.shown("Please, put your Fido name at"), !helpSwitch);
+    EXPECT_TRUE(f.commands.empty());
+  }
 }
 
 TEST(RunModes, DirectoryBoxRefusesProgramsAndAsksAgain) {

@@ -16,7 +16,7 @@ struct ValidationContext {
   std::string commandText;       // as ParseCmd left it
 };
 
-// Nothing is checked when the command text holds "/HELP". The checks stop at
+// Nothing is checked when "/HELP" is a word of the command text. The checks stop at
 // the first message that ends the run. Programs (EDITOR=,
 // EDITORFOROTHERFILES=, SIGVAR=, PGPPROGRAM=) may be paths, found without
 // regard to case, or bare names found on PATH; what was found is kept in

@@ -8,7 +8,7 @@
 
 namespace pyxlet {
 
-// Reduces the command text: "/STEAL" sets steal mode and means QV.MSG (with
+// Reduces the command text: a word "/STEAL" sets steal mode and means QV.MSG (with
 // CURRENT.MSG moved over it when present); "QUORV.MSG" or "QV.MSG" anywhere
 // become exactly that name; anything else is trimmed and upper-cased.
 void parseCmd(RunState& state);
