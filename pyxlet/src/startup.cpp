@@ -158,6 +158,8 @@ void readIniFlow(RunState& state) {
   if (state.settings.sections.empty()) state.settings.sections.push_back(simpleSection(std::nullopt));
   state.settingsRead = true;
   state.stuffKeyboard = state.settings.general.stuffKeyboard;
+  // The settings' own messages are message boxes like every other.
+  state.ui.blindSupport = state.settings.general.blindSupport;
 
   for (const SettingsMessage& m : result.messages) {
     if (m.effect != MessageEffect::GoesOn) textui::beep(ui);
@@ -181,7 +183,6 @@ void readIniFlow(RunState& state) {
 void colourFromSettings(RunState& state) {
   textui::colour(state.ui, state.settings.general.colour);
   state.ui.soundOff = !state.settings.general.sound;
-  state.ui.blindSupport = state.settings.general.blindSupport;
 }
 
 void main1(RunState& state, std::string_view commandTail) {

@@ -227,6 +227,42 @@ TEST(RunEnds, SettingsErrorsOpenTheSettingsInTheEditorAndCancel) {
   EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
 }
 
+// With BLINDSUPPORT=YES the settings' messages are shown as every other
+// message box then is: on a cleared screen (no pattern, no panel) with the
+// cursor at the start of the first line, row 12, column 40 - w \ 2 for the
+// longest line of w characters.
+TEST(RunEnds, SettingsMessagesFollowBlindSupport) {
+  struct Row {
+    const char* name;
+    bool missingEditor;
+    std::vector<std::pair<std::string, int>> boxes;  // first line, its column
+  } rows[] = {
+      {"a message that goes on, then the correction notice", false,
+       {{"ERROR IN PYXLET.INI: incorrect right margin.", 18},  // 44 wide
+        {"Now first correct the error(s), please.", 21}}},     // 39 wide
+      {"a message that ends the run", true,
+       {{"ERROR IN PYXLET.INI: can't find editor program.", 17}}},  // 47 wide
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunFixture f;
+    const std::string editor = row.missingEditor ? f.prog() + "no-such-editor" : f.script("edit.sh", "exit 0");
+    f.ini(editor, "BlindSupport=YES\r\nRightMargin=20\r\n");
+    f.reply();
+    EXPECT_EQ(f.run({"QV.MSG"}, "xx<Esc>"), 1);
+    for (const auto& [line, col] : row.boxes) {
+      SCOPED_TRACE(line);
+      const textui::Frame* frame = f.frameWith(12, col, line);
+      ASSERT_NE(frame, nullptr);
+      EXPECT_TRUE(frame->cursor.visible);
+      EXPECT_EQ(frame->cursor.row, 12);
+      EXPECT_EQ(frame->cursor.col, col);
+      for (const int blankRow : {1, 10}) EXPECT_EQ(frame->textAt(blankRow, 1, 80), std::string(80, ' ')) << blankRow;
+    }
+    EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+  }
+}
+
 TEST(RunEnds, MissingEditorCancelsAfterTheHelp) {
   RunFixture f;
   f.ini(f.prog() + "no-such-editor");

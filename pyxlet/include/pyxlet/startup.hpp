@@ -17,8 +17,9 @@ std::string reduceCommandText(std::string_view text, bool& steal);
 void cleanSemaphore(RunState& state);
 // The named message file must exist; QV.MSG gets the address book hooks.
 void chkFile(RunState& state);
-// Settings with their screens: the messages in order, help topic 3 and the
-// end that a message calls for, the editor on PYXLET.INI after errors.
+// Settings with their screens: the messages in order (BLINDSUPPORT= already
+// applies to them), help topic 3 and the end that a message calls for, the
+// editor on PYXLET.INI after errors.
 void readIniFlow(RunState& state);
 // The scheme of the interface from COLOR=, the display and the settings' sound.
 void colourFromSettings(RunState& state);
