@@ -18,39 +18,29 @@ std::string commandTail(const std::vector<std::string>& args) {
   return tail;
 }
 
-enum class Next { Ended, ErrorTrap, SignalCancel };
-
 }  // namespace
 
 int run(textui::Backend& backend, const std::vector<std::string>& args, RunEnvironment env) {
   WatchedBackend watched(backend);
   textui::Ui ui(watched);
   RunState state(ui, std::move(env));
-  platform::RuntimeError error{0, {}};
-  Next next = Next::Ended;
-  // Every way through ends in RunEnd; a run-time error goes to the trap, an
-  // ending signal to the cancel path, each of which ends in RunEnd again.
+  // Every way through ends in RunEnd. A failure of any kind goes to the
+  // trap, an ending signal to the cancel path; both end in RunEnd again and
+  // let nothing else out.
   try {
-    main1(state, commandTail(args));
-  } catch (const RunEnd& end) {
-    return end.exitCode;
-  } catch (const platform::RuntimeError& e) {
-    error = e;
-    next = Next::ErrorTrap;
-  } catch (const EndingSignal&) {
-    next = Next::SignalCancel;
-  }
-  if (next == Next::ErrorTrap) {
     try {
-      errorHandler(state, error);
-    } catch (const RunEnd& end) {
-      return end.exitCode;
+      main1(state, commandTail(args));
+    } catch (const RunEnd&) {
+      throw;
     } catch (const EndingSignal&) {
-      next = Next::SignalCancel;
+      cancel(state, CancelReason::Signal);
+    } catch (...) {
+      const platform::RuntimeError error = caughtError(state);
+      // A terminal that went away notes a hang-up and fails its read: the
+      // hang-up's cancel, not a fault.
+      if (endingSignalSeen()) cancel(state, CancelReason::Signal);
+      errorHandler(state, error);
     }
-  }
-  try {
-    cancel(state, CancelReason::Signal);
   } catch (const RunEnd& end) {
     return end.exitCode;
   }

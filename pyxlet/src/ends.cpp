@@ -6,6 +6,7 @@
 #include "platform/change_marker.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime_error.hpp"
+#include "pyxlet/error_trap.hpp"
 #include "pyxlet/programs.hpp"
 #include "pyxlet/signals.hpp"
 #include "textui/boxes.hpp"
@@ -38,6 +39,9 @@ void plainScreen(textui::Ui& ui) {
   throw RunEnd{code};
 }
 
+constexpr std::string_view kRescueNotKept =
+    "Your edited reply could not be kept:|the message is restored as it was exported.";
+
 // The edited reply is about to be replaced by the exported one: keep it
 // when it differs. Returns the box text, empty when there is nothing to say.
 std::string keepRescueCopy(RunState& state) {
@@ -46,10 +50,23 @@ std::string keepRescueCopy(RunState& state) {
   const auto edited = platform::contentHash(reply);
   const auto exported = platform::contentHash(kOriginalCopy);
   if (edited && exported && *edited == *exported) return {};
-  if (platform::copyFile(0, reply, kRescueFile) != 0)
-    return "Your edited reply could not be kept:|the message is restored as it was exported.";
+  if (platform::copyFile(0, reply, kRescueFile) != 0) return std::string(kRescueNotKept);
   return "Your edited reply was kept as " + std::string(kRescueFile) +
          "|in this directory; the message is restored|as it was exported.";
+}
+
+// The cancel's own failure, whatever its kind: said on a cleared screen, and
+// the run ends; no further step of the cancel runs.
+[[noreturn]] void cancelFailed(RunState& state) {
+  const platform::RuntimeError error = caughtError(state);
+  try {
+    plainScreen(state.ui);
+    textui::printAt(state.ui, 1, 1, "Error... " + std::to_string(error.number) + " " + error.where, {7, 0});
+    textui::present(state.ui);
+  } catch (...) {
+    (void)caughtError(state);  // the screen cannot say it either
+  }
+  throw RunEnd{1};
 }
 
 }  // namespace
@@ -81,7 +98,14 @@ void cancel(RunState& state, CancelReason reason) {
   std::string rescue;
   try {
     state.cancelled = true;
-    if (reason != CancelReason::User && state.editorRan) rescue = keepRescueCopy(state);
+    if (reason != CancelReason::User && state.editorRan) {
+      try {
+        rescue = keepRescueCopy(state);
+      } catch (...) {
+        (void)caughtError(state);  // the rescue copy must not stop the restore
+        rescue = kRescueNotKept;
+      }
+    }
     const std::string& reply = state.messageFile();
     if (!reply.empty() && platform::fileExists(kOriginalCopy) == 1 && platform::fileExists(reply) == 1) {
       // Rename over: at no moment is the reply missing. The safety copy is
@@ -93,12 +117,8 @@ void cancel(RunState& state, CancelReason reason) {
     state.inEditorCharset.clear();  // the files left are in code page 437 again
     plainScreen(state.ui);
     writeCancelFile(state);
-  } catch (const platform::RuntimeError& error) {
-    // The cancel's own failure: said on a cleared screen, and the run ends.
-    plainScreen(state.ui);
-    textui::printAt(state.ui, 1, 1, "Error... " + std::to_string(error.number) + " " + error.where, {7, 0});
-    textui::present(state.ui);
-    throw RunEnd{1};
+  } catch (...) {
+    cancelFailed(state);
   }
   if (!rescue.empty()) {
     try {
@@ -107,9 +127,19 @@ void cancel(RunState& state, CancelReason reason) {
                                                      : textui::MessageMode::pressAnyKey(),
                       false);
     } catch (const EndingSignal&) {
+    } catch (...) {
+      (void)caughtError(state);  // the box is only a notice
     }
   }
-  runAfter(state);
+  try {
+    runAfter(state);
+  } catch (const RunEnd&) {
+    throw;  // a program after left PYXLET.CAN: the cancel inside it has ended the run
+  } catch (const EndingSignal&) {
+    // already cancelling: the run ends
+  } catch (...) {
+    cancelFailed(state);
+  }
   endWith(state, 1, true);
 }
 

@@ -1,11 +1,14 @@
 #include "pyxlet/error_trap.hpp"
 
 #include <cstdio>
+#include <new>
 
 #include "platform/atomic_file.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/shell.hpp"
+#include "pyxlet/signals.hpp"
 #include "textui/boxes.hpp"
+#include "textui/headless.hpp"
 
 namespace pyxlet {
 namespace {
@@ -154,21 +157,44 @@ std::string faultReportText(const RunState& state, int number, std::string_view 
   return out;
 }
 
-void errorHandler(RunState& state, const platform::RuntimeError& error) {
-  if (auto text = knownErrorText(error.number)) {
-    textui::beep(state.ui);
-    textui::message(state.ui,
-                    "Sorry, an error occurred:|" + std::string(*text) + "|" + error.where +
-                        "|Please, correct this first.",
-                    textui::MessageMode::pressAnyKey(), false);
-  } else {
-    faultReport(state, error);
+platform::RuntimeError caughtError(const RunState& state) {
+  try {
+    throw;
+  } catch (const textui::ScriptExhausted&) {
+    throw;
+  } catch (const platform::RuntimeError& error) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return {7, state.trace.faultText()};
+  } catch (...) {
+    return {kUnknownFailure, state.trace.faultText()};
   }
-  // The user may still edit and save the reply (a shell when no editor
-  // command was built yet); then the run is cancelled, keeping what was
-  // edited as the rescue copy.
-  if (!state.shellCommand.empty()) state.editorRan = true;
-  shell2Editor(state);
+}
+
+void errorHandler(RunState& state, const platform::RuntimeError& error) {
+  try {
+    if (auto text = knownErrorText(error.number)) {
+      textui::beep(state.ui);
+      textui::message(state.ui,
+                      "Sorry, an error occurred:|" + std::string(*text) + "|" + error.where +
+                          "|Please, correct this first.",
+                      textui::MessageMode::pressAnyKey(), false);
+    } else {
+      faultReport(state, error);
+    }
+    // The user may still edit and save the reply (a shell when no editor
+    // command was built yet); then the run is cancelled, keeping what was
+    // edited as the rescue copy. A file that cannot be prepared for the
+    // editor is handed over as it stands.
+    if (!state.shellCommand.empty()) state.editorRan = true;
+    shell2Editor(state, HandOver::AsItCan);
+  } catch (const RunEnd&) {
+    throw;
+  } catch (const EndingSignal&) {
+    cancel(state, CancelReason::Signal);
+  } catch (...) {
+    (void)caughtError(state);  // a test's script that ran out goes on up
+  }
   cancel(state, CancelReason::Error);
 }
 

@@ -5,11 +5,13 @@
 
 #include "platform/ascii.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
 #include "pyxlet/editor_charset.hpp"
 #include "pyxlet/ends.hpp"
+#include "pyxlet/error_trap.hpp"
 #include "pyxlet/high_ascii.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/shell_word.hpp"
@@ -51,29 +53,52 @@ bool handsReplyOver(const RunState& state) {
   return command.find(word) != std::string::npos;
 }
 
+// Why a file could not be prepared for the child, for the box of AsItCan.
+std::string failureText(int err) {
+  const int number = platform::dosErrorFromErrno(err);
+  if (auto text = knownErrorText(number)) return std::string(*text);
+  return "Error " + std::to_string(number);
+}
+
+// What AsItCan could not do before the child: one box before it starts.
+struct HandOverNotes {
+  std::string text;
+  void add(std::string_view file, std::string_view what, int err, std::string_view outcome) {
+    if (!text.empty()) text += '|';
+    text += std::string(file) + " could not be " + std::string(what) + " for the editor:|" + failureText(err) +
+            "|" + std::string(outcome);
+  }
+};
+
 // The reply (and QUORV.BAK when the editor loads it too) in the editor's
 // character set while the child runs. A file still in it (its conversion
 // back failed) is not converted a second time.
-void convertForChild(RunState& state) {
+void convertForChild(RunState& state, HandOver handOver, HandOverNotes& notes) {
   const GeneralSettings& g = state.settings.general;
   std::vector<std::string> files{state.messageFile()};
   if (g.loadOriginalMessage && platform::fileExists(kBackupFile) == 1) files.emplace_back(kBackupFile);
   std::vector<std::string>& held = state.inEditorCharset;
   for (const std::string& file : files) {
     if (std::find(held.begin(), held.end(), file) != held.end()) continue;
-    const int err = convertForEditor(g.editorCharset, file, state.env.fileOps);
-    if (err != 0) runtimeError(state, err);
+    if (const int err = convertForEditor(g.editorCharset, file, state.env.fileOps)) {
+      if (handOver == HandOver::Strict) runtimeError(state, err);
+      notes.add(file, "put into UTF-8", err, "The editor gets it as it is, in code page 437.");
+      continue;
+    }
     held.push_back(file);
   }
 }
 
 // Every file held in the editor's character set back in code page 437.
-void convertAfterChild(RunState& state) {
+void convertAfterChild(RunState& state, HandOver handOver) {
   const GeneralSettings& g = state.settings.general;
   std::vector<std::string>& held = state.inEditorCharset;
   while (!held.empty()) {
     const int err = convertFromEditor(g.editorCharset, held.front(), unknownCharacter(g.highBit), state.env.fileOps);
-    if (err != 0) runtimeError(state, err);
+    if (err != 0) {
+      if (handOver == HandOver::Strict) runtimeError(state, err);
+      return;  // it stays held: the cancel that follows keeps it as it is
+    }
     held.erase(held.begin());
   }
 }
@@ -85,11 +110,11 @@ bool transliterates(const RunState& state) {
 }
 
 // QV.MSG line by line through the transliteration, replaced by rename-over.
-// A reply without high characters is left alone.
-void transliterateReply(RunState& state) {
+// A reply without high characters is left alone. Returns 0 or the errno.
+int transliterateReply(RunState& state) {
   constexpr std::string_view reply = "QV.MSG";
   auto reader = platform::LineReader::open(reply);
-  if (!reader) runtimeError(state, errno);
+  if (!reader) return errno ? errno : ENOENT;
   platform::AtomicWriter out(reply, state.env.fileOps);
   bool changed = false;
   while (auto line = reader->next()) {
@@ -99,9 +124,10 @@ void transliterateReply(RunState& state) {
     out.write(platform::lineEndText(reader->lastEnd()));
     if (!out.ok()) break;
   }
-  if (reader->failed()) runtimeError(state, errno ? errno : EIO);
-  if (!out.ok()) runtimeError(state, out.error());
-  if (changed && !out.commit()) runtimeError(state, out.error());
+  if (reader->failed()) return errno ? errno : EIO;
+  if (!out.ok()) return out.error();
+  if (changed && !out.commit()) return out.error();
+  return 0;
 }
 
 struct ReportRow {
@@ -192,7 +218,7 @@ ShellResult dosShell(RunState& state, std::string_view command) {
   return {0, r.exitCode};
 }
 
-void shell2Editor(RunState& state) {
+void shell2Editor(RunState& state, HandOver handOver) {
   TraceGuard guard(state.trace, "Shell2Editor");
   // A signal cancels the run once; the cancel path's own programs after still run.
   const bool signalCancels = !state.cancelled;
@@ -200,8 +226,18 @@ void shell2Editor(RunState& state) {
   textui::Ui& ui = state.ui;
   const bool reply = handsReplyOver(state);
   const bool transliterate = transliterates(state);
-  if (transliterate) transliterateReply(state);
-  if (reply) convertForChild(state);
+  HandOverNotes notes;
+  if (transliterate) {
+    if (const int err = transliterateReply(state)) {
+      if (handOver == HandOver::Strict) runtimeError(state, err);
+      notes.add("QV.MSG", "made plain ASCII", err, "The editor gets it as it is.");
+    }
+  }
+  if (reply) convertForChild(state, handOver, notes);
+  if (!notes.text.empty()) {
+    textui::beep(ui);
+    textui::message(ui, notes.text, textui::MessageMode::pressAnyKey(), false);
+  }
 
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, true);
   textui::setColour(ui, {7, 0});
@@ -220,11 +256,14 @@ void shell2Editor(RunState& state) {
   }
   textui::present(ui);
 
-  convertAfterChild(state);
+  convertAfterChild(state, handOver);
   if (platform::fileExists(kCancelFile) != 0) cancel(state, CancelReason::User);
   if (signalCancels && endingSignalSeen()) cancel(state, CancelReason::Signal);
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);
-  if (transliterate) transliterateReply(state);
+  if (transliterate) {
+    const int err = transliterateReply(state);
+    if (err != 0 && handOver == HandOver::Strict) runtimeError(state, err);
+  }
 }
 
 void runOwnCommand(RunState& state, const std::string& command) {

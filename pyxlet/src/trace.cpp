@@ -16,20 +16,34 @@ long long Trace::freeMemory() {
   return recent_.get(static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, freeMemoryBytes);
 }
 
-void Trace::enter(std::string_view name) { elements_.push_back({name, freeMemory()}); }
+void Trace::enter(std::string_view name) {
+  unwound_ = false;
+  elements_.push_back({name, freeMemory()});
+}
 
-void Trace::leave() {
+void Trace::leave(bool unwinding) {
+  if (unwinding && !unwound_) thrownAt_ = elements_;
+  unwound_ = unwinding;
   if (!elements_.empty()) elements_.pop_back();
 }
 
-const std::string& Trace::text() const {
-  text_.clear();
-  for (const Element& e : elements_) {
-    text_ += '/';
-    text_ += e.name;
-    text_ += ' ';
-    text_ += std::to_string(e.free);
+void Trace::makeText(const std::vector<Element>& elements, std::string& out) {
+  out.clear();
+  for (const Element& e : elements) {
+    out += '/';
+    out += e.name;
+    out += ' ';
+    out += std::to_string(e.free);
   }
+}
+
+const std::string& Trace::text() const {
+  makeText(elements_, text_);
+  return text_;
+}
+
+const std::string& Trace::faultText() const {
+  makeText(unwound_ ? thrownAt_ : elements_, text_);
   return text_;
 }
 

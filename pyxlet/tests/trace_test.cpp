@@ -90,5 +90,44 @@ TEST(Trace, TextAtEachPointOfNestedCalls) {
   EXPECT_EQ(seen, expected);
 }
 
+// An exception that carries no trace of its own is placed by the guards it
+// unwinds: the fault text is the trace where the unwinding began, until the
+// run enters or leaves a procedure normally again.
+TEST(Trace, FaultTextKeepsWhereTheLastExceptionWasThrown) {
+  Trace trace([] { return 5LL; });
+  std::vector<std::pair<std::string, std::string>> seen;  // point, fault text
+  auto note = [&](const char* point) { seen.emplace_back(point, trace.faultText()); };
+  note("nothing thrown yet");
+  try {
+    TraceGuard main(trace, "Main1");
+    try {
+      TraceGuard stage(trace, "Reform1");
+      try {
+        TraceGuard inner(trace, "PrntNr2");
+        throw 1;
+      } catch (int) {
+        note("caught one level up");
+      }
+      note("still in the catching procedure");
+    } catch (int) {
+    }
+    { TraceGuard next(trace, "TagLine"); }
+    note("after a normal call");
+    TraceGuard shell(trace, "Shell2Editor");
+    TraceGuard child(trace, "DOSShell");
+    throw 3;
+  } catch (int) {
+  }
+  note("the whole run unwound");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"nothing thrown yet", ""},
+      {"caught one level up", "/Main1 5/Reform1 5/PrntNr2 5"},
+      {"still in the catching procedure", "/Main1 5/Reform1 5/PrntNr2 5"},
+      {"after a normal call", "/Main1 5"},
+      {"the whole run unwound", "/Main1 5/Shell2Editor 5/DOSShell 5"},
+  };
+  EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
 }  // namespace pyxlet

@@ -27,6 +27,20 @@ std::string faultReportText(const RunState& state, int number, std::string_view 
 // The screen's first 25 rows, 80 bytes each, bytes below 32 as spaces.
 std::vector<std::string> screenCapture(const textui::Ui& ui);
 
+// The error number of a failure of no known kind (a broken rule of the
+// program, an exception of the language's library other than exhausted
+// memory): it is in no table, so it gets the fault report.
+inline constexpr int kUnknownFailure = 51;
+
+// Called in a catch block: the caught failure as the trap's run-time error.
+// A typed run-time error stays as it is; exhausted memory is error 7 and any
+// other failure kUnknownFailure, both with the trace where they were thrown.
+// The end of a test backend's scripted input is no failure of the run: it is
+// thrown on.
+platform::RuntimeError caughtError(const RunState& state);
+
+// Explains the error, offers the editor, then cancels. A failure inside the
+// trap is not explained again: the run is cancelled at once.
 [[noreturn]] void errorHandler(RunState& state, const platform::RuntimeError& error);
 
 }  // namespace pyxlet

@@ -36,7 +36,15 @@ struct ShellResult {
 };
 ShellResult dosShell(RunState& state, std::string_view command);
 
-void shell2Editor(RunState& state);
+// How shell2Editor treats a file that it cannot prepare for the child (put
+// into the editor's character set, or made plain for HIGHASCII=NO) or bring
+// back afterwards. Strict: a run-time error. AsItCan, for the error trap's
+// editor offer, which must not fail again the way the run just failed: the
+// file goes to the child as it stands and a box says which and why; one that
+// cannot be brought back stays as the child left it.
+enum class HandOver { Strict, AsItCan };
+
+void shell2Editor(RunState& state, HandOver handOver = HandOver::Strict);
 
 // The command run with shellCommand saved and restored around it.
 void runOwnCommand(RunState& state, const std::string& command);

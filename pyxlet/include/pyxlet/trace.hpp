@@ -4,6 +4,7 @@
 // element on entry and removes it on every way out, exceptions included, so
 // the text always says where the run is.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,8 +54,15 @@ class Trace {
   // kept (the text is made when it is read, since a line writer enters once a
   // line): name must live as long as the element, as the callers' literals do.
   void enter(std::string_view name);
-  void leave();  // removes the last element
+  // Removes the last element. unwinding: an exception is leaving the
+  // procedure; the first such leave keeps the trace as it stood.
+  void leave(bool unwinding = false);
   const std::string& text() const;
+  // The trace as it stood where the guards last began to be unwound by an
+  // exception, from then until a procedure is entered or left normally
+  // again; else the text. A failure that carries no trace of its own (memory
+  // exhausted) is reported with it.
+  const std::string& faultText() const;
 
  private:
   struct Element {
@@ -62,21 +70,27 @@ class Trace {
     long long free;
   };
   long long freeMemory();
+  static void makeText(const std::vector<Element>& elements, std::string& out);
   std::function<long long()> freeMemory_;  // empty: the system's, through recent_
   RecentReading recent_;
   std::vector<Element> elements_;
-  mutable std::string text_;  // made by text()
+  std::vector<Element> thrownAt_;  // the elements where the unwinding began
+  bool unwound_ = false;           // thrownAt_ holds the latest unwinding's start
+  mutable std::string text_;       // made by text() and faultText()
 };
 
 class TraceGuard {
  public:
-  TraceGuard(Trace& trace, std::string_view name) : trace_(trace) { trace_.enter(name); }
-  ~TraceGuard() { trace_.leave(); }
+  TraceGuard(Trace& trace, std::string_view name) : trace_(trace), uncaught_(std::uncaught_exceptions()) {
+    trace_.enter(name);
+  }
+  ~TraceGuard() { trace_.leave(std::uncaught_exceptions() > uncaught_); }
   TraceGuard(const TraceGuard&) = delete;
   TraceGuard& operator=(const TraceGuard&) = delete;
 
  private:
   Trace& trace_;
+  int uncaught_;
 };
 
 }  // namespace pyxlet
