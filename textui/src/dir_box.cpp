@@ -171,12 +171,8 @@ std::string shortenedName(std::string_view name, size_t width) {
 }
 
 void sortDirEntries(std::vector<std::string>& names) {
-  // Each name is upper-cased once, not at every comparison.
-  std::vector<std::pair<std::string, std::string>> keyed;
-  keyed.reserve(names.size());
-  for (std::string& n : names) keyed.emplace_back(platform::upperAscii(n), std::move(n));
-  std::sort(keyed.begin(), keyed.end());
-  for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+  // std::string compares its bytes as unsigned characters.
+  std::sort(names.begin(), names.end());
 }
 
 DirListing readDirectory(const std::string& path, std::string_view pattern) {
@@ -209,6 +205,15 @@ bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, 
     search.clear();
     return false;
   }
+  // The list is in character code order, so small letters follow all the
+  // capitals: the text is looked for in every entry, not only after the
+  // place where it would stand.
+  const auto match = std::find_if(list.begin(), list.end(),
+                                  [&](const std::string& e) { return platform::startsWithNoCase(e, search); });
+  if (match != list.end()) {
+    bar = static_cast<int>(match - list.begin());
+    return true;
+  }
   const auto notBelow = std::find_if(list.begin(), list.end(), [&](const std::string& e) {
     return platform::compareNoCase(e, search) >= 0;
   });
@@ -218,12 +223,9 @@ bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, 
     return false;
   }
   bar = static_cast<int>(notBelow - list.begin());
-  if (!platform::startsWithNoCase(*notBelow, search)) {
-    if (bar > 0) --bar;
-    search.clear();
-    return false;
-  }
-  return true;
+  if (bar > 0) --bar;
+  search.clear();
+  return false;
 }
 
 DirChoice dirBox(Ui& ui, int top, int left, int bottom, const std::string& path,

@@ -80,6 +80,7 @@ TEST(QuickSearch, MovesTheBarOrFails) {
   const Names tags = {"TAGFILE.TAG", "TAGLINES.TXT"};
   const Names greek = {"ALPHA", "BETA", "GAMMA", "gammaray"};
   const Names longName = {"ABCDEFGHIJKLMNOP"};
+  const Names mixed = {"Notes.txt", "TAGS.TXT", "alpha.txt", "tags2.txt"};
   struct Row {
     const Names* list;
     std::string typed;
@@ -99,6 +100,14 @@ TEST(QuickSearch, MovesTheBarOrFails) {
       {&greek, "Z", 3, false, ""},
       {&longName, "ABCDEFGHIJK", 0, true, "ABCDEFGHIJK"},
       {&longName, "ABCDEFGHIJKL", 0, true, ""},  // twelve characters clear the text
+      // Names in both cases stand in character code order; the bar goes to
+      // the first that begins with the text, without regard to case.
+      {&mixed, "a", 2, true, "A"},
+      {&mixed, "TAGS2", 3, true, "TAGS2"},
+      {&mixed, "t", 1, true, "T"},
+      {&mixed, "x", 3, false, ""},  // none begins with it, none is above it: the last
+      {&mixed, "B", 0, false, ""},  // the first not below it is entry 1: the bar stays
+      {&mixed, "O", 0, false, ""},  // one back from TAGS.TXT, the first not below
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.typed);
@@ -117,7 +126,7 @@ TEST(QuickSearch, MovesTheBarOrFails) {
 
 TEST_F(DirBoxTest, ListsFilesByExtensionAndDirectories) {
   files({"TAGS.TXT", "notes.txt", "b.TAG", "README", ".hidden.txt", "Zeta.txt"});
-  dirs({"sub", "Alpha", ".git", "dir.txt"});
+  dirs({"sub", "Alpha", ".git", "dir.txt", "Zed", "-old"});
   // Links count as what they point to; FIFOs and broken links are no files.
   fs::create_symlink(root_ / "README", root_ / "link.txt");
   fs::create_symlink(root_ / "sub", root_ / "linkdir");
@@ -127,9 +136,10 @@ TEST_F(DirBoxTest, ListsFilesByExtensionAndDirectories) {
     const char* pattern;
     Names files;
   } rows[] = {
-      {"TAGS.TXT", {"link.txt", "notes.txt", "TAGS.TXT", "Zeta.txt"}},
-      {"*.*", {"b.TAG", "link.txt", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
-      {"ALL", {"b.TAG", "link.txt", "notes.txt", "README", "TAGS.TXT", "Zeta.txt"}},
+      // Both lists in character code order: capitals before small letters.
+      {"TAGS.TXT", {"TAGS.TXT", "Zeta.txt", "link.txt", "notes.txt"}},
+      {"*.*", {"README", "TAGS.TXT", "Zeta.txt", "b.TAG", "link.txt", "notes.txt"}},
+      {"ALL", {"README", "TAGS.TXT", "Zeta.txt", "b.TAG", "link.txt", "notes.txt"}},
       {"x.tag", {"b.TAG"}},
   };
   for (const Row& r : rows) {
@@ -137,7 +147,8 @@ TEST_F(DirBoxTest, ListsFilesByExtensionAndDirectories) {
     const DirListing l = readDirectory(path(), r.pattern);
     EXPECT_EQ(l.error, 0);
     EXPECT_EQ(l.files, r.files);
-    EXPECT_EQ(l.dirs, (Names{"..", "Alpha", "dir.txt", "linkdir", "sub"}));
+    // ".." takes its place by its characters too ("-" comes before ".").
+    EXPECT_EQ(l.dirs, (Names{"-old", "..", "Alpha", "Zed", "dir.txt", "linkdir", "sub"}));
   }
   const DirListing top = readDirectory("/", "*.*");
   EXPECT_EQ(std::count(top.dirs.begin(), top.dirs.end(), ".."), 0);

@@ -24,8 +24,8 @@ struct DirListing {
 // sorted.
 DirListing readDirectory(const std::string& path, std::string_view pattern);
 
-// Sorts names by their upper-cased form (the names are DOS names, matched
-// without regard to case), ties by their bytes.
+// Sorts names by character code (their bytes, unsigned): capitals before
+// small letters, ".." where its characters put it.
 void sortDirEntries(std::vector<std::string>& names);
 
 // A name (screen bytes) cut to width cells so that the cut shows: the start
@@ -36,8 +36,10 @@ void sortDirEntries(std::vector<std::string>& names);
 std::string shortenedName(std::string_view name, size_t width);
 
 // The quick search: typed is added (upper-cased) to search, and bar (0-based)
-// goes to the first entry not below the text. False when the search failed:
-// the text is then cleared and the caller beeps.
+// goes to the first entry that begins with the text, without regard to case.
+// False when none does: the bar then goes one back from the first entry not
+// below the text (or to the last entry), the text is cleared and the caller
+// beeps.
 bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, int typed);
 
 // What the box gave back.
