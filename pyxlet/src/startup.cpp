@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "platform/ascii.hpp"
 #include "platform/change_marker.hpp"
@@ -75,10 +74,9 @@ bool refusedChoice(std::string_view name) {
     textui::bigBox(ui, {11, 30, 13, 50}, ui.scheme.panelBack);
     textui::printAt(ui, 12, 35, " LOADING...", {ui.scheme.panelText, ui.scheme.panelBack});
     textui::present(ui);  // seen while the directory is read
-    const std::string here = std::filesystem::current_path().string() + "/";
     for (;;) {
       std::string choice = "*.*";
-      textui::dir(ui, choice, here);
+      textui::dir(ui, choice, state.programDirectory);
       if (choice.empty()) normalEnd(state);
       if (!refusedChoice(choice)) {
         state.commandText = choice;

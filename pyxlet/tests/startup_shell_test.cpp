@@ -201,12 +201,30 @@ TEST(RunModes, OnlyTheHelpSwitchSkipsTheSettingsChecks) {
 TEST(RunModes, DirectoryBoxRefusesProgramsAndAsksAgain) {
   RunFixture f;
   f.ini(f.script("edit.sh", "exit 0"));
-  writeFile(f.at("TOOL.EXE"), "MZ");
-  EXPECT_EQ(f.run({}, "<Enter>x<Esc>"), 0);  // the first entry (TOOL.EXE), the refusal, then Esc
+  writeFile(f.prog() + "!TOOL.EXE", "MZ");  // "!" puts it first in the program directory
+  EXPECT_EQ(f.run({}, "<Enter>x<Esc>"), 0);  // the first entry (!TOOL.EXE), the refusal, then Esc
   EXPECT_TRUE(f.shown(" LOADING..."));
   EXPECT_TRUE(f.shown("You tried to load:"));
   EXPECT_TRUE(f.shown("This file is not a text file..."));
   EXPECT_TRUE(f.commands.empty());
+}
+
+// Without a file name the box opens on the program directory, whatever the
+// current one holds; the help file there is refused, another file opens in
+// the editor for other files by its full name.
+TEST(RunModes, DirectoryBoxOpensOnTheProgramDirectory) {
+  RunFixture f;
+  const std::string other = f.script("other.sh", "echo seen >> \"$1\"");
+  f.ini(f.script("edit.sh", "exit 0"), "EditorForOtherFiles=" + other + "\r\n");
+  writeFile(f.prog() + "PYXLET.HLP", "&PYX_420");
+  writeFile(f.prog() + "NOTES.TXT", "notes\n");
+  writeFile(f.at("HERE.TXT"), "here\n");
+  EXPECT_EQ(f.run({}, "PYXLET.H<Enter>xNOTES<Enter>"), 0);
+  EXPECT_TRUE(f.shown("You tried to load:"));
+  EXPECT_FALSE(f.shown("HERE.TXT"));
+  ASSERT_EQ(f.commands.size(), 1u);
+  EXPECT_EQ(readFile(f.prog() + "NOTES.TXT"), "notes\nseen\n");
+  EXPECT_EQ(readFile(f.at("HERE.TXT")), "here\n");
 }
 
 TEST(RunModes, MessageFileNameSettingAndItsAbsence) {
