@@ -61,7 +61,9 @@ std::string keepRescueCopy(RunState& state) {
   const platform::RuntimeError error = caughtError(state);
   try {
     plainScreen(state.ui);
-    textui::printAt(state.ui, 1, 1, "Error... " + std::to_string(error.number) + " " + error.where, {7, 0});
+    const std::string head = "Error... " + std::to_string(error.number) + " ";
+    const size_t room = static_cast<size_t>(textui::Screen::kCols) - head.size();
+    textui::printAt(state.ui, 1, 1, head + traceForLine(error.where, room), {7, 0});
     textui::present(state.ui);
   } catch (...) {
     (void)caughtError(state);  // the screen cannot say it either

@@ -62,6 +62,8 @@ std::string twoDigits(int n) {
   return buf;
 }
 
+constexpr std::string_view kModule = "Module       : ";
+
 std::string errorLine(int number) { return "Error       : " + std::to_string(number); }
 
 void faultReport(RunState& state, const platform::RuntimeError& error) {
@@ -75,7 +77,7 @@ void faultReport(RunState& state, const platform::RuntimeError& error) {
   const std::string lines[] = {
       "Sorry, an unexpected error occurred...",
       errorLine(error.number),
-      "Module       : " + error.where,
+      std::string(kModule) + traceForLine(error.where, static_cast<size_t>(textui::Screen::kCols) - kModule.size()),
       "If you can't solve the problem,",
       "please report it on the issue tracker that the README names.",
       "",
@@ -93,6 +95,17 @@ void faultReport(RunState& state, const platform::RuntimeError& error) {
 }  // namespace
 
 std::span<const KnownError> knownErrors() { return kKnown; }
+
+std::string traceForLine(std::string_view trace, size_t width) {
+  if (trace.size() <= width) return std::string(trace);
+  constexpr std::string_view kCut = "..";
+  const size_t room = width > kCut.size() ? width - kCut.size() : 0;
+  std::string_view tail = trace.substr(trace.size() - room);
+  // Start at an element where the room holds one whole; else the innermost
+  // element's end.
+  if (const size_t slash = tail.find('/'); slash != std::string_view::npos) tail.remove_prefix(slash);
+  return std::string(kCut) + std::string(tail);
+}
 
 std::optional<std::string_view> knownErrorText(int number) {
   for (const KnownError& e : kKnown)
@@ -176,8 +189,8 @@ void errorHandler(RunState& state, const platform::RuntimeError& error) {
     if (auto text = knownErrorText(error.number)) {
       textui::beep(state.ui);
       textui::message(state.ui,
-                      "Sorry, an error occurred:|" + std::string(*text) + "|" + error.where +
-                          "|Please, correct this first.",
+                      "Sorry, an error occurred:|" + std::string(*text) + "|" +
+                          traceForLine(error.where, textui::kMessageLineLength) + "|Please, correct this first.",
                       textui::MessageMode::pressAnyKey(), false);
     } else {
       faultReport(state, error);

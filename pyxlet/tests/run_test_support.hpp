@@ -141,7 +141,7 @@ class RunFixture {
       return platform::runCommand(command);
     };
     env.fileOps = fileOps;
-    env.freeMemory = [] { return 640LL; };  // short and the same in every run
+    env.freeMemory = [figure = freeMemoryFigure] { return figure; };
     const int code = pyxlet::run(backend, args, std::move(env));
     for (const textui::Frame& f : backend.frames()) {
       frames.push_back(f.dump());
@@ -178,6 +178,7 @@ class RunFixture {
     return nullptr;
   }
   platform::FileOps fileOps = platform::FileOps::system();
+  long long freeMemoryFigure = 640;  // the trace's figure: short and the same in every run
 
  private:
   std::string root_;

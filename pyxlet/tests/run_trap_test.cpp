@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "pyxlet/error_trap.hpp"
 #include "run_test_support.hpp"
 
 namespace pyxlet {
@@ -120,6 +121,60 @@ TEST(RunTrap, TheEditorOfferHandsOverTheReplyItCouldNotConvert) {
   EXPECT_TRUE(exists(f.at("PYXLET.CAN")));
   for (const char* gone : {"PYXLET.ORG", "QUORV.BAK"}) EXPECT_FALSE(exists(f.at(gone))) << gone;
   EXPECT_TRUE(f.tempFiles().empty());
+}
+
+TEST(ErrorTrap, ALongTraceIsCutFromTheLeftAtAnElement) {
+  struct Case {
+    const char* name;
+    std::string trace;
+    size_t width;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"fits", "/Main1 1/Main2 2", 16, "/Main1 1/Main2 2"},
+      {"one too long", "/Main1 1/Main2 2", 15, "../Main2 2"},
+      {"the elements that fit after the dots", "/Main1 1/Main2 2/Reform1 3", 20, "../Main2 2/Reform1 3"},
+      {"one short of two elements", "/Main1 1/Main2 2/Reform1 3", 19, "../Reform1 3"},
+      {"the innermost element alone is too long", "/Main1 1/CopyMessage 123456", 10, "..e 123456"},
+      {"empty", "", 10, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(traceForLine(c.trace, c.width), c.shown) << c.name;
+}
+
+// With the system's free memory as the figure (eleven digits), the trace of
+// the editor step is 100 characters: the box's 73-character line and the
+// notice's line after "Module       : " keep the innermost procedures, the
+// fault report the whole trace.
+TEST(RunTrap, TheBoxAndTheNoticeKeepTheInnermostProceduresOfALongTrace) {
+  const std::string n = "16000000000";
+  const std::string whole = "/Main1 " + n + "/Main2 " + n + "/Main4 " + n + "/Shell2Editor " + n + "/DOSShell " + n;
+  ASSERT_EQ(whole.size(), 100u);
+  for (const Thrown& t : kThrown) {
+    SCOPED_TRACE(t.name);
+    RunFixture f;
+    f.freeMemoryFigure = 16000000000LL;
+    f.ini(f.script("edit.sh", "exit 0"));
+    f.reply();
+    f.onCommand = [&](std::string_view) {
+      if (f.commands.size() == 1) t.raise();
+    };
+    EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "xx"), 1);
+    if (t.known) {
+      const std::string inBox = "../Main4 " + n + "/Shell2Editor " + n + "/DOSShell " + n;
+      ASSERT_EQ(inBox.size(), 66u);
+      const int col = 40 - 66 / 2;  // the box is as wide as its longest line, this one
+      const textui::Frame* box = f.frameWith(12, col, "Sorry, an error occurred:");
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->textAt(14, col, 66), inBox);
+    } else {
+      const std::string line = "Module       : ../Shell2Editor " + n + "/DOSShell " + n;
+      ASSERT_EQ(line.size(), 63u);
+      const textui::Frame* notice = f.frameWith(1, 1, "Sorry, an unexpected error occurred...");
+      ASSERT_NE(notice, nullptr);
+      EXPECT_EQ(notice->textAt(3, 1, 80), line + std::string(80 - 63, ' '));
+      EXPECT_NE(readFile(f.prog() + "PYXLET.ERR").find("\r\nTrace       : " + whole + "\r\n"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

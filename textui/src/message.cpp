@@ -12,7 +12,6 @@ namespace textui {
 namespace {
 
 constexpr size_t kMaxLines = 10;
-constexpr size_t kMaxLineLength = 73;
 constexpr int kMinWidth = 21;
 constexpr std::string_view kPressAnyKey = "Press any key...";
 
@@ -25,7 +24,7 @@ std::vector<std::string> splitLines(std::string_view text) {
     const size_t bar = text.find('|', start);
     const std::string_view line =
         text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    if (lines.size() < kMaxLines) lines.emplace_back(line.substr(0, kMaxLineLength));
+    if (lines.size() < kMaxLines) lines.emplace_back(line.substr(0, kMessageLineLength));
     if (bar == std::string_view::npos) break;
     start = bar + 1;
   }

@@ -20,6 +20,11 @@ struct KnownError {
 std::span<const KnownError> knownErrors();
 std::optional<std::string_view> knownErrorText(int number);
 
+// The trace as a line of `width` characters can show it: a longer trace is
+// cut from the left behind a leading "..", at the start of an element where
+// one fits, so that the innermost procedures stay.
+std::string traceForLine(std::string_view trace, size_t width);
+
 // The fault report's text (CR LF lines) for the error, with the 25 rows of
 // the screen as it was.
 std::string faultReportText(const RunState& state, int number, std::string_view trace,

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing vocabulary of every screen: background, raised panel, framed
 // window, line boxes of twelve styles, entry boxes and the message box.
+#include <cstddef>
 #include <string_view>
 
 #include "textui/ui.hpp"
@@ -53,6 +54,9 @@ class MessageMode {
   Kind kind_;
   int number_;
 };
+
+// The longest line a message box shows; text beyond it is left out.
+inline constexpr size_t kMessageLineLength = 73;
 
 // The message box: text lines separated by "|". save: put back the screen
 // that was there (not in the Show modes, whose box stays). Returns the key
