@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_screen.hpp"
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
 #include "platform/clock.hpp"
@@ -24,7 +25,6 @@
 #include "pyxlet/help_compile.hpp"
 #include "pyxlet/help_format.hpp"
 #include "textui/headless.hpp"
-#include "textui/key_notation.hpp"
 
 namespace {
 
@@ -33,68 +33,11 @@ namespace fmt = pyxlet::helpfmt;
 constexpr std::string_view kDefaultKeys =
     "<Tab><Enter><PgDn><End><Enter><PgUp><Home><S-Tab><Enter><Esc><Esc><Esc><Esc>";
 
-std::vector<textui::InputEvent> eventsOf(std::string_view script) {
-  std::vector<textui::InputEvent> out;
-  for (const textui::ScriptItem& item : textui::parseKeyScript(script))
-    if (const auto* e = std::get_if<textui::InputEvent>(&item)) out.push_back(*e);
-  return out;
-}
-
 const std::vector<textui::InputEvent>& keys() {
-  static const auto table = eventsOf(
+  static const auto table = pyxfuzz::keyEvents(
       "<Esc><Tab><S-Tab><Enter><Home><End><PgDn><PgUp><Up><Down><Left><Right>Ppx<A-1><F1>");
   return table;
 }
-
-// A terminal that only plays events: no frames are kept (the viewer shows
-// the screen at every key wait, and building a frame each time would cost
-// more than the viewer itself). When the events run out it answers Esc a few
-// times, then ends the session.
-class FuzzBackend final : public textui::Backend {
- public:
-  FuzzBackend(platform::Clock& clock, std::vector<textui::InputEvent> events, int rows, bool mouse)
-      : clock_(clock), events_(std::move(events)), rows_(rows), mouse_(mouse) {}
-
-  int rows() const override { return rows_; }
-  bool colourDisplay() const override { return true; }
-  bool mouseAvailable() const override { return mouse_; }
-  void present(const textui::Screen&) override {}
-  std::optional<textui::InputEvent> poll(int timeoutMs) override {
-    // Events come apart in time, as a user makes them: a look between two
-    // finds nothing, so a drain of the input takes one event, not all.
-    gap_ = !gap_;
-    if (gap_ && next_ > 0 && next_ < events_.size()) {
-      clock_.sleepMs(std::max(timeoutMs, 10));
-      return std::nullopt;
-    }
-    if (next_ < events_.size()) return events_[next_++];
-    if (escapes_ < kEscapes) {
-      ++escapes_;
-      return textui::InputEvent::key(27);
-    }
-    if (timeoutMs >= 0 && ++idlePolls_ < kIdlePolls) {
-      clock_.sleepMs(timeoutMs);
-      return std::nullopt;
-    }
-    throw textui::ScriptExhausted("fuzz session over");
-  }
-  void bell() override {}
-  void suspend() override {}
-  void resume() override {}
-  platform::Clock& clock() override { return clock_; }
-
- private:
-  static constexpr int kEscapes = 8;
-  static constexpr int kIdlePolls = 20;
-  platform::Clock& clock_;
-  std::vector<textui::InputEvent> events_;
-  size_t next_ = 0;
-  int rows_;
-  bool mouse_;
-  bool gap_ = true;
-  int escapes_ = 0;
-  int idlePolls_ = 0;
-};
 
 struct Session {
   int startTopic = pyxlet::kHelpMain;
@@ -114,23 +57,7 @@ Session sessionOf(std::string_view bytes) {
   s.rows = settings & 8 ? 50 : 25;
   s.mouse = settings & 16;
   s.badPrinter = settings & 32;
-  for (size_t i = 1; i < bytes.size(); ++i) {
-    const unsigned b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0xC0) {
-      s.events.push_back(keys()[b % keys().size()]);
-      continue;
-    }
-    const int row = i + 1 < bytes.size() ? 1 + static_cast<unsigned char>(bytes[i + 1]) % s.rows : 1;
-    const int col = i + 2 < bytes.size() ? 1 + static_cast<unsigned char>(bytes[i + 2]) % 80 : 1;
-    i += 2;
-    using textui::InputEvent;
-    switch (b & 3) {
-      case 0: s.events.push_back(InputEvent::mouse(1, row, col, true)); break;
-      case 1: s.events.push_back(InputEvent::mouse(0, row, col, false)); break;
-      case 2: s.events.push_back(InputEvent::mouse(2, row, col, true)); break;
-      default: s.events.push_back(InputEvent::mouse(0, row, col, false)); break;
-    }
-  }
+  s.events = pyxfuzz::eventsOf(bytes.substr(1), keys(), s.rows);
   return s;
 }
 
@@ -139,7 +66,7 @@ void browse(const std::string& file, const Session& session) {
   pyxfuzz::putFile(cleanup.add("PYXLET.HLP"), file);
   cleanup.add("HELP.PRN");
   platform::FakeClock clock(platform::Date{2026, 1, 5, 1}, 0);
-  FuzzBackend term(clock, session.events, session.rows, session.mouse);
+  pyxfuzz::EventTerminal term(clock, session.events, {.rows = session.rows, .mouse = session.mouse});
   textui::Ui ui(term);
   pyxlet::HelpOptions options;
   options.fileName = "PYXLET.HLP";
@@ -186,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session = sessionOf(input.substr(0, at));
     bytes = input.substr(at + 2);
   } else {
-    session.events = eventsOf(kDefaultKeys);
+    session.events = pyxfuzz::keyEvents(kDefaultKeys);
     bytes = input;
   }
   {
