@@ -94,6 +94,13 @@ void normalEnd(RunState& state) {
   throw RunEnd{state.cancelled ? 1 : 0};
 }
 
+void refusedEnd(RunState& state) {
+  plainScreen(state.ui);
+  if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, true);
+  textui::present(state.ui);
+  throw RunEnd{1};
+}
+
 void earlyEnd(RunState& state) { endWith(state, state.cancelled ? 1 : 0, true); }
 
 void cancel(RunState& state, CancelReason reason) {

@@ -94,6 +94,30 @@ bool refusedChoice(std::string_view name) {
   normalEnd(state);
 }
 
+constexpr std::string_view kDirectoryBusy =
+    "PYXLET is already running in this directory.|Finish that reply first, then start this one again.";
+
+// The tool modes neither process a reply nor take the directory's lock: a
+// "/SORT" among the programs after a reply must still run.
+bool toolRun(std::string_view commandText) {
+  bool steal = false;
+  const std::string text = reduceCommandText(commandText, steal);
+  return hasSwitch(text, "/SORT") || hasSwitch(text, "/HELP") || hasSwitch(text, "/LOG");
+}
+
+// Two runs in one mail directory would mix their replies and delete each
+// other's PYXLET.CAN: a run that may process a reply holds the directory's
+// lock until it ends, and a second one says so and ends before it touches
+// any file. Where the file system gives no lock at all, the run goes on.
+void lockMailDirectory(RunState& state) {
+  if (toolRun(state.commandText)) return;
+  state.directoryLock = platform::DirectoryLock::tryLock(".");
+  if (state.directoryLock.outcome() != platform::DirectoryLock::Outcome::Busy) return;
+  textui::beep(state.ui);
+  say(state, kDirectoryBusy);
+  refusedEnd(state);
+}
+
 }  // namespace
 
 std::string reduceCommandText(std::string_view text, bool& steal) {
@@ -189,6 +213,7 @@ void main1(RunState& state, std::string_view commandTail) {
   TraceGuard guard(state.trace, "Main1");
   // The screen has the terminal's rows already (25 to 60).
   textui::showCursor(state.ui, false);
+  lockMailDirectory(state);
   cleanSemaphore(state);
   state.programDirectory = state.env.programDirectory;
   state.helpFile = helpFileName(state.programDirectory);

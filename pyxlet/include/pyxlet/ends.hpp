@@ -21,6 +21,9 @@ enum class CancelReason { User, Error, Signal };
 [[noreturn]] void normalEnd(RunState& state);
 // "N" stuffed when the flag says so; exit code as the cancelled flag says.
 [[noreturn]] void earlyEnd(RunState& state);
+// A run that may not start (another run holds the mail directory): the
+// normal end's screen work and exit code 1; no file is touched.
+[[noreturn]] void refusedEnd(RunState& state);
 // Restores the exported reply from PYXLET.ORG, removes QUORV.BAK, writes
 // PYXLET.CAN, runs the programs after and ends with exit code 1.
 [[noreturn]] void cancel(RunState& state, CancelReason reason = CancelReason::User);

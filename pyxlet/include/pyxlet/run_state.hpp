@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/atomic_file.hpp"
+#include "platform/directory_lock.hpp"
 #include "platform/process.hpp"
 #include "pyxlet/dates.hpp"
 #include "pyxlet/greeting.hpp"
@@ -90,6 +91,10 @@ struct RunState {
   // The command the next shell2Editor runs; empty starts an interactive shell.
   std::string shellCommand;
   std::string tempFile;  // named by createTempFile
+
+  // The mail directory's lock, held by a run that may process a reply until
+  // the run has ended (the trap and the cancel included).
+  platform::DirectoryLock directoryLock;
 
   bool steal = false;
   bool cancelled = false;
