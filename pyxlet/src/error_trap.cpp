@@ -36,10 +36,10 @@ constexpr KnownError kKnown[] = {
 };
 
 // Where a fault report goes: this project has no maker's address, so the
-// report points to the README and the project's issue tracker.
+// report and the screen point to the README's section on reporting faults.
 constexpr std::string_view kReportHead[] = {
     "To: the issue tracker of the PYXLET suite",
-    "    (the README of the suite says where it is)",
+    "    (see \"Issues and support\" in the suite's README)",
     "",
     "Hello,",
 };
@@ -79,12 +79,12 @@ void faultReport(RunState& state, const platform::RuntimeError& error) {
       errorLine(error.number),
       std::string(kModule) + traceForLine(error.where, static_cast<size_t>(textui::Screen::kCols) - kModule.size()),
       "If you can't solve the problem,",
-      "please report it on the issue tracker that the README names.",
+      "please report it as \"Issues and support\" in the README says.",
       "",
       "You will find PYXLET.ERR in your PYXLET directory.",
       "Import this file into your message and send it to",
       "me by NETMAIL (not in the Marrowind echo), please.",
-      "The README of the PYXLET suite tells where to send it.",
+      "Where to send it: \"Issues and support\" in the README of the suite.",
       "",
   };
   int row = 1;
