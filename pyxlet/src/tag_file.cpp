@@ -92,7 +92,7 @@ std::optional<TagEntry> lineAround(FileBytes& bytes, uint64_t p) {
   auto text = bytes.range(start, end);
   if (!text) return std::nullopt;
   TagEntry entry;
-  entry.position = static_cast<uint32_t>(start);
+  entry.position = start;
   entry.length = static_cast<uint16_t>(text->size());
   entry.text = std::move(*text);
   return entry;
@@ -135,7 +135,7 @@ std::optional<FirstPage> readFirstPage(std::string_view fileName) {
     if (!line) break;
     if (line->empty() || line->size() > kMaxTagLineLength) continue;
     const auto length = static_cast<uint16_t>(line->size());
-    page.entries.push_back({std::move(*line), static_cast<uint32_t>(offset + 1), length});
+    page.entries.push_back({std::move(*line), offset + 1, length});
   }
   if (page.entries.size() == kPageSize && reader->offset() < size) {
     page.more = true;

@@ -65,7 +65,7 @@ class Manager {
     view_.tagFile = start.tagFile;
     view_.restStart = start.restStart;
     view_.fileLength = platform::fileSize(start.tagFile).value_or(0);
-    tag_manager::setEntries(view_, s_, start.page);
+    tag_manager::setEntries(view_, s_, start.page, start.randomPage ? tag_manager::PageKind::Random : tag_manager::PageKind::Top);
     randomTitle_ = start.randomPage;
     edit_.rightMargin = state.settings.general.rightMargin;
     edit_.colourChart = view_.colourScheme;
@@ -207,7 +207,7 @@ class Manager {
     }
     view_.pageStart = page->start;
     view_.next = page->next;
-    tag_manager::setEntries(view_, s_, std::move(page->entries));
+    tag_manager::setEntries(view_, s_, std::move(page->entries), tag_manager::PageKind::Loaded);
     tag_manager::drawBar(ui_, positionBarCells(view_.fileLength, view_.restStart, page->next - 1), '\xDD');
     tag_manager::drawEntries(ui_, view_);
   }
@@ -227,7 +227,7 @@ class Manager {
       textui::beep(ui_);
       return;
     }
-    tag_manager::setEntries(view_, s_, std::move(first->entries));
+    tag_manager::setEntries(view_, s_, std::move(first->entries), tag_manager::PageKind::Top);
     view_.next = view_.restStart;
     tag_manager::drawEntries(ui_, view_);
     tag_manager::drawBarTitle(ui_, tag_manager::kTopTenTitle);
@@ -240,7 +240,7 @@ class Manager {
       textui::beep(ui_);
       return;
     }
-    tag_manager::setEntries(view_, s_, std::move(*page));
+    tag_manager::setEntries(view_, s_, std::move(*page), tag_manager::PageKind::Random);
     view_.next = 1;
     tag_manager::drawEntries(ui_, view_);
     tag_manager::drawBarTitle(ui_, tag_manager::kRandomTitle);
@@ -265,7 +265,7 @@ class Manager {
       }
     }
     if (entries.empty()) entries = first ? first->entries : std::vector<TagEntry>{messageEntry(kNoTagLineFound)};
-    tag_manager::setEntries(view_, s_, std::move(entries));
+    tag_manager::setEntries(view_, s_, std::move(entries), randomTitle_ ? tag_manager::PageKind::Random : tag_manager::PageKind::Top);
     draw();
   }
 
@@ -294,7 +294,7 @@ class Manager {
       entries.push_back(messageEntry(kNoMoreTagLines));
       memory_.findPosition = 1;
     }
-    tag_manager::setEntries(view_, s_, std::move(entries));
+    tag_manager::setEntries(view_, s_, std::move(entries), tag_manager::PageKind::Found);
     view_.searchActive = true;
     tag_manager::drawEntries(ui_, view_);
     tag_manager::drawMore(ui_, view_);

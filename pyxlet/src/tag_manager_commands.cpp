@@ -1,4 +1,5 @@
 #include "platform/ascii.hpp"
+#include "platform/files.hpp"
 #include "pyxlet/macros.hpp"
 #include "pyxlet/shell.hpp"
 #include "pyxlet/tag_manager_edit.hpp"
@@ -16,6 +17,8 @@ using textui::Colours;
 
 constexpr int kEditLimit = 1024;
 constexpr std::string_view kStealHelp = "Press [\x18][\x19] to browse through the message. [Enter] to steal.";
+constexpr std::string_view kNotThere =
+    "This Tag Line is no longer where it was in the file.|Nothing was changed; the page is read again.";
 constexpr std::string_view kStealTitle =
     " Edit Tag Line. [Enter]-Save.  [\x18][\x19]-Browse  [CtrlA]-High Ascii ";
 
@@ -85,14 +88,18 @@ const TagEntry* highlighted(const View& view) {
 }
 
 void showEntry(Session& s, size_t index, TagEntry entry) {
-  std::vector<TagEntry> entries = s.view.entries;
   const int bar = s.view.list.bar();
-  // The page display replacement runs over the new text like over every entry.
-  if (index < entries.size()) entries[index] = std::move(entry);
-  const std::vector<TagEntry> shown = entries;
-  setEntries(s.view, s.state, shown);
+  setEntry(s.view, s.state, index, std::move(entry));
   s.view.list.place(bar);
   drawEntries(s.state.ui, s.view);
+}
+
+// The file no longer holds the line the page shows (the file was changed
+// behind the manager's back): nothing is changed, and the page is read again.
+After notThere(Session& s) {
+  textui::beep(s.state.ui);
+  textui::message(s.state.ui, kNotThere, textui::MessageMode::pressAnyKey(), true);
+  return readPageAgain(s, nullptr) ? After::Stay : After::StartOver;
 }
 
 }  // namespace
@@ -101,7 +108,44 @@ void readTopPage(Session& s) {
   auto first = readFirstPage(s.view.tagFile);
   if (!first) return;
   s.view.restStart = first->more ? first->restPosition : 1;
-  setEntries(s.view, s.state, std::move(first->entries));
+  setEntries(s.view, s.state, std::move(first->entries), PageKind::Top);
+}
+
+bool readPageAgain(Session& s, const EditedLine* edited) {
+  View& v = s.view;
+  auto first = readFirstPage(v.tagFile);
+  if (!first) return false;
+  v.restStart = first->more ? first->restPosition : 1;
+  v.fileLength = platform::fileSize(v.tagFile).value_or(0);
+  switch (v.kind) {
+    case PageKind::Loaded: {
+      auto page = loadTagPage(v.tagFile, v.pageStart);
+      if (!page) return false;
+      v.next = page->next;
+      setEntries(v, s.state, std::move(page->entries), PageKind::Loaded);
+      break;
+    }
+    case PageKind::Top:
+      setEntries(v, s.state, std::move(first->entries), PageKind::Top);
+      v.next = v.restStart;
+      break;
+    case PageKind::Random:
+    case PageKind::Found: {
+      // No position to read such a page from: its lines stay, each where
+      // the edit moved it.
+      if (!edited) return false;
+      for (size_t i = 0; i < v.entries.size(); ++i) {
+        if (i == edited->index) {
+          setEntry(v, s.state, i, edited->entry);
+        } else if (v.entries[i].position > edited->removed.at) {
+          v.entries[i].position -= edited->removed.bytes;
+        }
+      }
+      break;
+    }
+  }
+  drawEntries(s.state.ui, v);
+  return true;
 }
 
 After addLine(Session& s) {
@@ -109,7 +153,7 @@ After addLine(Session& s) {
   s.view.list.draw(ui, false);
   textui::fillRect(ui, textui::Rect{kQuotedRow, 7, kQuotedRow, 75}, '\xB1', highlight(s.view));
   textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
-  const TagEntry old = s.view.entries.front();
+  const TagEntry old = fileEntry(s.view, 0);
   textui::fillRect(ui, textui::Rect{kFirstEntryRow, kEntryLeft, kFirstEntryRow, kEntryRight}, ' ', kText);
   std::string text;
   int k = 0;
@@ -203,12 +247,9 @@ After editLine(Session& s) {
     return After::StartOver;
   }
   // The line as the file holds it, so that its macros stay macros.
-  auto fileText = readTagLineAt(s.view.tagFile, entry);
-  if (!fileText) {
-    textui::beep(ui);
-    return After::Stay;
-  }
-  std::string text = *fileText;
+  const TagEntry stored = fileEntry(s.view, index);
+  if (!tagLineIsAt(s.view.tagFile, stored)) return notThere(s);
+  std::string text = stored.text;
   textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
   int k = 0;
   do {
@@ -220,27 +261,32 @@ After editLine(Session& s) {
     drawEntries(ui, s.view);
     return After::Stay;
   }
-  TagEntry changed = entry;
+  TagEntry changed = stored;
   changed.text = text;
   showEntry(s, index, changed);
   if (!answeredYes(ask(s, "Save changed tag line ? Y/n"))) {
-    showEntry(s, index, entry);
+    showEntry(s, index, stored);
     return After::Stay;
   }
-  TagEntry moved = entry;
-  if (const int error = replaceTagLine(s.view.tagFile, moved, text, s.state.env.fileOps)) {
-    showEntry(s, index, entry);
+  EditedLine edited{index, stored, {}};
+  if (const int error = replaceTagLine(s.view.tagFile, edited.entry, text, s.state.env.fileOps, &edited.removed)) {
+    showEntry(s, index, stored);
+    if (error == kTagLineNotThere) return notThere(s);
     runtimeError(s.state, error);
   }
-  showEntry(s, index, moved);
-  return After::Stay;
+  // Every line after the old place moved: the page is read again.
+  return readPageAgain(s, &edited) ? After::Stay : After::StartOver;
 }
 
 After deleteLine(Session& s) {
   const TagEntry* current = highlighted(s.view);
   if (!current) return After::Stay;
+  const TagEntry stored = fileEntry(s.view, static_cast<size_t>(s.view.list.bar()));
   if (!answeredYes(ask(s, "Delete Tag. Are you sure? Y/n"))) return After::Stay;
-  if (const int error = removeTagLine(s.view.tagFile, *current, s.state.env.fileOps)) runtimeError(s.state, error);
+  if (const int error = removeTagLine(s.view.tagFile, stored, s.state.env.fileOps)) {
+    if (error == kTagLineNotThere) return notThere(s);
+    runtimeError(s.state, error);
+  }
   return After::StartOver;
 }
 
@@ -250,10 +296,12 @@ After moveLineUp(Session& s) {
   if (!current) return After::Stay;
   const int k = ask(s, "Move Up to Top. Are you sure? Y/n");
   if (!answeredYes(k) && k != key::kMouseBase + 1) return After::Stay;
-  const TagEntry entry = *current;
-  if (const int error = moveTagLineToTop(s.view.tagFile, entry, [&ui](int cells) { drawBar(ui, cells, '\xDE'); },
-                                         s.state.env.fileOps))
+  const TagEntry stored = fileEntry(s.view, static_cast<size_t>(s.view.list.bar()));
+  if (const int error = moveTagLineToTop(s.view.tagFile, stored, [&ui](int cells) { drawBar(ui, cells, '\xDE'); },
+                                         s.state.env.fileOps)) {
+    if (error == kTagLineNotThere) return notThere(s);
     runtimeError(s.state, error);
+  }
   textui::printAt(ui, kBarRow, kBarLeft + 1, "\xDE", kBright);
   readTopPage(s);
   s.view.next = s.view.restStart;

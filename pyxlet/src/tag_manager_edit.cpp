@@ -71,6 +71,20 @@ std::optional<LineSpan> spanAt(platform::File& file, uint64_t size, uint64_t pos
   }
 }
 
+// The line of the entry, when the file holds its text as a line at its position.
+std::optional<LineSpan> spanOfEntry(platform::File& file, uint64_t size, const TagEntry& entry) {
+  if (entry.position < 1 || entry.position > size) return std::nullopt;
+  char before = '\n';
+  if (entry.position > 1 && file.readAt(&before, 1, entry.position - 2) != 1) return std::nullopt;
+  if (!lineEndByte(before)) return std::nullopt;
+  const auto span = spanAt(file, size, entry.position);
+  if (!span || span->afterText - span->first != entry.text.size()) return std::nullopt;
+  std::string line(entry.text.size(), '\0');
+  if (file.readAt(line.data(), line.size(), span->first - 1) != static_cast<long>(line.size())) return std::nullopt;
+  if (line != entry.text) return std::nullopt;
+  return span;
+}
+
 bool endsInLineEnd(platform::File& file, uint64_t size) {
   if (size == 0) return true;
   char last = 0;
@@ -219,7 +233,7 @@ AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
     return outcome;
   }
   outcome.result = AddResult::Added;
-  outcome.entry = TagEntry{std::string(line), static_cast<uint32_t>(position),
+  outcome.entry = TagEntry{std::string(line), position,
                            static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX))};
   return outcome;
 }
@@ -229,17 +243,18 @@ namespace {
 // The file without the entry's line: the bytes before it, then those after
 // its line end (a last line without one takes the line end before it).
 int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_view appended,
-                   uint64_t* appendedPosition, platform::FileOps ops) {
+                   uint64_t* appendedPosition, RemovedSpan* removed, platform::FileOps ops) {
   int openError = 0;
   auto in = openForRewrite(tagFile, openError);
   if (!in) return openError;
-  const auto span = spanAt(in->file, in->size, entry.position);
-  if (!span) return EINVAL;
+  const auto span = spanOfEntry(in->file, in->size, entry);
+  if (!span) return kTagLineNotThere;
   uint64_t keepUntil = span->first - 1;  // last byte kept before the line
   if (span->afterEnd == span->afterText && keepUntil >= 2) {
     char pair[2] = {};
     if (in->file.readAt(pair, 2, keepUntil - 2) == 2 && pair[0] == '\r' && pair[1] == '\n') keepUntil -= 2;
   }
+  if (removed) *removed = RemovedSpan{keepUntil + 1, span->afterEnd - 1 - keepUntil};
   const uint64_t kept = keepUntil + (in->size >= span->afterEnd ? in->size - span->afterEnd + 1 : 0);
   std::string bytes;
   if (!appended.empty()) {
@@ -269,16 +284,17 @@ int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_
 }  // namespace
 
 int removeTagLine(std::string_view tagFile, const TagEntry& entry, platform::FileOps ops) {
-  return rewriteWithout(tagFile, entry, {}, nullptr, std::move(ops));
+  return rewriteWithout(tagFile, entry, {}, nullptr, nullptr, std::move(ops));
 }
 
-int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view text, platform::FileOps ops) {
+int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view text, platform::FileOps ops,
+                   RemovedSpan* removed) {
   const std::string_view line = withoutTrailingBlanks(text);
   if (line.empty()) return EINVAL;
   uint64_t position = 0;
-  const int error = rewriteWithout(tagFile, entry, line, &position, std::move(ops));
+  const int error = rewriteWithout(tagFile, entry, line, &position, removed, std::move(ops));
   if (error) return error;
-  entry = TagEntry{std::string(line), static_cast<uint32_t>(position),
+  entry = TagEntry{std::string(line), position,
                    static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX))};
   return 0;
 }
@@ -288,11 +304,9 @@ int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
   int openError = 0;
   auto in = openForRewrite(tagFile, openError);
   if (!in) return openError;
-  const auto span = spanAt(in->file, in->size, entry.position);
-  if (!span) return EINVAL;
-  std::string line(static_cast<size_t>(span->afterText - span->first), '\0');
-  if (in->file.readAt(line.data(), line.size(), span->first - 1) != static_cast<long>(line.size()))
-    return failure(in->file.lastError());
+  const auto span = spanOfEntry(in->file, in->size, entry);
+  if (!span) return kTagLineNotThere;
+  const std::string& line = entry.text;
   const uint64_t step = in->size / kBarCells + 1;
   int drawn = -1;
   auto copied = [&](uint64_t done) {
@@ -320,6 +334,14 @@ int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
   error = tag_shift::putFirstInPlace(*file, in->size, first, before, span->afterEnd - 1, ops);
   if (!error && progress) progress(kBarCells);
   return error;
+}
+
+bool tagLineIsAt(std::string_view tagFile, const TagEntry& entry) {
+  if (!plainFile(tagFile)) return false;
+  auto file = platform::File::open(tagFile, platform::Access::Read);
+  if (!file) return false;
+  const auto size = file->size();
+  return size && spanOfEntry(*file, *size, entry).has_value();
 }
 
 std::optional<std::string> readTagLineAt(std::string_view tagFile, const TagEntry& entry) {

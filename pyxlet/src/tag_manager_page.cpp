@@ -45,7 +45,7 @@ bool takenLine(const std::string& line) { return !line.empty() && line.size() <=
 
 TagEntry entryOf(std::string text, uint64_t position) {
   const auto length = static_cast<uint16_t>(text.size());
-  return TagEntry{std::move(text), static_cast<uint32_t>(position), length};
+  return TagEntry{std::move(text), position, length};
 }
 
 // Counts CR LF pairs going down from the pair (from, from + 1); the page

@@ -40,13 +40,39 @@ textui::LegendColours View::legendColours() const {
   return textui::LegendColours{kText, kBright, colourScheme ? Colours{15, 4} : Colours{15, 0}};
 }
 
-void setEntries(View& view, const RunState& state, std::vector<TagEntry> entries) {
-  const MacroValues values = runMacroValues(state);
-  for (TagEntry& e : entries)
-    if (e.position != 0) PageDisplayReplace(e.text, values);
+namespace {
+
+std::string shownText(const RunState& state, const TagEntry& entry) {
+  std::string text = entry.text;
+  if (entry.position != 0) PageDisplayReplace(text, runMacroValues(state));
+  return text;
+}
+
+}  // namespace
+
+void setEntries(View& view, const RunState& state, std::vector<TagEntry> entries, PageKind kind) {
+  view.stored.clear();
+  for (TagEntry& e : entries) {
+    view.stored.push_back(e.text);
+    e.text = shownText(state, e);
+  }
   view.entries = std::move(entries);
+  view.kind = kind;
   view.list.setCount(static_cast<int>(view.entries.size()));
   view.list.place(0, 0);
+}
+
+void setEntry(View& view, const RunState& state, size_t index, TagEntry entry) {
+  if (index >= view.entries.size()) return;
+  view.stored[index] = entry.text;
+  entry.text = shownText(state, entry);
+  view.entries[index] = std::move(entry);
+}
+
+TagEntry fileEntry(const View& view, size_t index) {
+  TagEntry entry = view.entries.at(index);
+  entry.text = view.stored.at(index);
+  return entry;
 }
 
 void drawFrames(textui::Ui& ui) {

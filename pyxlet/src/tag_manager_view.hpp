@@ -6,6 +6,7 @@
 
 #include "pyxlet/run_state.hpp"
 #include "pyxlet/tag_file.hpp"
+#include "pyxlet/tag_manager_edit.hpp"
 #include "pyxlet/tag_manager.hpp"
 #include "textui/key_table.hpp"
 #include "textui/line_edit.hpp"
@@ -25,12 +26,19 @@ inline constexpr textui::Colours kBright{15, 7};
 inline constexpr std::string_view kRandomTitle = " Random ";
 inline constexpr std::string_view kTopTenTitle = " Top 10 ";
 
+// Where the shown page came from, which says how it is read again after a
+// change of the file: a page read from a position (Home, arrows, End), the
+// Top 10 or the whole of a small file, a random pick, or a search.
+enum class PageKind { Loaded, Top, Random, Found };
+
 struct View {
   explicit View(bool colourScheme);
   bool colourScheme;  // COLOR=YES on a colour display
   std::string tagFile;
   uint64_t fileLength = 0;
   std::vector<TagEntry> entries;  // as shown: page display replacement applied
+  std::vector<std::string> stored;  // each entry's line as the file holds it
+  PageKind kind = PageKind::Top;
   uint64_t restStart = 1;
   uint64_t pageStart = 0;
   uint64_t next = 1;
@@ -45,8 +53,13 @@ struct View {
 // Y, y and Enter answer a "Y/n" question with yes.
 bool answeredYes(int key);
 
-// Applies the page display replacement and puts the entries into the view.
-void setEntries(View& view, const RunState& state, std::vector<TagEntry> entries);
+// Puts entries read from the file into the view: their file text is kept
+// beside the text shown, which has the page display replacement applied.
+void setEntries(View& view, const RunState& state, std::vector<TagEntry> entries, PageKind kind);
+// Entry index of the page becomes the file's line `entry` (its file text).
+void setEntry(View& view, const RunState& state, size_t index, TagEntry entry);
+// The entry at index as the file holds it, for the commands that change the file.
+TagEntry fileEntry(const View& view, size_t index);
 
 void drawFrames(textui::Ui& ui);
 void drawTitle(textui::Ui& ui, const RunState& state, const View& view);
@@ -70,6 +83,16 @@ enum class After { Stay, StartOver };
 // The first page of the file (the Top 10, or the whole of a small file) with
 // the rest start it gives.
 void readTopPage(Session& session);
+// A line that E changed: the page entry and the line's new place.
+struct EditedLine {
+  size_t index = 0;
+  TagEntry entry;  // the line as the file now holds it
+  RemovedSpan removed;
+};
+// The shown page read again after a change of the file, or after the file
+// was found changed (edited null); false when it cannot be, and the manager
+// starts over.
+bool readPageAgain(Session& session, const EditedLine* edited);
 
 After addLine(Session& session);
 After stealLine(Session& session);

@@ -47,6 +47,8 @@ std::string lines(int from, int to) {
 // 1-based position of a line in lines(1, n).
 uint32_t positionOf(int line) { return static_cast<uint32_t>(lines(1, line - 1).size() + 1); }
 uint16_t lengthOf(int line) { return static_cast<uint16_t>(("Tag line number " + std::to_string(line)).size()); }
+// The page entry of a line of lines(1, n), with the text the file holds.
+TagEntry lineEntry(int line) { return TagEntry{"Tag line number " + std::to_string(line), positionOf(line), lengthOf(line)}; }
 
 TEST(TagDupKey, NormalisesCaseBlanksAndMarks) {
   struct Row {
@@ -134,7 +136,7 @@ TEST_F(TagEdit, AddThatFailsAtAWriteLeavesNoPartialLine) {
 
 TEST_F(TagEdit, EditOfTheThirdOfFiveMovesItToTheEnd) {
   writeBytes(file_, lines(1, 5));
-  TagEntry entry{"", positionOf(3), lengthOf(3)};
+  TagEntry entry = lineEntry(3);
   ASSERT_EQ(replaceTagLine(file_, entry, "Changed third  "), 0);
   const std::string expected = lines(1, 2) + lines(4, 5) + "Changed third\r\n";
   EXPECT_EQ(readBytes(file_), expected);
@@ -151,7 +153,7 @@ TEST_F(TagEdit, DeleteOfTheLastLineWithoutLineEndCutsTheLineAndTwoBytes) {
 
 TEST_F(TagEdit, DeleteOfAMiddleLine) {
   writeBytes(file_, lines(1, 4));
-  ASSERT_EQ(removeTagLine(file_, TagEntry{"", positionOf(2), lengthOf(2)}), 0);
+  ASSERT_EQ(removeTagLine(file_, lineEntry(2)), 0);
   EXPECT_EQ(readBytes(file_), lines(1, 1) + lines(3, 4));
 }
 
@@ -160,7 +162,7 @@ TEST_F(TagEdit, MoveUpOfThe500thLinePutsItFirstAndKeepsTheRestAndTheLength) {
   ASSERT_GT(before.size(), 4096u);
   writeBytes(file_, before);
   int lastCells = -1;
-  ASSERT_EQ(moveTagLineToTop(file_, TagEntry{"", positionOf(500), lengthOf(500)}, [&](int c) { lastCells = c; }),
+  ASSERT_EQ(moveTagLineToTop(file_, lineEntry(500), [&](int c) { lastCells = c; }),
             0);
   const std::string after = readBytes(file_);
   EXPECT_EQ(after, lines(500, 500) + lines(1, 499) + lines(501, 600));
@@ -185,15 +187,15 @@ TEST_F(TagEdit, EveryRewriteFailingAtAnyCallLeavesTheOldOrTheNewFile) {
     std::string after;
   };
   const std::vector<Op> ops = {
-      {"delete", [&](platform::FileOps o) { return removeTagLine(file_, {"", positionOf(7), lengthOf(7)}, o); },
+      {"delete", [&](platform::FileOps o) { return removeTagLine(file_, lineEntry(7), o); },
        lines(1, 6) + lines(8, 40)},
       {"edit", [&](platform::FileOps o) {
-         TagEntry e{"", positionOf(7), lengthOf(7)};
+         TagEntry e = lineEntry(7);
          return replaceTagLine(file_, e, "Seven", o);
        },
        lines(1, 6) + lines(8, 40) + "Seven\r\n"},
       {"move up", [&](platform::FileOps o) {
-         return moveTagLineToTop(file_, {"", positionOf(30), lengthOf(30)}, {}, o);
+         return moveTagLineToTop(file_, lineEntry(30), {}, o);
        },
        lines(30, 30) + lines(1, 29) + lines(31, 40)},
   };
@@ -264,26 +266,26 @@ std::vector<InPlaceCase> inPlaceCases() {
   const std::string big = lines(1, 6000);
   return {
       {"delete of a middle line", lines(1, 6000),
-       [](const std::string& f, platform::FileOps o) { return removeTagLine(f, {"", positionOf(7), lengthOf(7)}, o); },
+       [](const std::string& f, platform::FileOps o) { return removeTagLine(f, lineEntry(7), o); },
        lines(1, 6) + lines(8, 6000)},
       {"delete of the last line without line end", "First\r\nSecond\r\nLast",
        [](const std::string& f, platform::FileOps o) { return removeTagLine(f, {"Last", 16, 4}, o); },
        "First\r\nSecond"},
       {"edit of the third of five", lines(1, 5),
        [](const std::string& f, platform::FileOps o) {
-         TagEntry e{"", positionOf(3), lengthOf(3)};
+         TagEntry e = lineEntry(3);
          return replaceTagLine(f, e, "Changed third  ", o);
        },
        lines(1, 2) + lines(4, 5) + "Changed third\r\n"},
       {"edit to a longer line", lines(1, 6000),
        [](const std::string& f, platform::FileOps o) {
-         TagEntry e{"", positionOf(2), lengthOf(2)};
+         TagEntry e = lineEntry(2);
          return replaceTagLine(f, e, std::string(100, 'L'), o);
        },
        lines(1, 1) + lines(3, 6000) + std::string(100, 'L') + "\r\n"},
       {"move up of the 5000th line", lines(1, 6000),
        [](const std::string& f, platform::FileOps o) {
-         return moveTagLineToTop(f, {"", positionOf(5000), lengthOf(5000)}, {}, o);
+         return moveTagLineToTop(f, lineEntry(5000), {}, o);
        },
        lines(5000, 5000) + lines(1, 4999) + lines(5001, 6000)},
       {"move up of a line ending in LF alone", "One\r\nTwo\nThree\r\n",
@@ -310,7 +312,7 @@ TEST_F(TagEdit, WithoutRoomForACopyTheChangeIsMadeInPlace) {
   // Another failure of the copy is no reason to touch the file in place.
   writeBytes(file_, lines(1, 5));
   NoRoomOps io(EIO);
-  EXPECT_EQ(removeTagLine(file_, {"", positionOf(2), lengthOf(2)}, io.ops()), EIO);
+  EXPECT_EQ(removeTagLine(file_, lineEntry(2), io.ops()), EIO);
   EXPECT_EQ(readBytes(file_), lines(1, 5));
 }
 
@@ -366,7 +368,7 @@ TEST_F(TagEdit, HostileFilesAreRefusedOrReadWithinBounds) {
   ASSERT_EQ(found->entries.size(), 1u);
   EXPECT_EQ(found->entries[0].position, page->entries[2].position);
   EXPECT_EQ(checkAndAdd(file_, "AF\0TER"s, {}).result, AddResult::Duplicate);
-  EXPECT_EQ(moveTagLineToTop(file_, {"", 1, 6}, {}), 0);
+  EXPECT_EQ(moveTagLineToTop(file_, {"Before", 1, 6}, {}), 0);
   EXPECT_EQ(readBytes(file_).size(), 8u + huge.size() + 2 + 7 + 6);
 }
 

@@ -59,6 +59,7 @@ class Manager : public ::testing::Test {
     state_->settings.general.editorForOtherFilesParam = "-x";
     state_->env.runCommand = [this](std::string_view command) {
       commands_.emplace_back(command);
+      if (onCommand_) onCommand_();
       return platform::CommandResult{};
     };
     for (const std::string& l : messageLines_) state_->lines.push_back(MessageLine{0, false, l});
@@ -89,6 +90,7 @@ class Manager : public ::testing::Test {
   std::string sigFile_ = "/x/joe.sig";
   std::vector<std::string> messageLines_;
   std::vector<std::string> commands_;
+  std::function<void()> onCommand_;  // what a program started from the manager does
   std::vector<TagEntry> givenPage_;
   std::unique_ptr<testing::HeadlessSession> session_;
   std::unique_ptr<RunState> state_;
@@ -248,6 +250,32 @@ bool anyFrameShows(const textui::HeadlessBackend& term, const std::string& text)
   for (const auto& f : term.frames())
     if (f.dump().find(text) != std::string::npos) return true;
   return false;
+}
+
+// Lines of different lengths: a command that used the positions the page
+// had before an edit moved the lines would cut them at the wrong bytes.
+const std::string kFiveLines =
+    "Line one\r\nLine two is longer\r\nLine three\r\nLine four\r\nLine five is the longest\r\n";
+
+// After the edit the second line stands at the end and the page is read
+// again: [one, three, four, five, two!]; the third entry is "Line four".
+TEST_F(Manager, DeleteAfterAnEditTakesTheLineShownNotTheBytesWhereItWas) {
+  run(kFiveLines, "<Down>e<End>!<Enter>y<PgUp><Down><Down><Del>y<Esc>");
+  EXPECT_EQ(readBytes(file_), "Line one\r\nLine three\r\nLine five is the longest\r\nLine two is longer!\r\n");
+}
+
+// A file changed behind the manager's back (here by the shell of F4): no
+// command works on bytes the page no longer describes; the user is told, and
+// the page shows the file as it is now.
+TEST_F(Manager, CommandsRefuseALineNoLongerWhereThePageHasIt) {
+  const std::string changed = "A new first line\r\n" + kFiveLines;
+  for (const char* command : {"<Del>y", "e", "uy"}) {
+    onCommand_ = [&] { writeBytes(file_, changed); };
+    run(kFiveLines, std::string("<F4><Down>") + command + "x", true);
+    EXPECT_EQ(readBytes(file_), changed) << command;
+    EXPECT_TRUE(anyFrameShows(session_->term, "This Tag Line is no longer where it was in the file.")) << command;
+    EXPECT_EQ(entry(8), "A new first") << command;
+  }
 }
 
 TEST_F(Manager, SignatureChoiceOutcomes) {

@@ -28,7 +28,7 @@ inline constexpr size_t kMaxTagLineLength = 65535;
 // character in the file and its length (position 0: the "no tag line" entry).
 struct TagEntry {
   std::string text;
-  uint32_t position = 0;
+  uint64_t position = 0;
   uint16_t length = 0;
   bool operator==(const TagEntry&) const = default;
 };

@@ -37,17 +37,33 @@ AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
                        const std::function<void(int)>& progress,
                        platform::FileOps ops = platform::FileOps::system());
 
-// Removes the line at position/length (and its line end). 0 or errno.
+// The changes below work on an entry whose text is the line as the file
+// holds it. Each first checks that the file still holds that line at the
+// entry's position (a line starts there, and it is that text); when it does
+// not, the file is left alone and the result is kTagLineNotThere.
+inline constexpr int kTagLineNotThere = -1;
+
+// Where a change took the line out of the file.
+struct RemovedSpan {
+  uint64_t at = 0;     // 1-based position of the first byte taken out
+  uint64_t bytes = 0;  // the line and one line end
+};
+
+// Removes the line at position/length (and its line end). 0, errno or
+// kTagLineNotThere.
 int removeTagLine(std::string_view tagFile, const TagEntry& entry,
                   platform::FileOps ops = platform::FileOps::system());
 // Removes it and appends the new text without trailing blanks + CR LF at the
-// end, in one rewrite; entry receives the new position and length.
+// end, in one rewrite; entry receives the new position and length (and its
+// text, trailing blanks removed), removed where the old line was.
 int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view text,
-                   platform::FileOps ops = platform::FileOps::system());
+                   platform::FileOps ops = platform::FileOps::system(), RemovedSpan* removed = nullptr);
 // Puts the line at the very top of the file; the rest keep their order.
 int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
                      const std::function<void(int)>& progress,
                      platform::FileOps ops = platform::FileOps::system());
+// Whether the file holds the entry's text as a line at its position.
+bool tagLineIsAt(std::string_view tagFile, const TagEntry& entry);
 // The line at an entry's position as the file holds it (macros unexpanded).
 std::optional<std::string> readTagLineAt(std::string_view tagFile, const TagEntry& entry);
 
