@@ -3,6 +3,7 @@
 #include "platform/change_marker.hpp"
 #include "platform/path.hpp"
 #include "pyxlet/address_book.hpp"
+#include "pyxlet/editor_charset.hpp"
 #include "pyxlet/address_dialog.hpp"
 #include "pyxlet/address_internet.hpp"
 #include "pyxlet/address_lookup.hpp"
@@ -55,6 +56,7 @@ void lookUpInternetAddressee(RunState& state, std::string_view address, MessageD
   files.originalMessage = std::string(kOriginalCopy);
   textui::LineEditRun run;
   run.rightMargin = state.settings.general.rightMargin;
+  run.unknownCharacter = unknownCharacter(state.settings.general.highBit);
   run.colourChart = state.settings.general.colour && textui::isColourDisplay(state.ui);
   LookupOutcome out = lookUpAddressee(state.ui, run, files, address, consoleOf(state));
   if (out.error != 0) runtimeError(state, out.error);

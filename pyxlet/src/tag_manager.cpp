@@ -3,6 +3,7 @@
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "pyxlet/editor_charset.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/help.hpp"
 #include "pyxlet/shell.hpp"
@@ -68,6 +69,7 @@ class Manager {
     tag_manager::setEntries(view_, s_, start.page, start.randomPage ? tag_manager::PageKind::Random : tag_manager::PageKind::Top);
     randomTitle_ = start.randomPage;
     edit_.rightMargin = state.settings.general.rightMargin;
+    edit_.unknownCharacter = unknownCharacter(state.settings.general.highBit);
     edit_.colourChart = view_.colourScheme;
   }
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the key decoder, in UTF-8 and in one-byte
-// character sets, and checks every event it gives: a key is a character or a
-// key of the keyboard table, a mouse report lies within the cells the decoder can
+// character sets, and checks every event it gives: a key is a character, a
+// key of the keyboard table or a character the code page lacks, a mouse report lies within the cells the decoder can
 // name. A NUL byte (never a key) also stands for a pause in the input, so
 // timeouts land in the middle of sequences and reports too. No byte gives more
 // than one event, so the output stays linear in the input.
@@ -13,6 +13,7 @@
 #include "textui/input.hpp"
 #include "textui/input_charset.hpp"
 #include "textui/keyboard.hpp"
+#include "textui/keys.hpp"
 
 namespace {
 
@@ -31,7 +32,8 @@ const std::set<int>& tableCodes() {
 
 bool wellFormed(const textui::InputEvent& e) {
   using Kind = textui::InputEvent::Kind;
-  if (e.kind == Kind::Key) return (e.code >= 1 && e.code <= 255) || tableCodes().count(e.code) == 1;
+  if (e.kind == Kind::Key)
+    return (e.code >= 1 && e.code <= 255) || e.code == textui::key::kUntypable || tableCodes().count(e.code) == 1;
   if (e.kind == Kind::Mouse)
     return e.buttons >= 0 && e.buttons <= 3 && e.row >= 1 && e.row <= kMaxCell && e.col >= 1 &&
            e.col <= kMaxCell;

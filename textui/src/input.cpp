@@ -103,11 +103,14 @@ char32_t decodeUtf8(std::string_view s) {
   return cp;
 }
 
-// The CP437 byte typed for a character; pictographs that share their byte
-// with a control key are not typed as that key.
-uint8_t typedCp437(char32_t ch) {
+// The key typed for a character above ASCII: its CP437 byte, or kUntypable
+// when the code page lacks it (a pictograph that shares its byte with a
+// control key is not typed as that key either); 0 for a C1 control, which is
+// no character.
+int typedKey(char32_t ch) {
+  if (ch >= 0x80 && ch <= 0x9F) return 0;
   const auto cp437 = unicodeToCp437(ch);
-  return cp437 && *cp437 >= 32 && *cp437 != 127 ? *cp437 : 0;
+  return cp437 && *cp437 >= 32 && *cp437 != 127 ? *cp437 : key::kUntypable;
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ KeyDecoder::KeyDecoder(const InputCharset& charset) : utf8_(charset.utf8) {
   if (utf8_) return;
   for (size_t i = 0; i < highBytes_.size(); ++i) {
     const char32_t ch = charset.unicode[0x80 + i];
-    highBytes_[i] = ch >= 0x80 ? typedCp437(ch) : 0;
+    highBytes_[i] = ch >= 0x80 ? typedKey(ch) : 0;
   }
 }
 
@@ -164,7 +167,7 @@ void KeyDecoder::ground(uint8_t byte, std::vector<InputEvent>& out) {
     held_.assign(1, static_cast<char>(byte));
   } else if (byte >= 0x80) {
     if (!utf8_) {
-      if (const uint8_t b = highBytes_[byte - 0x80]) out.push_back(InputEvent::key(b));
+      if (const int k = highBytes_[byte - 0x80]) out.push_back(InputEvent::key(k));
     } else if (validUtf8Lead(byte)) {
       state_ = State::Utf8;
       held_.assign(1, static_cast<char>(byte));
@@ -226,9 +229,9 @@ void KeyDecoder::inUtf8(uint8_t byte, std::vector<InputEvent>& out) {
   }
   held_.push_back(static_cast<char>(byte));
   if (static_cast<int>(held_.size()) < utf8Length(static_cast<uint8_t>(held_[0]))) return;
-  const uint8_t cp437 = typedCp437(decodeUtf8(held_));
+  const int typed = typedKey(decodeUtf8(held_));
   toGround();
-  if (cp437 != 0) out.push_back(InputEvent::key(cp437));
+  if (typed != 0) out.push_back(InputEvent::key(typed));
 }
 
 void KeyDecoder::inSequence(uint8_t byte, std::vector<InputEvent>& out) {

@@ -57,6 +57,7 @@ void applyResize(Ui& ui) {
 int takeEvent(Ui& ui, const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::Key:
+      if (event.code == key::kUntypable) return ui.typedUnknown >= 32 ? ui.typedUnknown : 0;
       return event.code;
     case InputEvent::Kind::Mouse:
       mouseApplyEvent(ui, event);

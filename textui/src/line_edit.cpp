@@ -94,7 +94,7 @@ class FieldEditor {
       // Keys typed ahead stay: in a terminal a paste or fast typing arrives
       // all at once, and emptying the buffer here would keep only its first
       // character.
-      if (std::optional<int> end = handle(waitKey(ui_))) return *end;
+      if (std::optional<int> end = handle(nextKey())) return *end;
     }
   }
 
@@ -106,6 +106,18 @@ class FieldEditor {
   bool insertMode() const { return insert_; }
 
  private:
+  // A key; a typed character that code page 437 lacks comes as the run's
+  // replacement character.
+  int nextKey() {
+    struct Typed {
+      Ui& ui;
+      uint8_t before;
+      ~Typed() { ui.typedUnknown = before; }
+    } typed{ui_, ui_.typedUnknown};
+    ui_.typedUnknown = static_cast<uint8_t>(run_.unknownCharacter);
+    return waitKey(ui_);
+  }
+
   std::optional<int> finish(int k) {
     if (k == key::Esc || (firstKey_ && rules_.endsEdit(k))) {
       buf_ = original_;

@@ -1,5 +1,6 @@
 // The typed character set found for a codeset name and for the locale.
 #include "textui/input_charset.hpp"
+#include "textui/keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,8 @@ TEST(InputCharset, ALatin1LocaleTypesLatin1) {
   KeyDecoder decoder(cs);
   std::vector<InputEvent> out;
   decoder.feed("\xe9\xa4" "e", out);
-  EXPECT_EQ(out, (std::vector<InputEvent>{InputEvent::key(0x82), InputEvent::key('e')}));
+  EXPECT_EQ(out, (std::vector<InputEvent>{InputEvent::key(0x82), InputEvent::key(key::kUntypable),
+                                          InputEvent::key('e')}));
 }
 
 }  // namespace

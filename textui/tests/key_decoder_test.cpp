@@ -399,9 +399,10 @@ TEST(KeyDecoder, Utf8BecomesCp437) {
       {"\xc3\xa9", {key(130)}},                      // é
       {"\xe2\x94\xbc", {key(197)}},                  // ┼
       {"\xe2\x95\x94x", {key(201), key('x')}},       // ╔
-      {"\xe2\x82\xac", {}},                          // € has no CP437 byte
-      {"\xe2\x98\xba", {}},                          // ☺ would be Ctrl+A
-      {"\xf0\x9f\x98\x80x", {key('x')}},             // emoji dropped, next byte kept
+      {"\xe2\x82\xac", {key(key::kUntypable)}},       // € has no CP437 byte
+      {"\xe2\x98\xba", {key(key::kUntypable)}},       // ☺ would be Ctrl+A
+      {"\xf0\x9f\x98\x80x", {key(key::kUntypable), key('x')}},  // emoji, next byte kept
+      {"\xc2\x85\xc2\x9bx", {key('x')}},             // C1 controls are no characters
       {"\xc3x", {key('x')}},                         // cut short by an ASCII byte
       {"\xe2\x94\x1b[A", {key(18432)}},              // cut short by a sequence
       {"\x80\xbfx", {key('x')}},                     // stray continuation bytes
@@ -548,10 +549,10 @@ TEST(KeyDecoder, OneByteCharsetsGiveTheCp437Byte) {
           {"\xc7\xfc", {key(0x80), key(0x81)}},       // Ç ü
           {"\xa0", {key(0xff)}},                      // no-break space
           {"\xa3\xb0", {key(0x9c), key(0xf8)}},       // £ °
-          {"\xa4x", {key('x')}},                      // ¤: not in CP437
-          {"\xbe\xd7", {}},                           // ¾ ×
+          {"\xa4x", {key(key::kUntypable), key('x')}},  // ¤: not in CP437
+          {"\xbe\xd7", {key(key::kUntypable), key(key::kUntypable)}},  // ¾ ×
           {"\x85\x9b", {}},                           // C1 controls
-          {"\xc3\xa9", {}},                           // UTF-8 bytes: Ã and © are not in CP437
+          {"\xc3\xa9", {key(key::kUntypable), key(key::kUntypable)}},  // UTF-8 bytes: Ã and © are not in CP437
           {"\x1b\xe9", {key(27), key(0x82)}},         // Esc, é
           {"\x1b[A\xe9", {key(18432), key(0x82)}},
           {"\x1b[1\xe9", {key(0x82)}},                // breaks the sequence off
@@ -559,12 +560,14 @@ TEST(KeyDecoder, OneByteCharsetsGiveTheCp437Byte) {
       },
       false, latin1());
   // A set of box-drawing and pictograph bytes: a pictograph that shares its
-  // byte with a control key is not typed.
+  // byte with a control key is not typed as that key; a byte the set leaves
+  // without a character is no key either.
   std::array<char32_t, 256> boxes{};
   boxes[0x80] = U'╔';
   boxes[0x81] = U'☺';
   boxes[0x82] = U'⌂';
-  checkRows({{"\x80\x81\x82x", {key(0xc9), key('x')}}}, false, InputCharset::singleByte(boxes));
+  checkRows({{"\x80\x81\x82\x83x", {key(0xc9), key(key::kUntypable), key(key::kUntypable), key('x')}}}, false,
+            InputCharset::singleByte(boxes));
   EXPECT_EQ(decode("\xe9", true, latin1()), Events{key(0x82)});
 }
 

@@ -232,6 +232,33 @@ TEST(LineEdit, TooLongLineShowsTheMessageAndEditingGoesOn) {
   EXPECT_EQ(text, std::string(40, 't') + "/N" + std::string(50, 't'));
 }
 
+// A typed character that code page 437 lacks comes in as the run's
+// replacement character, and only while a field is edited.
+TEST(LineEdit, CharactersTheCodePageLacksBecomeTheReplacement) {
+  struct Row {
+    const char* name;
+    char replacement;
+    std::string expected;
+  } rows[] = {{"the default", '?', "BR?L\x90" "E"}, {"a character of the caller", '#', "BR#L\x90" "E"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h;
+    // BRÛLÉE: Û has no CP437 byte, É has (144).
+    for (const InputEvent& e : {InputEvent::key('B'), InputEvent::key('R'), InputEvent::key(key::kUntypable),
+                                InputEvent::key('L'), InputEvent::key(0x90), InputEvent::key('E'),
+                                InputEvent::key(key::Enter), InputEvent::key(key::kUntypable),
+                                InputEvent::key('x')})
+      h.term.push(e);
+    LineEditRun run;
+    run.unknownCharacter = r.replacement;
+    std::string text;
+    EXPECT_EQ(lineEdit(h.ui, run, {3, 7, 20, 20, 15, 1, 0, false}, text), key::Enter);
+    EXPECT_EQ(text, r.expected);
+    // Outside the field such a character is no key.
+    EXPECT_EQ(waitKey(h.ui), 'x');
+  }
+}
+
 TEST(LineEdit, ShortLinesSkipTheCheck) {
   UiHarness h;
   typeSlowly(h, "<Enter>");

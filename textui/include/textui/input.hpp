@@ -62,7 +62,8 @@ struct InputCharset {
 // Bytes in, events out; no I/O. A lone Esc (or any incomplete sequence) is
 // held until more bytes arrive or timeout() is called, which the backend does
 // after about 30 ms without input. Typed characters become their CP437 byte
-// where there is one, and nothing where there is none.
+// where there is one, and key::kUntypable where there is none (C1 controls
+// are no characters and give nothing).
 //
 // Reports a terminal sends (OSC, DCS, APC, PM and SOS strings, ended by BEL or
 // ESC \) are swallowed whole. A report arrives in one piece: one still open at
@@ -131,7 +132,9 @@ class KeyDecoder {
   std::string held_;    // bytes of the sequence, character or report under way
   bool meta_ = false;   // the sequence under way came after an extra Esc
   bool utf8_ = true;
-  std::array<uint8_t, 128> highBytes_{};  // one-byte charset: CP437 byte of 0x80..0xFF, 0 none
+  // One-byte charset: the key of each byte 0x80..0xFF (its CP437 byte, or
+  // key::kUntypable), 0 for a byte that is no character.
+  std::array<int, 128> highBytes_{};
   int buttons_ = 0;
 };
 

@@ -51,6 +51,10 @@ constexpr int kMouseBase = 256;                     // wait coding of a click: 2
 // Not a key in either coding: the dialog waits give it when the terminal was
 // resized, so that the dialog repaints at once.
 constexpr int kResized = 1 << 16;
+// Not a key in either coding: a character typed that code page 437 lacks.
+// The waits give Ui::typedUnknown in its place (the line editor's
+// replacement character), and nothing while that is 0.
+constexpr int kUntypable = (1 << 16) + 1;
 
 // Converts a wait-coded key (not a mouse click) to the sign coding.
 int toSignCoding(int waitCode);

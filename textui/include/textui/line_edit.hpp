@@ -27,6 +27,9 @@ struct LineEditRun {
   bool colourChart = true;   // COLOR=YES on a colour display: the chart's colours
   CharChartState chart;      // where the character chart was left
   bool insertMode = true;    // the configurator's fields carry the mode on
+  // Typed in place of a character that code page 437 lacks (PYXLET: the
+  // first character of HIGHBIT=), so that it does not vanish without a trace.
+  char unknownCharacter = '?';
 };
 
 struct LineEditField {

@@ -57,6 +57,9 @@ struct Ui {
   // ends that notice like any key instead of opening another one.
   bool inSoundNotice = false;
   uint64_t resizes = 0;  // terminal resizes taken into the screen model
+  // What a typed character that code page 437 lacks is typed as (a byte of
+  // 32 or more); 0 while no field is edited, so that it is no key at all.
+  uint8_t typedUnknown = 0;
 };
 
 // Colours.
