@@ -98,9 +98,16 @@ class FieldEditor {
     }
   }
 
-  // Editing goes on after the caller refused the text: the text stays as
-  // typed, so the next character edits it instead of replacing it.
-  void goOn() { firstKey_ = false; }
+  // Editing goes on after the caller refused the text, which it gives back
+  // as it ended: the edit starts over from its first key, so a character
+  // replaces the refused text and an ending key first gives back the text as
+  // it came in.
+  void goOn(std::string_view refused) {
+    editable_.assign(refused.substr(0, static_cast<size_t>(maxLen_)));
+    editable_.resize(static_cast<size_t>(maxLen_), ' ');
+    hadText_ = !isBlank(editable_);
+    firstKey_ = true;
+  }
 
   const std::string& text() const { return buf_; }
   bool insertMode() const { return insert_; }
@@ -269,7 +276,7 @@ class FieldEditor {
   std::string original_;   // the text as it came in, padded to the maximum length
   std::string editable_;   // the field while editing: exactly maxLen_ characters
   std::string buf_;        // the result once the edit ended
-  const bool hadText_;
+  bool hadText_;
   bool insert_;
   bool firstKey_ = true;
   int cursor_ = 1;         // 1-based position in the field
@@ -330,7 +337,7 @@ int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& 
     if (k == key::Enter && static_cast<long>(result.size()) > run.rightMargin - 4L &&
         !lineSegmentsFit(result)) {
       message(ui, lineTooLongMessage(run.rightMargin), MessageMode::pressAnyKey(), true);
-      editor.goOn();
+      editor.goOn(result);
       continue;
     }
     text = std::move(result);

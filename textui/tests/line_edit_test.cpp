@@ -232,6 +232,35 @@ TEST(LineEdit, TooLongLineShowsTheMessageAndEditingGoesOn) {
   EXPECT_EQ(text, std::string(40, 't') + "/N" + std::string(50, 't'));
 }
 
+// After the complaint the edit starts over from its first key: a character
+// replaces the refused text, Enter at once gives back the text as it came.
+TEST(LineEdit, AfterTheLengthComplaintTheFirstKeyRuleAppliesAgain) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string keys;  // after the complaint and the key that ends it
+    std::string expected;
+  } rows[] = {
+      {"a character replaces the refused text", std::string(90, 't'), "XY<Enter>", "XY"},
+      {"Enter at once gives back the text as it came", "Hello", "<Enter>", "Hello"},
+      {"an editing key first keeps the text", "Hello", "<Home><Del><Del><Del><Del><Del><Enter>",
+       std::string(75, 'u')},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h;
+    // "Hello" is replaced by 80 characters, which are too long.
+    const std::string start = r.text == "Hello" ? std::string(80, 'u') : std::string();
+    typeSlowly(h, (start.empty() ? std::string("<End>") : start) + "<Enter> " + r.keys);
+    LineEditRun run;
+    run.rightMargin = 75;
+    std::string text = r.text;
+    EXPECT_EQ(lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text), key::Enter);
+    EXPECT_TRUE(anyFrameShows(h, "This line is longer than 79 characters."));
+    EXPECT_EQ(text, r.expected);
+  }
+}
+
 // A typed character that code page 437 lacks comes in as the run's
 // replacement character, and only while a field is edited.
 TEST(LineEdit, CharactersTheCodePageLacksBecomeTheReplacement) {
