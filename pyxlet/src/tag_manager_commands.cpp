@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "pyxlet/macros.hpp"
@@ -100,6 +103,21 @@ After notThere(Session& s) {
   textui::beep(s.state.ui);
   textui::message(s.state.ui, kNotThere, textui::MessageMode::pressAnyKey(), true);
   return readPageAgain(s, nullptr) ? After::Stay : After::StartOver;
+}
+
+// What a change that failed comes to: a line no longer where the page has
+// it and a disk without room for the new copy leave the file as it was and
+// the manager open; any other failure is a run-time error.
+After failed(Session& s, int error, const RewriteReport& report) {
+  if (error == kTagLineNotThere) return notThere(s);
+  if (!noRoomForCopy(error)) runtimeError(s.state, error);
+  const uint64_t kb = std::max<uint64_t>(1, (report.copyBytes + 1023) / 1024);
+  textui::beep(s.state.ui);
+  textui::message(s.state.ui,
+                  "No room on the disk for the changed tag file.|The change needs " + std::to_string(kb) +
+                      " KB free beside it.|The tag file is left as it was.",
+                  textui::MessageMode::pressAnyKey(), true);
+  return After::Stay;
 }
 
 }  // namespace
@@ -269,11 +287,12 @@ After editLine(Session& s) {
     return After::Stay;
   }
   EditedLine edited{index, stored, {}};
-  if (const int error = replaceTagLine(s.view.tagFile, edited.entry, text, s.state.env.fileOps, &edited.removed)) {
+  RewriteReport report;
+  if (const int error = replaceTagLine(s.view.tagFile, edited.entry, text, s.state.env.fileOps, &report)) {
     showEntry(s, index, stored);
-    if (error == kTagLineNotThere) return notThere(s);
-    runtimeError(s.state, error);
+    return failed(s, error, report);
   }
+  edited.removed = report.removed;
   // Every line after the old place moved: the page is read again.
   return readPageAgain(s, &edited) ? After::Stay : After::StartOver;
 }
@@ -283,10 +302,9 @@ After deleteLine(Session& s) {
   if (!current) return After::Stay;
   const TagEntry stored = fileEntry(s.view, static_cast<size_t>(s.view.list.bar()));
   if (!answeredYes(ask(s, "Delete Tag. Are you sure? Y/n"))) return After::Stay;
-  if (const int error = removeTagLine(s.view.tagFile, stored, s.state.env.fileOps)) {
-    if (error == kTagLineNotThere) return notThere(s);
-    runtimeError(s.state, error);
-  }
+  RewriteReport report;
+  if (const int error = removeTagLine(s.view.tagFile, stored, s.state.env.fileOps, &report))
+    return failed(s, error, report);
   return After::StartOver;
 }
 
@@ -297,11 +315,10 @@ After moveLineUp(Session& s) {
   const int k = ask(s, "Move Up to Top. Are you sure? Y/n");
   if (!answeredYes(k) && k != key::kMouseBase + 1) return After::Stay;
   const TagEntry stored = fileEntry(s.view, static_cast<size_t>(s.view.list.bar()));
+  RewriteReport report;
   if (const int error = moveTagLineToTop(s.view.tagFile, stored, [&ui](int cells) { drawBar(ui, cells, '\xDE'); },
-                                         s.state.env.fileOps)) {
-    if (error == kTagLineNotThere) return notThere(s);
-    runtimeError(s.state, error);
-  }
+                                         s.state.env.fileOps, &report))
+    return failed(s, error, report);
   textui::printAt(ui, kBarRow, kBarLeft + 1, "\xDE", kBright);
   readTopPage(s);
   s.view.next = s.view.restStart;

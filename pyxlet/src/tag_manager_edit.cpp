@@ -12,7 +12,6 @@
 #include "platform/page_buffer.hpp"
 #include "pyxlet/tag_dup_scan.hpp"
 #include "pyxlet/tag_manager_page.hpp"
-#include "tag_file_shift.hpp"
 
 namespace pyxlet {
 namespace {
@@ -93,8 +92,6 @@ bool endsInLineEnd(platform::File& file, uint64_t size) {
 
 int failure(int error) { return error ? error : EIO; }
 
-// The rewrite's copy found no room (space or quota): the change is made in the file itself.
-bool noRoomForCopy(int error) { return error == ENOSPC || error == EDQUOT; }
 
 struct Opened {
   platform::File file;
@@ -170,6 +167,8 @@ int scanForEmptyKey(std::string_view tagFile, AddResult& result) {
 
 }  // namespace
 
+bool noRoomForCopy(int error) { return error == ENOSPC || error == EDQUOT; }
+
 std::string_view withoutTrailingBlanks(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
@@ -243,7 +242,7 @@ namespace {
 // The file without the entry's line: the bytes before it, then those after
 // its line end (a last line without one takes the line end before it).
 int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_view appended,
-                   uint64_t* appendedPosition, RemovedSpan* removed, platform::FileOps ops) {
+                   uint64_t* appendedPosition, RewriteReport& report, platform::FileOps ops) {
   int openError = 0;
   auto in = openForRewrite(tagFile, openError);
   if (!in) return openError;
@@ -254,7 +253,7 @@ int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_
     char pair[2] = {};
     if (in->file.readAt(pair, 2, keepUntil - 2) == 2 && pair[0] == '\r' && pair[1] == '\n') keepUntil -= 2;
   }
-  if (removed) *removed = RemovedSpan{keepUntil + 1, span->afterEnd - 1 - keepUntil};
+  report.removed = RemovedSpan{keepUntil + 1, span->afterEnd - 1 - keepUntil};
   const uint64_t kept = keepUntil + (in->size >= span->afterEnd ? in->size - span->afterEnd + 1 : 0);
   std::string bytes;
   if (!appended.empty()) {
@@ -267,32 +266,28 @@ int rewriteWithout(std::string_view tagFile, const TagEntry& entry, std::string_
     if (appendedPosition) *appendedPosition = kept + bytes.size() + 1;
     bytes.append(appended).append("\r\n");
   }
-  int error = 0;
-  {
-    platform::AtomicWriter out(in->file.path(), ops);
-    const bool ok = copyRange(in->file, out, 1, keepUntil) && copyRange(in->file, out, span->afterEnd, in->size) &&
-                    out.write(bytes);
-    if (ok && out.commit()) return 0;
-    error = failure(out.error() ? out.error() : in->file.lastError());
-  }
-  if (!noRoomForCopy(error)) return error;
-  auto file = platform::File::open(in->file.path(), platform::Access::ReadWrite);
-  if (!file) return failure(errno);
-  return tag_shift::removeInPlace(*file, in->size, keepUntil, span->afterEnd - 1, bytes, ops);
+  report.copyBytes = kept + bytes.size();
+  platform::AtomicWriter out(in->file.path(), ops);
+  const bool ok = copyRange(in->file, out, 1, keepUntil) && copyRange(in->file, out, span->afterEnd, in->size) &&
+                  out.write(bytes);
+  if (ok && out.commit()) return 0;
+  return failure(out.error() ? out.error() : in->file.lastError());
 }
 
 }  // namespace
 
-int removeTagLine(std::string_view tagFile, const TagEntry& entry, platform::FileOps ops) {
-  return rewriteWithout(tagFile, entry, {}, nullptr, nullptr, std::move(ops));
+int removeTagLine(std::string_view tagFile, const TagEntry& entry, platform::FileOps ops, RewriteReport* report) {
+  RewriteReport own;
+  return rewriteWithout(tagFile, entry, {}, nullptr, report ? *report : own, std::move(ops));
 }
 
 int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view text, platform::FileOps ops,
-                   RemovedSpan* removed) {
+                   RewriteReport* report) {
   const std::string_view line = withoutTrailingBlanks(text);
   if (line.empty()) return EINVAL;
   uint64_t position = 0;
-  const int error = rewriteWithout(tagFile, entry, line, &position, removed, std::move(ops));
+  RewriteReport own;
+  const int error = rewriteWithout(tagFile, entry, line, &position, report ? *report : own, std::move(ops));
   if (error) return error;
   entry = TagEntry{std::string(line), position,
                    static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX))};
@@ -300,7 +295,7 @@ int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view t
 }
 
 int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
-                     const std::function<void(int)>& progress, platform::FileOps ops) {
+                     const std::function<void(int)>& progress, platform::FileOps ops, RewriteReport* report) {
   int openError = 0;
   auto in = openForRewrite(tagFile, openError);
   if (!in) return openError;
@@ -320,20 +315,16 @@ int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
     if (in->file.readAt(pair, 2, before - 2) == 2 && pair[0] == '\r' && pair[1] == '\n') before -= 2;
   }
   const std::string first = line + "\r\n";
-  int error = 0;
-  {
-    platform::AtomicWriter out(in->file.path(), ops);
-    const bool ok = out.write(first) && copyRange(in->file, out, 1, before, copied) &&
-                    copyRange(in->file, out, span->afterEnd, in->size);
-    if (ok && out.commit()) return 0;
-    error = failure(out.error() ? out.error() : in->file.lastError());
+  const uint64_t tail = in->size >= span->afterEnd ? in->size - span->afterEnd + 1 : 0;
+  if (report) {
+    report->removed = RemovedSpan{before + 1, span->afterEnd - 1 - before};
+    report->copyBytes = first.size() + before + tail;
   }
-  if (!noRoomForCopy(error)) return error;
-  auto file = platform::File::open(in->file.path(), platform::Access::ReadWrite);
-  if (!file) return failure(errno);
-  error = tag_shift::putFirstInPlace(*file, in->size, first, before, span->afterEnd - 1, ops);
-  if (!error && progress) progress(kBarCells);
-  return error;
+  platform::AtomicWriter out(in->file.path(), ops);
+  const bool ok = out.write(first) && copyRange(in->file, out, 1, before, copied) &&
+                  copyRange(in->file, out, span->afterEnd, in->size);
+  if (ok && out.commit()) return 0;
+  return failure(out.error() ? out.error() : in->file.lastError());
 }
 
 bool tagLineIsAt(std::string_view tagFile, const TagEntry& entry) {

@@ -219,122 +219,74 @@ TEST_F(TagEdit, EveryRewriteFailingAtAnyCallLeavesTheOldOrTheNewFile) {
   }
 }
 
-// File operations for a file system without room for a rewritten copy: the
-// first write (the temporary file's) fails with noRoom; then the call
-// numbered failAt (from 2; 0 never) fails with EIO.
-class NoRoomOps {
- public:
-  explicit NoRoomOps(int noRoom = ENOSPC, int failAt = 0) : s_(std::make_shared<State>()) {
-    s_->noRoom = noRoom;
-    s_->failAt = failAt;
-  }
-  platform::FileOps ops() const {
-    const platform::FileOps real = platform::FileOps::system();
-    auto s = s_;
-    platform::FileOps o;
-    o.write = [s, real](int fd, const void* d, size_t n) -> long {
-      if (++s->calls == 1) return errno = s->noRoom, -1;
-      return s->fails() ? -1 : real.write(fd, d, n);
-    };
-    o.fsync = [s, real](int fd) { return ++s->calls, s->fails() ? -1 : real.fsync(fd); };
-    o.close = [s, real](int fd) {
-      const int r = real.close(fd);
-      return ++s->calls, s->fails() ? -1 : r;
-    };
-    o.rename = [s, real](const char* a, const char* b) { return ++s->calls, s->fails() ? -1 : real.rename(a, b); };
-    return o;
-  }
-  int calls() const { return s_->calls; }
-
- private:
-  struct State {
-    int noRoom = 0, failAt = 0, calls = 0;
-    bool fails() const { return calls == failAt ? (errno = EIO, true) : false; }
-  };
-  std::shared_ptr<State> s_;
-};
-
-struct InPlaceCase {
+struct RewriteCase {
   const char* name;
   std::string before;
-  std::function<int(const std::string&, platform::FileOps)> run;
+  std::function<int(const std::string&, platform::FileOps, RewriteReport*)> run;
   std::string after;
 };
 
-// Large enough that the shifts take several 64 KiB blocks.
-std::vector<InPlaceCase> inPlaceCases() {
-  const std::string big = lines(1, 6000);
+// Large enough that the copies take several 64 KiB blocks.
+std::vector<RewriteCase> rewriteCases() {
   return {
       {"delete of a middle line", lines(1, 6000),
-       [](const std::string& f, platform::FileOps o) { return removeTagLine(f, lineEntry(7), o); },
+       [](const std::string& f, platform::FileOps o, RewriteReport* r) { return removeTagLine(f, lineEntry(7), o, r); },
        lines(1, 6) + lines(8, 6000)},
       {"delete of the last line without line end", "First\r\nSecond\r\nLast",
-       [](const std::string& f, platform::FileOps o) { return removeTagLine(f, {"Last", 16, 4}, o); },
+       [](const std::string& f, platform::FileOps o, RewriteReport* r) {
+         return removeTagLine(f, {"Last", 16, 4}, o, r);
+       },
        "First\r\nSecond"},
       {"edit of the third of five", lines(1, 5),
-       [](const std::string& f, platform::FileOps o) {
+       [](const std::string& f, platform::FileOps o, RewriteReport* r) {
          TagEntry e = lineEntry(3);
-         return replaceTagLine(f, e, "Changed third  ", o);
+         return replaceTagLine(f, e, "Changed third  ", o, r);
        },
        lines(1, 2) + lines(4, 5) + "Changed third\r\n"},
       {"edit to a longer line", lines(1, 6000),
-       [](const std::string& f, platform::FileOps o) {
+       [](const std::string& f, platform::FileOps o, RewriteReport* r) {
          TagEntry e = lineEntry(2);
-         return replaceTagLine(f, e, std::string(100, 'L'), o);
+         return replaceTagLine(f, e, std::string(100, 'L'), o, r);
        },
        lines(1, 1) + lines(3, 6000) + std::string(100, 'L') + "\r\n"},
       {"move up of the 5000th line", lines(1, 6000),
-       [](const std::string& f, platform::FileOps o) {
-         return moveTagLineToTop(f, lineEntry(5000), {}, o);
+       [](const std::string& f, platform::FileOps o, RewriteReport* r) {
+         return moveTagLineToTop(f, lineEntry(5000), {}, o, r);
        },
        lines(5000, 5000) + lines(1, 4999) + lines(5001, 6000)},
       {"move up of a line ending in LF alone", "One\r\nTwo\nThree\r\n",
-       [](const std::string& f, platform::FileOps o) { return moveTagLineToTop(f, {"Two", 6, 3}, {}, o); },
+       [](const std::string& f, platform::FileOps o, RewriteReport* r) {
+         return moveTagLineToTop(f, {"Two", 6, 3}, {}, o, r);
+       },
        "Two\r\nOne\r\nThree\r\n"},
       {"move up of the last line without line end", "One\r\nTwo\r\nLast",
-       [](const std::string& f, platform::FileOps o) { return moveTagLineToTop(f, {"Last", 11, 4}, {}, o); },
+       [](const std::string& f, platform::FileOps o, RewriteReport* r) {
+         return moveTagLineToTop(f, {"Last", 11, 4}, {}, o, r);
+       },
        "Last\r\nOne\r\nTwo"},
   };
 }
 
-// With no room for the rewritten copy (full disk or quota), the change is
-// made in the file itself: the same bytes as the rewrite, nothing left beside.
-TEST_F(TagEdit, WithoutRoomForACopyTheChangeIsMadeInPlace) {
-  for (const int noRoom : {ENOSPC, EDQUOT}) {
-    for (const InPlaceCase& c : inPlaceCases()) {
-      writeBytes(file_, c.before);
-      NoRoomOps ops(noRoom);
-      EXPECT_EQ(c.run(file_, ops.ops()), 0) << c.name << ", errno " << noRoom;
-      EXPECT_EQ(readBytes(file_), c.after) << c.name << ", errno " << noRoom;
-      EXPECT_EQ(filesInDir(), 1u) << c.name << ", errno " << noRoom;
-    }
-  }
-  // Another failure of the copy is no reason to touch the file in place.
-  writeBytes(file_, lines(1, 5));
-  NoRoomOps io(EIO);
-  EXPECT_EQ(removeTagLine(file_, lineEntry(2), io.ops()), EIO);
-  EXPECT_EQ(readBytes(file_), lines(1, 5));
-}
-
-// A failure at each call of the in-place change after the copy found no
-// room: the error is reported, and the file has its old length (the shift
-// was cut short), or is the new file with the edited line removed and not
-// yet appended (no partial line), or is the whole new file (the last fsync).
-TEST_F(TagEdit, InPlaceChangesFailingAtAnyCallLeaveTheOldLengthOrNoPartialLine) {
-  for (const InPlaceCase& c : inPlaceCases()) {
+// Without room for the new copy (a full disk or a quota), or with any other
+// failure of its first write, the change is refused: the file stays as it
+// was and nothing is left beside it. The report tells the room the copy
+// needs, the size of the changed file.
+TEST_F(TagEdit, WithoutRoomForTheCopyTheChangeIsRefusedAndTheFileStays) {
+  for (const RewriteCase& c : rewriteCases()) {
     writeBytes(file_, c.before);
-    NoRoomOps clean;
-    ASSERT_EQ(c.run(file_, clean.ops()), 0) << c.name;
-    const bool edit = std::string(c.name).starts_with("edit");
-    const std::string removed = edit ? c.after.substr(0, c.after.rfind('\n', c.after.size() - 2) + 1) : c.after;
-    for (int failAt = 2; failAt <= clean.calls(); ++failAt) {
+    RewriteReport clean;
+    ASSERT_EQ(c.run(file_, platform::FileOps::system(), &clean), 0) << c.name;
+    ASSERT_EQ(readBytes(file_), c.after) << c.name;
+    EXPECT_EQ(clean.copyBytes, c.after.size()) << c.name;
+    for (const int error : {ENOSPC, EDQUOT, EIO}) {
       writeBytes(file_, c.before);
-      NoRoomOps faults(ENOSPC, failAt);
-      EXPECT_EQ(c.run(file_, faults.ops()), EIO) << c.name << ", failing call " << failAt;
-      const std::string now = readBytes(file_);
-      EXPECT_TRUE(now.size() == c.before.size() || now == removed || now == c.after)
-          << c.name << ", failing call " << failAt << ": " << now.size() << " bytes";
-      EXPECT_EQ(filesInDir(), 1u) << c.name << ", failing call " << failAt;
+      FaultyOps firstWrite(1, error);
+      RewriteReport report;
+      EXPECT_EQ(c.run(file_, firstWrite.ops(), &report), error) << c.name << ", errno " << error;
+      EXPECT_EQ(noRoomForCopy(error), error != EIO);
+      EXPECT_EQ(readBytes(file_), c.before) << c.name << ", errno " << error;
+      EXPECT_EQ(report.copyBytes, c.after.size()) << c.name << ", errno " << error;
+      EXPECT_EQ(filesInDir(), 1u) << c.name << ", errno " << error;
     }
   }
 }

@@ -44,6 +44,7 @@ class Manager : public ::testing::Test {
     session_ = std::make_unique<testing::HeadlessSession>(script);
     RunEnvironment env;
     env.programDirectory = dir_.string() + "/";
+    if (fileOps_) env.fileOps = *fileOps_;
     state_ = std::make_unique<RunState>(session_->ui, env);
     state_->programDirectory = env.programDirectory;
     state_->settings.sections.push_back(Section{});
@@ -91,6 +92,7 @@ class Manager : public ::testing::Test {
   std::vector<std::string> messageLines_;
   std::vector<std::string> commands_;
   std::function<void()> onCommand_;  // what a program started from the manager does
+  std::optional<platform::FileOps> fileOps_;
   std::vector<TagEntry> givenPage_;
   std::unique_ptr<testing::HeadlessSession> session_;
   std::unique_ptr<RunState> state_;
@@ -386,6 +388,32 @@ TEST_F(Manager, EditOfAShortLineAsksAndKeepsTheOldTextOnNo) {
   EXPECT_EQ(readBytes(file_), numbered(1, 3));
   run(numbered(1, 3), "fNONE<Enter>e<Esc>");
   EXPECT_EQ(bells(), 1) << "E on a message entry beeps";
+}
+
+// A disk without room for the changed copy of the tag file: Del, U and E are
+// refused with the room they need, the file stays, the manager goes on.
+// 99 lines of 13 bytes and 128 of 14 make 3079 bytes: the copy without line
+// 2 needs 3 KB, the others 4 KB.
+TEST_F(Manager, WithoutRoomForTheChangedFileTheCommandIsRefusedWithTheRoomItNeeds) {
+  const std::string before = numbered(1, 227);
+  ASSERT_EQ(before.size(), 3079u);
+  struct Row {
+    const char* keys;
+    std::string after;  // what the change would have made
+  } rows[] = {
+      {"<Del>y", numbered(1, 1) + numbered(3, 227)},
+      {"uy", numbered(2, 2) + numbered(1, 1) + numbered(3, 227)},
+      {"e<End>!<Enter>y", numbered(1, 1) + numbered(3, 227) + "Tag line 02!\r\n"},
+  };
+  for (const Row& r : rows) {
+    fault_testing::FaultyOps noRoom(1, ENOSPC);
+    fileOps_ = noRoom.ops();
+    EXPECT_EQ(run(before, std::string("<Down>") + r.keys + "x<Esc>"), std::nullopt) << r.keys;
+    EXPECT_EQ(readBytes(file_), before) << r.keys;
+    const std::string kb = std::to_string((r.after.size() + 1023) / 1024);
+    EXPECT_TRUE(anyFrameShows(session_->term, "The change needs " + kb + " KB free beside it.")) << r.keys;
+  }
+  fileOps_.reset();
 }
 
 TEST_F(Manager, GoldenScreens) {

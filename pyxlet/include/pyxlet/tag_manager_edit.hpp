@@ -3,10 +3,9 @@
 // new line, and the removal and the move to the top of a line by its
 // position. Every rewrite goes to a temporary file beside the tag file that
 // replaces it only when it was written whole, so a failure at any write
-// leaves the tag file as it was. Only when the file system has no room for
-// that copy (ENOSPC, EDQUOT) is the change made in the file itself by
-// shifting its bytes, every step checked. Copies stream in blocks; a tag
-// file of any size costs a block of memory.
+// leaves the tag file as it was. When the file system has no room for that
+// copy the change is refused, with the room it needs. Copies stream in
+// blocks; a tag file of any size costs a block of memory.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,19 +48,30 @@ struct RemovedSpan {
   uint64_t bytes = 0;  // the line and one line end
 };
 
+// What a rewrite tells besides its result.
+struct RewriteReport {
+  RemovedSpan removed;
+  uint64_t copyBytes = 0;  // the size of the new file: the room its copy needs
+};
+
+// The results of a rewrite for which the file system had no room (space or
+// quota): the tag file is as it was, and the report's copyBytes says how
+// much room the change needs.
+bool noRoomForCopy(int error);
+
 // Removes the line at position/length (and its line end). 0, errno or
 // kTagLineNotThere.
 int removeTagLine(std::string_view tagFile, const TagEntry& entry,
-                  platform::FileOps ops = platform::FileOps::system());
+                  platform::FileOps ops = platform::FileOps::system(), RewriteReport* report = nullptr);
 // Removes it and appends the new text without trailing blanks + CR LF at the
 // end, in one rewrite; entry receives the new position and length (and its
-// text, trailing blanks removed), removed where the old line was.
+// text, trailing blanks removed).
 int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view text,
-                   platform::FileOps ops = platform::FileOps::system(), RemovedSpan* removed = nullptr);
+                   platform::FileOps ops = platform::FileOps::system(), RewriteReport* report = nullptr);
 // Puts the line at the very top of the file; the rest keep their order.
 int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
                      const std::function<void(int)>& progress,
-                     platform::FileOps ops = platform::FileOps::system());
+                     platform::FileOps ops = platform::FileOps::system(), RewriteReport* report = nullptr);
 // Whether the file holds the entry's text as a line at its position.
 bool tagLineIsAt(std::string_view tagFile, const TagEntry& entry);
 // The line at an entry's position as the file holds it (macros unexpanded).
