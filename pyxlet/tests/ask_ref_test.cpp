@@ -135,6 +135,10 @@ TEST(AskRef, EveryKeyOfTheTable) {
       {"hy", false, false, false, AskRefChoice::Yes, 0, 1, 0, 0},
       {"Hy", false, false, false, AskRefChoice::Yes, 0, 1, 0, 0},
       {"<F1>y", false, false, false, AskRefChoice::Yes, 0, 1, 0, 0},
+      // Back from Help or the shell the prompt lights REFORMAT='s button again.
+      {"<Right>h<Enter>", false, false, false, AskRefChoice::No, 0, 1, 0, 0},
+      {"<Left><F1><Enter>", true, false, false, AskRefChoice::Yes, 0, 1, 0, 0},
+      {"<Right><F4><Enter>", false, false, false, AskRefChoice::No, 0, 0, 1, 0},
       // Log: the browser (left with Esc), or the notice (left with a key).
       {"l<Esc>y", false, false, true, AskRefChoice::Yes, 0, 0, 0, 0},
       {"L<Esc>y", false, false, true, AskRefChoice::Yes, 0, 0, 0, 0},
