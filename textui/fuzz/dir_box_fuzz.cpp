@@ -66,7 +66,6 @@ const std::string& startFolder() {
     for (const char* dir : {"sub", "Alpha", "-old", "empty", "locked", "many"}) fs::create_directories(here / dir);
     touch(here / "sub" / "inner.tag");
     for (int i = 0; i < 40; ++i) fs::create_directories(here / "many" / ("d" + std::to_string(10 + i)));
-    ::chmod((here / "locked").c_str(), 0);
     std::error_code ec;
     fs::create_directory_symlink(".", here / "loop", ec);
     fs::create_symlink(here / "nowhere", here / "broken.tag", ec);
@@ -74,6 +73,19 @@ const std::string& startFolder() {
   }();
   return start;
 }
+
+// The folder "locked" cannot be read while an input runs; afterwards it can
+// again, so that the scratch folder can be removed at exit.
+class Locked {
+ public:
+  explicit Locked(const std::string& start) : path_(start + "/locked") { ::chmod(path_.c_str(), 0); }
+  ~Locked() { ::chmod(path_.c_str(), 0755); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  std::string path_;
+};
 
 std::string workingDirectory() {
   std::error_code ec;
@@ -109,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string cwd = workingDirectory();
 
   std::string chosen;
+  const Locked locked(start);
   try {
     chosen = textui::showDir(ui, pattern, box.top, box.left, box.bottom, start);
   } catch (const textui::ScriptExhausted&) {
