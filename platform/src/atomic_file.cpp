@@ -88,6 +88,10 @@ AtomicWriter::AtomicWriter(std::string_view target, FileOps ops, std::string_vie
   openTemp(&name);
 }
 
+std::string AtomicWriter::fixedTempPath(std::string_view target, std::string_view tempName) {
+  return resolveForCreate(directoryOf(realTarget(resolveForCreate(target))) + "/" + std::string(tempName));
+}
+
 void AtomicWriter::openTemp(const std::string* fixedName) {
   std::string dir = directoryOf(target_);
   struct stat st;
@@ -102,7 +106,7 @@ void AtomicWriter::openTemp(const std::string* fixedName) {
     }
   };
   if (fixedName) {
-    std::string name = resolveForCreate(dir + "/" + *fixedName);
+    std::string name = fixedTempPath(target_, *fixedName);
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return opened(fd, std::move(name));
     error_ = errno ? errno : EIO;

@@ -11,12 +11,15 @@
 #include <utility>
 
 #include "platform/directory.hpp"
+#include "platform/path.hpp"
+#include "platform/work_lock.hpp"
 
 namespace platform {
 namespace {
 
 constexpr time_t kMinimumAge = 60;  // seconds since the last change
 constexpr std::string_view kSuffix = ".tmp";
+constexpr std::string_view kLinkSuffix = ".lnk";
 
 // A decimal number as std::to_string spells it (digits, no leading zero), up
 // to max; else -1.
@@ -38,7 +41,8 @@ bool olderThanMinimum(const timespec& changed, const timespec& now) {
 // A temporary whose writer is gone and that nobody changed for a while: a
 // regular file (lstat: a link is never followed), of a dead process.
 bool abandoned(const DirEntry& entry, const timespec& now) {
-  const long pid = rewriteTempOwner(entry.name());
+  long pid = rewriteTempOwner(entry.name());
+  if (pid == 0) pid = linkTempOwner(entry.name());
   if (pid == 0) return false;
   // Another user's live process answers EPERM: it is alive too.
   if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
@@ -46,6 +50,26 @@ bool abandoned(const DirEntry& entry, const timespec& now) {
   const std::string name(entry.name());
   if (::fstatat(entry.directoryFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   return S_ISREG(st.st_mode) && olderThanMinimum(st.st_mtim, now);
+}
+
+// One set of locked work files; see LockedWorkFiles.
+int sweepLocked(const LockedWorkFiles& set) {
+  WorkLock lock = WorkLock::take(resolveForCreate(joinPath(set.directory, set.lockName)), WorkLock::Create::No);
+  if (!lock.held()) return 0;
+  int removed = 0;
+  if (set.guarded) {
+    (void)forEachEntry(set.directory, DotNames::Included, [&](const DirEntry& entry) {
+      if (!set.guarded(entry.name())) return;
+      const std::string name(entry.name());
+      struct stat st;
+      if (::fstatat(entry.directoryFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return;
+      if (::unlinkat(entry.directoryFd(), name.c_str(), 0) == 0) ++removed;
+    });
+  }
+  lock.removeWhenReleased();
+  lock.release();
+  return removed + 1;
 }
 
 }  // namespace
@@ -70,12 +94,30 @@ long rewriteTempOwner(std::string_view name) {
   return pid > 0 ? static_cast<long>(pid) : 0;
 }
 
-int sweepRewriteTemps(const std::vector<std::string>& directories) {
-  timespec now{};
-  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
-  std::vector<std::pair<dev_t, ino_t>> walked;
+std::string linkTempName(std::string_view base, long pid) {
+  std::string name;
+  name.append(".").append(base).append(".").append(std::to_string(pid)).append(kLinkSuffix);
+  return name;
+}
+
+long linkTempOwner(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kLinkSuffix)) return 0;
+  const std::string_view rest = name.substr(1, name.size() - 1 - kLinkSuffix.size());  // "<base>.<pid>"
+  const size_t dot = rest.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return 0;  // no base
+  const long long pid = decimal(rest.substr(dot + 1), INT_MAX);
+  return pid > 0 ? static_cast<long>(pid) : 0;
+}
+
+int sweepRewriteTemps(const std::vector<std::string>& directories) { return sweepLeftovers({directories, {}}); }
+
+int sweepLeftovers(const SweepPlan& plan) {
   int removed = 0;
-  for (const std::string& directory : directories) {
+  for (const LockedWorkFiles& set : plan.locked) removed += sweepLocked(set);
+  timespec now{};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return removed;
+  std::vector<std::pair<dev_t, ino_t>> walked;
+  for (const std::string& directory : plan.directories) {
     struct stat st;
     if (::stat(directory.empty() ? "." : directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
     const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};

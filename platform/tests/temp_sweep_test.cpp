@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/atomic_file.hpp"
+#include "platform/work_lock.hpp"
 #include "test_support.hpp"
 
 namespace platform {
@@ -73,6 +74,24 @@ TEST(RewriteTempName, OwnerIsReadFromTheExactFormOnly) {
   for (const Row& r : rows) EXPECT_EQ(rewriteTempOwner(r.name), r.owner) << r.name;
   EXPECT_EQ(rewriteTempName("HARVELT.DAT", 31337, 2), ".HARVELT.DAT.31337-2.tmp");
   EXPECT_EQ(rewriteTempOwner(rewriteTempName("PYXLET.SYS", 9, 0)), 9);
+}
+
+TEST(LinkTempName, OwnerIsReadFromTheExactFormOnly) {
+  struct Row {
+    const char* name;
+    long owner;
+  } rows[] = {
+      {".QV-ADR.BAK.4242.lnk", 4242}, {".X.2147483647.lnk", 2147483647},
+      {".X.12.lnk", 12},              {".X.12.LNK", 0},
+      {"X.12.lnk", 0},                {"..12.lnk", 0},
+      {".X.012.lnk", 0},              {".X.0.lnk", 0},
+      {".X.2147483648.lnk", 0},       {".X.12-3.lnk", 0},
+      {".X.lnk", 0},                  {".lnk", 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(linkTempOwner(r.name), r.owner) << r.name;
+  EXPECT_EQ(linkTempName("QV-ADR.BAK", 31337), ".QV-ADR.BAK.31337.lnk");
+  EXPECT_EQ(rewriteTempOwner(linkTempName("QV-ADR.BAK", 9)), 0);
+  EXPECT_EQ(linkTempOwner(rewriteTempName("QV-ADR.BAK", 9, 0)), 0);
 }
 
 class TempSweep : public test::TempDirTest {};
@@ -182,6 +201,75 @@ TEST_F(TempSweep, RemovesTheTemporaryOfAKilledRewrite) {
   EXPECT_EQ(sweepRewriteTemps({dir_.string()}), 1);
   EXPECT_EQ(entries(), std::vector<std::string>{"REPLY.MSG"});
   EXPECT_EQ(readFile("REPLY.MSG"), "as exported");
+}
+
+// The second names of backups follow the rules of the rewrite temporaries:
+// of a gone process and old, a regular file, and nothing else.
+TEST_F(TempSweep, RemovesOldLinkTemporariesOfGoneProcesses) {
+  const std::string dead = std::to_string(deadPid());
+  writeFile("QV-ADR.BAK", "the backup");
+  ageTwoMinutes("QV-ADR.BAK");
+  struct Row {
+    std::string name;
+    bool old, kept;
+  } rows[] = {{".QV-ADR.BAK." + dead + ".lnk", true, false},
+              {".QV-ADR.BAK." + std::to_string(::getpid()) + ".lnk", true, true},
+              {".OTHER." + dead + ".lnk", false, true}};
+  for (const Row& r : rows) {
+    writeFile(r.name, "book");
+    if (r.old) ageTwoMinutes(r.name);
+  }
+  EXPECT_EQ(sweepLeftovers({{""}, {}}), 1);
+  for (const Row& r : rows) EXPECT_EQ(present(r.name), r.kept) << r.name;
+  EXPECT_EQ(readFile("QV-ADR.BAK"), "the backup");
+}
+
+// Work files under a lock: kept while the lock is held (here by this very
+// process, through another open of the file), removed with the lock file
+// once it is free; other names, and a lock file that is a link, stay.
+TEST_F(TempSweep, LockedWorkFilesGoOnlyWhenTheirLockIsFree) {
+  const auto guarded = [](std::string_view name) { return name.starts_with("RUN."); };
+  const SweepPlan plan{{}, {{"prog", "WORK.TMP", guarded}, {"tags", "WORK.TMP", {}}}};
+  for (const char* name : {"prog/WORK.TMP", "prog/RUN.001", "prog/RUN.002", "prog/KEEP.TXT", "tags/WORK.TMP"})
+    writeFile(name, "data");
+  makeDir("prog/RUN.DIR");
+  {
+    WorkLock held = WorkLock::take("prog/WORK.TMP");
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(WorkLock::take("prog/WORK.TMP").status(), WorkLock::Status::Busy);
+    EXPECT_EQ(sweepLeftovers(plan), 1);  // only the free one beside the tags
+    EXPECT_TRUE(present("prog/WORK.TMP"));
+    EXPECT_TRUE(present("prog/RUN.001"));
+    EXPECT_FALSE(present("tags/WORK.TMP"));
+  }
+  EXPECT_EQ(sweepLeftovers(plan), 3);
+  EXPECT_EQ(entries("prog"), (std::vector<std::string>{"KEEP.TXT", "RUN.DIR"}));
+
+  writeFile("target", "not a work file");
+  ASSERT_EQ(::symlink("target", "tags/WORK.TMP"), 0);
+  EXPECT_EQ(sweepLeftovers(plan), 0);
+  EXPECT_TRUE(present("tags/WORK.TMP"));
+  EXPECT_EQ(readFile("target"), "not a work file");
+  EXPECT_EQ(WorkLock::take("tags/WORK.TMP").status(), WorkLock::Status::Failed);
+  EXPECT_EQ(WorkLock::take("tags/NONE.TMP", WorkLock::Create::No).status(), WorkLock::Status::Missing);
+}
+
+// A lock taken on a file that another job then removes guards nothing: the
+// holder's release leaves the new file of that name alone, and a new take
+// creates and locks the file the name leads to now.
+TEST_F(TempSweep, ALockFollowsTheFileItsNameLeadsTo) {
+  WorkLock first = WorkLock::take("WORK.TMP");
+  ASSERT_TRUE(first.held());
+  first.removeWhenReleased();
+  ASSERT_EQ(::rename("WORK.TMP", "MOVED"), 0);  // as a sort's work file becomes the tag file
+  WorkLock second = WorkLock::take("WORK.TMP");
+  EXPECT_TRUE(second.held());
+  first.release();
+  EXPECT_TRUE(present("WORK.TMP"));
+  EXPECT_TRUE(present("MOVED"));
+  second.removeWhenReleased();
+  second.release();
+  EXPECT_FALSE(present("WORK.TMP"));
 }
 
 }  // namespace

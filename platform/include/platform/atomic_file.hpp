@@ -46,6 +46,8 @@ class AtomicWriter {
   // (a work file that has a documented name). It is created or truncated, so
   // the leftover of a killed rewrite is taken over, and removed on failure.
   AtomicWriter(std::string_view target, FileOps ops, std::string_view tempName);
+  // The path of that fixed-name temporary, for a caller that locks it first.
+  static std::string fixedTempPath(std::string_view target, std::string_view tempName);
   ~AtomicWriter();  // abandons an uncommitted rewrite
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;
