@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/dos_error.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/work_lock.hpp"
 #include "pyxlet/signals.hpp"
 #include "tag_sort_parts.hpp"
 
@@ -33,7 +35,8 @@ constexpr size_t kMinLineBuffer = size_t{1} << 20;
 constexpr size_t kMinMergeBuffer = 4096, kMaxMergeBuffer = size_t{1} << 20;
 constexpr int kMergeOutput = 999;  // the file a merge of many runs goes through
 constexpr int kMaxRunFiles = 998;
-constexpr char kWorkName[] = "PYXTOP.TMP";
+constexpr std::string_view kWorkName = kTagSortWorkFile;
+constexpr std::string_view kRunPrefix = "PYXTEMP.";
 
 // The progress panel: texts at column 25 of rows 8 to 16, numbers at column 50.
 // The manager's frame has its inner double line at column 61: nothing the sort
@@ -112,8 +115,10 @@ struct Fd {
 class RunFiles {
  public:
   RunFiles(std::string dir, const platform::FileOps& ops) : dir_(std::move(dir)), ops_(ops) {}
-  ~RunFiles() {
+  ~RunFiles() { removeAll(); }
+  void removeAll() {
     for (const std::string& p : made_) ::unlink(p.c_str());
+    made_.clear();
   }
   RunFiles(const RunFiles&) = delete;
   RunFiles& operator=(const RunFiles&) = delete;
@@ -154,6 +159,44 @@ struct Ticker {
   }
   void done() { panel.value(row, count); }
 };
+
+bool sameDirectory(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The sort's locks (see tag_sort.hpp): its work file beside the tag file and,
+// for a tag file elsewhere, PYXTOP.TMP in the program directory, which guards
+// the run files. Each is removed when the sort ends, unless it became the
+// tag file. Busy: another sort holds one of them; nothing may be touched.
+struct SortLocks {
+  platform::WorkLock work, runs;
+  bool busy = false;
+};
+
+SortLocks lockWorkFiles(const std::string& tagPath, const std::string& programDir) {
+  SortLocks locks;
+  auto take = [&](const std::string& path, platform::WorkLock& lock) {
+    lock = platform::WorkLock::take(path);
+    if (lock.status() == platform::WorkLock::Status::Busy) locks.busy = true;
+    else if (!lock.held()) fail(lock.error());
+    else lock.removeWhenReleased();
+    return lock.held();
+  };
+  const std::string workPath = platform::AtomicWriter::fixedTempPath(tagPath, kWorkName);
+  if (!take(workPath, locks.work)) return locks;
+  if (!sameDirectory(platform::directoryOf(workPath), programDir.empty() ? "." : programDir))
+    take(platform::resolveForCreate(platform::joinPath(programDir, kWorkName)), locks.runs);
+  return locks;
+}
+
+// Run files a killed sort left in the program directory: while the locks are
+// held no other sort owns any.
+void removeStaleRunFiles(const std::string& programDir) {
+  for (const std::string& name : platform::listMatching(programDir, "PYXTEMP.*", platform::EntryKind::File))
+    if (tagSortRunFile(name)) ::unlink(platform::joinPath(programDir, name).c_str());
+}
 
 // Opens the tag file for reading: a regular file only (a FIFO would hang,
 // a directory cannot be read).
@@ -219,6 +262,22 @@ void mergeRuns(RunFiles& files, int count, tag_sort::LineSink& out, size_t budge
 
 }  // namespace
 
+bool tagSortRunFile(std::string_view name) {
+  if (name.size() != kRunPrefix.size() + 3) return false;
+  for (size_t i = 0; i < kRunPrefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(name[i])) != kRunPrefix[i]) return false;
+  return std::all_of(name.end() - 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<platform::LockedWorkFiles> tagSortWorkFiles(const std::string& programDir,
+                                                        const std::vector<std::string>& tagDirs) {
+  std::vector<platform::LockedWorkFiles> sets{{programDir, std::string(kWorkName), tagSortRunFile}};
+  for (const std::string& dir : tagDirs)
+    if (dir != programDir && !sameDirectory(dir.empty() ? "." : dir, programDir.empty() ? "." : programDir))
+      sets.push_back({dir, std::string(kWorkName), {}});
+  return sets;
+}
+
 long tagSortRunSize(size_t memoryBytes) {
   if (memoryBytes <= kReserve) return 0;
   return static_cast<long>(std::min<size_t>((memoryBytes - kReserve) / kRecordBytes, kMaxRunSize));
@@ -233,6 +292,17 @@ TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_
 
   std::string tagPath;
   Fd tag{openTagFile(tagFile, tagPath)};
+  const std::string runDir(programDir);
+  // Locked before the work file is truncated: it may be another sort's.
+  SortLocks locks = lockWorkFiles(tagPath, runDir);
+  if (locks.busy) {
+    textui::beep(ui);
+    panel.text(kMemoryRow, "Another tag file sort is running...");
+    textui::waitKeyTimed(ui, 3.0);
+    result.outcome = TagSortResult::Outcome::Busy;
+    return result;
+  }
+  removeStaleRunFiles(runDir);
   // The work file lives beside the tag file so that it can be renamed over it.
   platform::AtomicWriter work(tagPath, options.ops, kWorkName);
   if (!work.ok()) fail(work.error());
@@ -265,7 +335,7 @@ TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_
     return result;
   }
 
-  RunFiles files(std::string(programDir), options.ops);
+  RunFiles files(runDir, options.ops);
   const int fileLimit = runFileLimit();
   int stored = 0;  // run files 1..stored hold sorted runs
   std::vector<LineRef> refs;
@@ -354,8 +424,10 @@ TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_
     panel.value(kMergeRow, " 1 +" + number(static_cast<uint64_t>(result.runs)));
     panel.show();
     mergeRuns(files, stored, workSink, budget, panel, result.duplicates);
-    for (int n = 1; n <= stored; ++n) files.remove(n);
   }
+  // Gone before the commit: once the work file is the tag file, the next
+  // sort may start and make run files of the same names.
+  files.removeAll();
   if (!work.commit()) fail(work.error());
   result.outcome = TagSortResult::Outcome::Sorted;
 

@@ -2,10 +2,16 @@
 // Fixtures for the units that rewrite files: a temporary folder made the
 // working directory while it lives, and file operations whose Nth call
 // (write, fsync, close or rename, counted together) fails with a chosen errno.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -92,5 +98,61 @@ class FaultyOps {
   };
   std::shared_ptr<State> state_;
 };
+
+// File operations that kill the process (SIGKILL, no clean-up of any kind)
+// at their call number killAt, counted as FaultyOps counts.
+inline platform::FileOps killingAt(int killAt) {
+  auto calls = std::make_shared<int>(0);
+  auto maybeDie = [calls, killAt] {
+    if (++*calls == killAt) ::kill(::getpid(), SIGKILL);
+  };
+  const platform::FileOps real = platform::FileOps::system();
+  platform::FileOps ops = real;
+  ops.write = [=](int fd, const void* d, size_t n) -> long {
+    maybeDie();
+    return real.write(fd, d, n);
+  };
+  ops.fsync = [=](int fd) {
+    maybeDie();
+    return real.fsync(fd);
+  };
+  ops.close = [=](int fd) {
+    maybeDie();
+    return real.close(fd);
+  };
+  ops.rename = [=](const char* a, const char* b) {
+    maybeDie();
+    return real.rename(a, b);
+  };
+  return ops;
+}
+
+// Runs work in a child process (whatever it throws is dropped) and returns
+// the child's wait status.
+inline int inChild(const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    try {
+      work();
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+inline bool killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+
+// Sets a file's modification time two minutes back: what the sweep, which
+// keeps what changed in the last minute, sees a while after a kill.
+inline void ageTwoMinutes(const std::string& path) {
+  timespec then{};
+  ::clock_gettime(CLOCK_REALTIME, &then);
+  then.tv_sec -= 120;
+  const timespec times[2] = {then, then};
+  ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
 
 }  // namespace pyxlet::fault_testing

@@ -1,7 +1,9 @@
 #include "pyxlet/tag_sort.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "file_fault_support.hpp"
 #include "headless_session.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/temp_sweep.hpp"
 #include "pyxlet/signals.hpp"
 #include "textui/boxes.hpp"
 #include "textui/golden.hpp"
@@ -24,6 +27,7 @@ namespace pyxlet {
 namespace {
 
 using fault_testing::FaultyOps;
+using fault_testing::killingAt;
 using fault_testing::readBytes;
 using fault_testing::ScratchDir;
 using fault_testing::writeBytes;
@@ -349,6 +353,138 @@ TEST(TagSort, EndingSignalCleansUp) {
   EXPECT_TRUE(readBytes(prog.file("tags/MINE.TAG")) == original);
   EXPECT_EQ(leftovers(prog.path()), std::vector<std::string>{});
   EXPECT_EQ(leftovers(prog.file("tags")), std::vector<std::string>{});
+}
+
+// Runs the sort in a child process with these operations; the child's status.
+int sortInChild(const std::string& tagFile, const std::string& programDir, const TagSortOptions& o) {
+  return fault_testing::inChild([&] {
+    HeadlessSession s;
+    sortTagFile(s.ui, tagFile, programDir, o);
+  });
+}
+
+// A sort killed at each of its file calls (a child process, SIGKILL): the tag
+// file is the old one, and what the killed sort left is removed by the next
+// sort or by the start-up sweep's share for the sort, which take its lock.
+TEST(TagSort, AKilledSortLeavesNothingForGood) {
+  struct Shape {
+    const char* name;
+    const char* tagDir;  // under the program directory
+    int lines;
+    long runSize;
+  } shapes[] = {{"tag file in the program directory, three runs", "", 60, 20},
+                {"tag file elsewhere, runs merged through PYXTEMP.999", "tags/", 40, 11}};
+  for (const Shape& shape : shapes) {
+    std::vector<std::string> rest;
+    for (int i = 0; i < shape.lines; ++i) rest.push_back("line " + std::to_string(i * 13 % 37));
+    const std::string original = crlf(topTen()) + crlf(rest);
+    const std::string sorted = expectedSort(topTen(), rest);
+    auto prepare = [&](ScratchDir& dir) {
+      std::filesystem::create_directories(dir.file(shape.tagDir));
+      writeBytes(dir.file(std::string(shape.tagDir) + "PYXLET.TAG"), original);
+    };
+    FaultyOps counting;
+    {
+      ScratchDir dir;
+      prepare(dir);
+      HeadlessSession s;
+      sortTagFile(s.ui, dir.file(std::string(shape.tagDir) + "PYXLET.TAG"), dir.path() + "/",
+                  {memoryFor(shape.runSize), counting.ops(), nullptr});
+    }
+    ASSERT_GT(counting.calls(), 5) << shape.name;
+    for (int n = 1; n <= counting.calls(); ++n) {
+      for (const bool sweep : {false, true}) {
+        const std::string what = std::string(shape.name) + ": killed at call " + std::to_string(n) +
+                                 (sweep ? ", then the sweep" : ", then a sort");
+        ScratchDir dir;
+        prepare(dir);
+        const std::string prog = dir.path() + "/", tagDir = dir.file(shape.tagDir);
+        const std::string tag = tagDir + "PYXLET.TAG";
+        const int status = sortInChild(tag, prog, {memoryFor(shape.runSize), killingAt(n), nullptr});
+        ASSERT_TRUE(fault_testing::killed(status)) << what;
+        EXPECT_TRUE(readBytes(tag) == original) << what;
+        if (sweep) {
+          platform::sweepLeftovers({{}, tagSortWorkFiles(prog, {tagDir})});
+          EXPECT_TRUE(readBytes(tag) == original) << what;
+        } else {
+          HeadlessSession s;
+          EXPECT_EQ(sortTagFile(s.ui, tag, prog, {memoryFor(shape.runSize), platform::FileOps::system(), nullptr})
+                        .outcome,
+                    TagSortResult::Outcome::Sorted)
+              << what;
+          EXPECT_TRUE(readBytes(tag) == sorted) << what;
+        }
+        EXPECT_EQ(leftovers(prog), std::vector<std::string>{}) << what;
+        EXPECT_EQ(leftovers(tagDir), std::vector<std::string>{}) << what;
+      }
+    }
+  }
+}
+
+// While a sort runs (a child stopped in the middle of writing its runs), a
+// second sort is refused with a message and touches nothing, and the sweep
+// keeps the running sort's files; once that sort is killed, the sweep
+// removes them. Two mail directories share the program directory here: the
+// second sort is of another tag file.
+TEST(TagSort, ARunningSortKeepsItsWorkFiles) {
+  ScratchDir dir;
+  const std::string prog = dir.path() + "/";
+  std::filesystem::create_directory(dir.file("other"));
+  std::vector<std::string> rest;
+  for (int i = 0; i < 100; ++i) rest.push_back("line " + std::to_string(i * 13 % 97));
+  const std::string original = crlf(topTen()) + crlf(rest);
+  writeBytes(dir.file("PYXLET.TAG"), original);
+  writeBytes(dir.file("other/OTHER.TAG"), original);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    TagSortOptions o;
+    o.memoryBytes = memoryFor(20);
+    o.ops.write = [fd = ready[1]](int out, const void* d, size_t n) -> long {
+      char link[64];
+      std::snprintf(link, sizeof link, "/proc/self/fd/%d", out);
+      std::error_code ec;
+      if (std::filesystem::read_symlink(link, ec).filename() == "PYXTEMP.003") {
+        (void)!::write(fd, "x", 1);
+        for (;;) ::pause();
+      }
+      return ::write(out, d, n);
+    };
+    HeadlessSession s;
+    sortTagFile(s.ui, "PYXLET.TAG", prog, o);
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  const std::vector<std::string> running = leftovers(prog);
+  EXPECT_EQ(std::set<std::string>(running.begin(), running.end()),
+            (std::set<std::string>{"PYXTEMP.001", "PYXTEMP.002", "PYXTEMP.003", "PYXTOP.TMP"}));
+
+  EXPECT_EQ(platform::sweepLeftovers({{}, tagSortWorkFiles(prog, {dir.file("other/")})}), 0);
+  EXPECT_EQ(leftovers(prog), running);
+  for (const char* tag : {"PYXLET.TAG", "other/OTHER.TAG"}) {
+    HeadlessSession s("x");  // a key ends the 3-second wait early
+    const TagSortResult r = sortTagFile(s.ui, dir.file(tag), prog, {memoryFor(20), platform::FileOps::system(), nullptr});
+    EXPECT_EQ(r.outcome, TagSortResult::Outcome::Busy) << tag;
+    EXPECT_EQ(s.term.bells(), 1) << tag;
+    EXPECT_EQ(s.term.textAt(8, 25, 35), "Another tag file sort is running...") << tag;
+    EXPECT_EQ(s.term.attrAt(8, 25), testing::attr(0, 7)) << tag;
+    EXPECT_TRUE(readBytes(dir.file(tag)) == original) << tag;
+    EXPECT_EQ(leftovers(prog), running) << tag;
+    EXPECT_EQ(leftovers(dir.file("other")), std::vector<std::string>{}) << tag;
+  }
+
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(platform::sweepLeftovers({{}, tagSortWorkFiles(prog, {dir.file("other/")})}), 4);
+  EXPECT_EQ(leftovers(prog), std::vector<std::string>{});
+  EXPECT_TRUE(readBytes(dir.file("PYXLET.TAG")) == original);
 }
 
 TEST(TagSort, InsufficientMemory) {
