@@ -20,6 +20,7 @@
 #include "platform/files.hpp"
 #include "platform/page_buffer.hpp"
 #include "platform/path.hpp"
+#include "platform/temp_sweep.hpp"
 
 namespace pyxlet {
 
@@ -87,8 +88,7 @@ std::string directoryOf(const std::string& path) {
 // when the file system allows it, else a copy; either way it replaces an old
 // backup only by rename-over. Returns 0 or the errno.
 int makeBackup(const std::string& bookPath, const std::string& backup, const platform::FileOps& ops) {
-  const std::string link =
-      directoryOf(backup) + ".QV-ADR.BAK." + std::to_string(::getpid()) + ".lnk";
+  const std::string link = directoryOf(backup) + platform::linkTempName("QV-ADR.BAK", ::getpid());
   ::unlink(link.c_str());
   // AT_SYMLINK_FOLLOW: a book that is a symbolic link is backed up by the
   // file it points to, not by a second link that would follow the new book.

@@ -10,11 +10,11 @@
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
-#include "platform/temp_sweep.hpp"
 #include "pyxlet/address_run.hpp"
 #include "pyxlet/command_switch.hpp"
 #include "pyxlet/ends.hpp"
 #include "pyxlet/help.hpp"
+#include "pyxlet/leftover_sweep.hpp"
 #include "pyxlet/pipeline.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/settings_read.hpp"
@@ -222,9 +222,8 @@ void main1(RunState& state, std::string_view commandTail) {
   parseCmd(state);
   readIniFlow(state);
   colourFromSettings(state);
-  // What killed runs left of their rewrites here (reply, settings cache,
-  // address books, tag files): one listing of each directory.
-  platform::sweepRewriteTemps({"", state.programDirectory});
+  // What killed runs left in the directories a run writes to.
+  sweepLeftovers(state.settings, state.programDirectory);
 
   const std::string& text = state.commandText;
   if (hasSwitch(text, "/SORT")) {
