@@ -2,7 +2,9 @@
 // bytes a chosen tag line is written in.
 #include "pyxlet/tag_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +13,9 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "pyxlet/tag_manager_edit.hpp"
+#include "pyxlet/tag_manager_page.hpp"
 
 namespace pyxlet {
 
@@ -279,6 +284,55 @@ TEST_F(TagFileTest, AppendingToTheMessage) {
   EXPECT_EQ(appendToMessage(created, "x"), 0);
   EXPECT_EQ(read(created), "x");
   EXPECT_NE(appendToMessage((dir_ / "NO" / "SUCH" / "DIR.MSG").string(), "x"), 0);
+}
+
+// A tag file beyond 4 GiB (a hole, then twelve lines): every reader that
+// works by position gives the lines their exact 64-bit positions, and the
+// check before a change finds the line there and not 4 GiB lower.
+TEST_F(TagFileTest, PositionsBeyondFourGiBAreExact) {
+  const uint64_t tailStart = (uint64_t{1} << 32) + 3;  // 1-based: the first tail line
+  std::string tail;
+  for (int i = 1; i <= 12; ++i) tail += "Far line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+  const std::string name = (dir_ / "HUGE.TAG").string();
+  {
+    const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string bytes = "\r\n" + tail;  // the hole ends with a line end
+    const bool made = ::ftruncate(fd, static_cast<off_t>(tailStart - 3)) == 0 &&
+                      ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(tailStart - 3)) ==
+                          static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!made) GTEST_SKIP() << "no sparse file of 4 GiB here";
+  }
+  auto at = [&](int line) { return tailStart + 13 * static_cast<uint64_t>(line - 1); };
+
+  auto page = loadTagPage(name, at(1));
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->entries.size(), 10u);
+  EXPECT_EQ(page->entries[0], (TagEntry{"Far line 01", at(1), 11}));
+  EXPECT_EQ(page->entries[9], (TagEntry{"Far line 10", at(10), 11}));
+  EXPECT_EQ(page->next, at(11));
+
+  auto found = findTagLines(name, "FAR LINE 11", at(1), {});
+  ASSERT_TRUE(found);
+  ASSERT_EQ(found->entries.size(), 1u);
+  EXPECT_EQ(found->entries[0].position, at(11));
+
+  EXPECT_EQ(tagLineAtPosition(name, at(4) + 5), (TagEntry{"Far line 04", at(4), 11}));
+
+  auto last = lastPageStart(name, at(1));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->start, at(3));
+  auto previous = previousPageStart(name, at(12), at(1));
+  ASSERT_TRUE(previous);
+  EXPECT_EQ(previous->start, at(2));
+
+  const TagEntry fifth{"Far line 05", at(5), 11};
+  EXPECT_TRUE(tagLineIsAt(name, fifth));
+  EXPECT_EQ(readTagLineAt(name, fifth), "Far line 05");
+  TagEntry low = fifth;
+  low.position -= uint64_t{1} << 32;
+  EXPECT_FALSE(tagLineIsAt(name, low));
 }
 
 }  // namespace
