@@ -11,3 +11,9 @@ endforeach()
 if(TARGET pyxlet_help)
   install(FILES ${PROJECT_BINARY_DIR}/pyxlet/PYXLET.HLP DESTINATION .)
 endif()
+# The man pages, made from the manual by the build: DIR/man/man1, so that
+# `man -l DIR/man/man1/pyxlet.1` or MANPATH=DIR/man finds them.
+if(TARGET man_pages)
+  install(FILES ${PROJECT_BINARY_DIR}/man/pyxlet.1 ${PROJECT_BINARY_DIR}/man/pyx-conf.1
+    ${PROJECT_BINARY_DIR}/man/harvelt.1 DESTINATION man/man1)
+endif()

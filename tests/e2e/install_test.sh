@@ -2,9 +2,10 @@
 # The suite as installed: every program and tool answers --version with the
 # one version of the top-level CMakeLists.txt and --help with a usage and exit
 # status 0; `cmake --install BUILD --prefix DIR` makes DIR one flat program
-# directory (harvelt beside PYXLET.HLP); and a symlink in ~/bin runs the
-# harvester with DIR as its program directory, so the HARVELT.CFG and
-# EXCLUDE.TXT put there are the ones it reads. $1 = build folder.
+# directory (harvelt beside PYXLET.HLP; only the man pages in a folder,
+# man/man1); and a symlink in ~/bin runs the harvester with DIR as its
+# program directory, so the HARVELT.CFG and EXCLUDE.TXT put there are the
+# ones it reads. $1 = build folder.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/require.sh"
@@ -20,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 
 # --- --version and --help ------------------------------------------------------
 programs=(harvelt/harvelt tools/helpc/helpc tools/helpview/helpview tools/screendemo/screendemo
-          tools/widgetdemo/widgetdemo tools/harvelt-demo/harvelt-demo)
+          tools/widgetdemo/widgetdemo tools/harvelt-demo/harvelt-demo tools/manpage/manpage)
 for later in pyxlet/pyxlet pyxconf/pyx-conf; do
   [[ -x $build/$later ]] && programs+=("$later")
 done
@@ -39,7 +40,16 @@ inst=$work/inst
 cmake --install "$build" --prefix "$inst" >"$work/install.log" || { cat "$work/install.log"; fail "install failed"; }
 [[ -x $inst/harvelt ]] || fail "no harvelt in $inst"
 cmp -s "$inst/PYXLET.HLP" "$build/pyxlet/PYXLET.HLP" || fail "PYXLET.HLP not installed beside harvelt"
-[[ -z $(find "$inst" -mindepth 1 -type d) ]] || fail "the program directory has subfolders: $(find "$inst" -mindepth 1 -type d)"
+# One flat program directory; the only folder in it holds the man pages.
+[[ $(find "$inst" -mindepth 1 -type d | sort | tr '\n' ' ') == "$inst/man $inst/man/man1 " ]] ||
+  fail "the program directory has other subfolders than man/man1: $(find "$inst" -mindepth 1 -type d)"
+for page in pyxlet pyx-conf harvelt; do
+  cmp -s "$inst/man/man1/$page.1" "$build/man/$page.1" || fail "man page $page.1 not installed in man/man1"
+done
+[[ $(find "$inst/man/man1" -type f | wc -l) == 3 ]] || fail "man/man1 holds more than the three pages"
+if command -v man >/dev/null 2>&1; then
+  MANPATH=$inst/man man -w pyxlet | grep -qxF "$inst/man/man1/pyxlet.1" || fail "MANPATH=$inst/man does not find pyxlet(1)"
+fi
 
 # --- through a symlink in ~/bin ------------------------------------------------------
 home=$work/home
