@@ -47,6 +47,13 @@ void restoreRow3(Session& s) {
   drawTitle(s.state.ui, s.state, s.view);
 }
 
+// Rows 1 to 5 as the manager draws them: after the quoted tag line was
+// emptied the title moves from row 1 to row 3, and row 1 is frame again.
+void redrawTop(Session& s) {
+  textui::frame(s.state.ui, textui::Rect{1, 3, 5, 78}, 7, "", "");
+  restoreRow3(s);
+}
+
 void pause2(textui::Ui& ui) { textui::waitKeyTimed(ui, 2.0); }
 
 // The duplicate check and append with their messages on row 3; the
@@ -78,8 +85,9 @@ std::optional<TagEntry> checkAdd(Session& s, const std::string& text) {
       pause2(ui);
       break;
   }
-  restoreRow3(s);
+  redrawTop(s);
   drawLegend(ui, s.state, s.view);
+  clearBar(ui);  // the duplicate check's bar
   return added;
 }
 
@@ -169,10 +177,14 @@ bool readPageAgain(Session& s, const EditedLine* edited) {
 After addLine(Session& s) {
   textui::Ui& ui = s.state.ui;
   s.view.list.draw(ui, false);
-  textui::fillRect(ui, textui::Rect{kQuotedRow, 7, kQuotedRow, 75}, '\xB1', highlight(s.view));
+  textui::fillRect(ui, textui::Rect{kQuotedRow, 7, kQuotedRow, 75}, 0xB1, highlight(s.view));
   textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
   const TagEntry old = fileEntry(s.view, 0);
   textui::fillRect(ui, textui::Rect{kFirstEntryRow, kEntryLeft, kFirstEntryRow, kEntryRight}, ' ', kText);
+  // The field of "\xB1" stands until the first key, which the line editor then takes.
+  textui::setCursor(ui, kQuotedRow, kQuotedCol);
+  textui::showCursor(ui, true, 4, 7);
+  ui.typeAhead.push_front(textui::waitKey(ui, textui::WaitContext::None));
   std::string text;
   int k = 0;
   do {
@@ -233,8 +245,7 @@ After stealLine(Session& s) {
     quoted.clear();
     s.view.list.place(0, 0);
   }
-  textui::frame(ui, textui::Rect{1, 3, 5, 78}, 7, "", "");
-  restoreRow3(s);
+  redrawTop(s);
   drawLegend(ui, s.state, s.view);
   drawEntries(ui, s.view);
   return After::Stay;

@@ -243,6 +243,35 @@ TEST_F(Manager, AddShowsTheNewLineOfASmallFileAtOnceAndRefusesADuplicate) {
   EXPECT_EQ(readBytes(file_), numbered(1, 3));
 }
 
+std::string repeated(const std::string& glyph, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += glyph;
+  return s;
+}
+
+// Ins: until the first key row 3 is a field of "▒" in the highlight colours
+// behind the arrow; after the add row 6 is the frame again (the duplicate
+// check's bar is gone); a refused duplicate empties the quoted tag line, so
+// the title moves to row 3 and row 1 is the frame's top once more.
+TEST_F(Manager, AddShowsItsFieldAndLeavesTheFrameAsItWas) {
+  const std::string frameTop = repeated("\u2584", 76);
+  run(numbered(1, 3), "<Ins>Brand new<Enter>x", true);
+  bool field = false;
+  for (const auto& f : session_->term.frames())
+    field = field || (f.textAt(3, 6, 70) == "\u2192" + repeated("\u2592", 69) && f.attrAt(3, 7) == attr(0, 11) &&
+                      f.attrAt(3, 75) == attr(0, 11));
+  EXPECT_TRUE(field) << "no frame shows the field before typing";
+  EXPECT_EQ(session_->term.lastFrame().textAt(6, 14, 52), repeated("\u2584", 52));
+
+  run(numbered(1, 3), "<Ins>TAG LINE-02!<Enter>x", true);
+  const auto& f = session_->term.lastFrame();
+  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+  EXPECT_EQ(f.textAt(1, 3, 76), frameTop);
+  EXPECT_EQ(f.textAt(3, 18, 12), "\u2502 Pyxlet 4.2");
+  EXPECT_EQ(f.attrAt(3, 18), attr(0, 7));
+  EXPECT_EQ(f.textAt(6, 14, 52), repeated("\u2584", 52));
+}
+
 TEST_F(Manager, EditSavesTheFileTextWithItsMacrosAtTheEnd) {
   run("Hello @F\r\n" + numbered(1, 2), "e<End>!<Enter>y<Esc>");
   EXPECT_EQ(readBytes(file_), numbered(1, 2) + "Hello @F!\r\n");
