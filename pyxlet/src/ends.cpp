@@ -8,6 +8,7 @@
 #include "platform/runtime_error.hpp"
 #include "pyxlet/error_trap.hpp"
 #include "pyxlet/programs.hpp"
+#include "pyxlet/rescue_files.hpp"
 #include "pyxlet/signals.hpp"
 #include "textui/boxes.hpp"
 
@@ -50,8 +51,9 @@ std::string keepRescueCopy(RunState& state) {
   const auto edited = platform::contentHash(reply);
   const auto exported = platform::contentHash(kOriginalCopy);
   if (edited && exported && *edited == *exported) return {};
-  if (platform::copyFile(0, reply, kRescueFile) != 0) return std::string(kRescueNotKept);
-  return "Your edited reply was kept as " + std::string(kRescueFile) +
+  const std::optional<std::string> kept = keepAside(reply, kRescueFile, true);
+  if (!kept) return std::string(kRescueNotKept);
+  return "Your edited reply was kept as " + *kept +
          "|in this directory; the message is restored|as it was exported.";
 }
 
@@ -88,6 +90,7 @@ void writeCancelFile(RunState& state) {
 }
 
 void normalEnd(RunState& state) {
+  state.marker.remove();
   plainScreen(state.ui);
   if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, true);
   textui::present(state.ui);
@@ -115,6 +118,7 @@ void cancel(RunState& state, CancelReason reason) {
         rescue = kRescueNotKept;
       }
     }
+    state.marker.cancelling();
     const std::string& reply = state.messageFile();
     if (!reply.empty() && platform::fileExists(kOriginalCopy) == 1 && platform::fileExists(reply) == 1) {
       // Rename over: at no moment is the reply missing. The safety copy is
@@ -126,6 +130,7 @@ void cancel(RunState& state, CancelReason reason) {
     state.inEditorCharset.clear();  // the files left are in code page 437 again
     plainScreen(state.ui);
     writeCancelFile(state);
+    state.marker.remove();
   } catch (...) {
     cancelFailed(state);
   }

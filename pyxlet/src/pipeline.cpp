@@ -53,6 +53,7 @@ void beepAndShow(RunState& state, std::string_view text) {
 // first line.
 void reform1(RunState& state) {
   TraceGuard guard(state.trace, "Reform1");
+  ReplyChange change(state.marker, state.messageFile());
   createTempFile(state);
   std::vector<std::string> message;
   platform::LineEnd lineEnd = platform::LineEnd::None;
@@ -98,6 +99,12 @@ void reformatOrCopy(RunState& state) {
     copyStage(state);
 }
 
+// Signature and tag line go onto the end of the reply.
+void tagLineStep(RunState& state) {
+  ReplyChange change(state.marker, state.messageFile());
+  seam::tagLine(state);
+}
+
 void editorStep(RunState& state) {
   state.editorRan = true;  // from here a cancel that the user did not ask for keeps a rescue copy
   shell2Editor(state);
@@ -106,7 +113,7 @@ void editorStep(RunState& state) {
 [[noreturn]] void stealAndCancel(RunState& state, bool clearStuff) {
   createTempFile(state);
   copyMessage(state);
-  seam::tagLine(state);  // the tag line manager in steal mode
+  tagLineStep(state);  // the tag line manager in steal mode
   if (clearStuff) state.stuffKeyboard = false;
   cancel(state);
 }
@@ -138,6 +145,7 @@ void run1(RunState& state) {
 
 void copyMessage(RunState& state) {
   TraceGuard guard(state.trace, "CopyMessage");
+  ReplyChange change(state.marker, state.messageFile());
   auto reader = platform::LineReader::open(state.messageFile());
   if (!reader) runtimeError(state, errno);
   keepBackup(state);
@@ -166,9 +174,9 @@ void finish(RunState& state) {
   const bool tagLast = state.settings.general.tagLast;
   if (tagLast) {
     editorStep(state);
-    seam::tagLine(state);
+    tagLineStep(state);
   } else {
-    seam::tagLine(state);
+    tagLineStep(state);
     editorStep(state);
   }
   if (state.settings.general.showQuoteRatio) {
@@ -178,6 +186,8 @@ void finish(RunState& state) {
   if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, true);
   if (!platform::deleteFile(kBackupFile)) runtimeError(state, errno);
   if (!platform::deleteFile(kOriginalCopy)) runtimeError(state, errno);
+  // The reply is done: a run stopped from here on leaves it as it is.
+  state.marker.record(MarkerPhase::Finished, state.messageFile());
   runAfter(state);
   if (!state.settings.general.sigvar.empty() && state.section().callSigvar) {
     state.shellCommand = sigvarCommand(state, state.section().sigvarMenu);
@@ -232,6 +242,7 @@ void replyPipeline(RunState& state) {
     Section& chosen = state.section();
     if (answer.pgp) {
       TraceGuard callSvar(state.trace, "CallSVAR");
+      ReplyChange change(state.marker, state.messageFile());
       pgpChain(state);
       continue;
     }

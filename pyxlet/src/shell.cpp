@@ -220,6 +220,7 @@ ShellResult dosShell(RunState& state, std::string_view command) {
 
 void shell2Editor(RunState& state, HandOver handOver) {
   TraceGuard guard(state.trace, "Shell2Editor");
+  ReplyChange change(state.marker, state.messageFile());  // a child may change the reply
   // A signal cancels the run once; the cancel path's own programs after still run.
   const bool signalCancels = !state.cancelled;
   if (signalCancels && endingSignalSeen()) cancel(state, CancelReason::Signal);

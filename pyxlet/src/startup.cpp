@@ -16,6 +16,7 @@
 #include "pyxlet/help.hpp"
 #include "pyxlet/leftover_sweep.hpp"
 #include "pyxlet/pipeline.hpp"
+#include "pyxlet/safety_copy.hpp"
 #include "pyxlet/seams.hpp"
 #include "pyxlet/settings_read.hpp"
 #include "pyxlet/settings_validate.hpp"
@@ -250,8 +251,7 @@ void main1(RunState& state, std::string_view commandTail) {
   }
 
   // The safety copy that every cancel puts back, made before any stage.
-  if (platform::copyFile(0, state.messageFile(), platform::resolveForCreate(kOriginalCopy)) != 0)
-    runtimeError(state, errno);
+  makeSafetyCopy(state);
   state.shellCommand = editorCommand(state.settings, state.messageFile());
   replyPipeline(state);
 }

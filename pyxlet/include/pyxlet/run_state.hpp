@@ -18,6 +18,7 @@
 #include "pyxlet/macros.hpp"
 #include "pyxlet/pgp.hpp"
 #include "pyxlet/reply_writer.hpp"
+#include "pyxlet/run_marker.hpp"
 #include "pyxlet/settings.hpp"
 #include "pyxlet/trace.hpp"
 #include "textui/ui.hpp"
@@ -95,6 +96,8 @@ struct RunState {
   // The mail directory's lock, held by a run that may process a reply until
   // the run has ended (the trap and the cancel included).
   platform::DirectoryLock directoryLock;
+  // PYXLET.RUN beside the safety copy: how far the run has come with the reply.
+  RunMarker marker;
 
   bool steal = false;
   bool cancelled = false;
