@@ -136,4 +136,16 @@ built_program() {
   fail "$1 is not built under $build"
 }
 
+# pyxlet_dirs BUILD_DIR: a fresh $work with $prog (pyxlet and its help file,
+# the program directory) and $mail (the mail reader's directory). e2e_start
+# sets the exit trap anew: the caller removes $work in its own, set after.
+pyxlet_dirs() {
+  [ -x "$1/pyxlet/pyxlet" ] || fail "no pyxlet in $1"
+  work=$(mktemp -d)
+  prog=$work/prog
+  mail=$work/mail
+  mkdir -p "$prog" "$mail"
+  cp "$1/pyxlet/pyxlet" "$1/pyxlet/PYXLET.HLP" "$prog/"
+}
+
 program_pid() { pgrep -P "$(tm display -p -t "$E2E_PANE" '#{pane_pid}')" | head -1; }

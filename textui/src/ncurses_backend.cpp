@@ -88,6 +88,7 @@ struct NcursesBackend::State {
   ColourDepth depth = ColourDepth::None;
   bool mouse = false;
   bool suspended = false;
+  bool childRan = false;  // a child has written on the terminal's own screen
   bool fullRepaint = true;
   Screen model;            // the model as last presented
   bool haveModel = false;
@@ -280,6 +281,14 @@ void teardown(NcursesBackend::State& s) {
       s.resetCursor();
       endwin();
     }
+    // What a child left on the terminal's own screen is not the user's:
+    // the terminal's own attributes, and that screen cleared.
+    if (s.childRan) {
+      std::string plain;
+      appendCapability(plain, capability("sgr0"));
+      appendCapability(plain, capability("clear"));
+      writeAll(plain.data(), plain.size());
+    }
     delscreen(s.screen);
     s.screen = nullptr;
   }
@@ -407,6 +416,11 @@ void NcursesBackend::resume() {
   if (!s.suspended || s.screen == nullptr) return;
   TerminalSession::SignalsHeld held;
   const int linesBefore = LINES, colsBefore = COLS;
+  // The child may have left its own attributes set: back to the terminal's
+  // own before the full screen is taken again, which saves them to give
+  // them back at the end.
+  if (const char* plain = capability("sgr0")) writeAll(plain, std::strlen(plain));
+  s.childRan = true;
   reset_prog_mode();
   s.session->take();
   clearok(curscr, TRUE);  // the child has drawn over everything
