@@ -2,6 +2,7 @@
 #include "pyxconf/sections.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
@@ -183,16 +184,17 @@ size_t oldSectionsStart(const std::vector<std::string>& oldLines) {
 std::vector<std::string> sectionList(const std::vector<std::string>& templateSections,
                                      const std::vector<std::string>& oldLines) {
   std::vector<std::string> list = templateSections;
-  auto known = [&](const std::string& n) {
-    return std::any_of(list.begin(), list.end(), [&](const std::string& l) { return upper(l) == upper(n); });
-  };
+  // The names in the list, upper-cased: a file of many sections is not
+  // compared name by name with every one before it.
+  std::unordered_set<std::string> known;
+  for (const std::string& n : list) known.insert(upper(n));
   for (size_t i = oldSectionsStart(oldLines); i < oldLines.size(); ++i) {
     const std::string u = upper(ltrim(oldLines[i]));
     if (u.find("[END]") != std::string::npos) break;
     const size_t close = u.find(']');
     if (!u.starts_with("[") || close == std::string::npos) continue;
     const std::string name = ltrim(oldLines[i]).substr(1, close - 1);
-    if (upper(name) != "DEFAULT" && !known(name)) list.push_back(name);
+    if (upper(name) != "DEFAULT" && known.insert(upper(name)).second) list.push_back(name);
   }
   return list;
 }
