@@ -273,7 +273,13 @@ std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bot
   }
   if (left >= 43 || left < 1) left = 1;
 
-  const SavedScreen saved = saveScreenPart(ui, {top, left, bottom, left + kBoxWidth - 1});
+  // The screen under the box comes back however the box is left, an
+  // exception (a terminal gone, an ending signal) included.
+  struct RestoredOnExit {
+    Ui& ui;
+    const SavedScreen saved;
+    ~RestoredOnExit() { restoreScreen(ui, saved); }
+  } under{ui, saveScreenPart(ui, {top, left, bottom, left + kBoxWidth - 1})};
   std::string path = normalisedStart(start);
   DirListing listing = readDirectory(path, pattern);
   if (listing.error) tellUnreadable(ui, path, listing.error);
@@ -294,7 +300,6 @@ std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bot
     path = choice.value;
     listing = std::move(next);
   }
-  restoreScreen(ui, saved);
   return result;
 }
 

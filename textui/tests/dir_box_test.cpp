@@ -162,9 +162,10 @@ TEST_F(DirBoxTest, QuickSearchOnTheScreen) {
   UiHarness h("TAG");
   std::string pattern = "*.*";
   EXPECT_THROW(dir(h.ui, pattern, path()), ScriptExhausted);
-  EXPECT_EQ(h.text(kSelectedRow, kInnerCol, 12), "TAGFILE.TAG ");
-  EXPECT_EQ(h.text(kSearchRow, kSearchCol, 12), padded("TAG", 12));
-  EXPECT_EQ(h.attr(kSearchRow, kSearchCol), testing::attr(0, 7));
+  // The box as it waited for the next key (it is gone from the screen now).
+  EXPECT_EQ(h.term.textAt(kSelectedRow, kInnerCol, 12), "TAGFILE.TAG ");
+  EXPECT_EQ(h.term.textAt(kSearchRow, kSearchCol, 12), padded("TAG", 12));
+  EXPECT_EQ(h.term.attrAt(kSearchRow, kSearchCol), testing::attr(0, 7));
   EXPECT_EQ(h.term.bells(), 0);
 
   UiHarness x("TAGX<Esc>");
@@ -221,6 +222,18 @@ TEST_F(DirBoxTest, LayoutColoursAndRestoredScreen) {
   EXPECT_EQ(f.attrAt(kListTop, kFileCol), attributeOf({s.panelText, s.panelBack}));
   EXPECT_EQ(f.attrAt(kListTop, kDirCol), attributeOf({s.dimmedText, s.panelBack}));
   EXPECT_EQ(f.textAt(kSelectedRow, kInnerCol, 8), "two.txt ");
+  EXPECT_EQ(saveScreen(h.ui), before);
+}
+
+// A wait that ends in an exception (the terminal gone, an ending signal)
+// still takes the box off the screen on the way out.
+TEST_F(DirBoxTest, AnExceptionInTheBoxRestoresTheScreen) {
+  files({"one.txt"});
+  UiHarness h("<Down>");  // then the script runs out while the box waits
+  fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 1});
+  const SavedScreen before = saveScreen(h.ui);
+  std::string pattern = "*.*";
+  EXPECT_THROW(dir(h.ui, pattern, path()), ScriptExhausted);
   EXPECT_EQ(saveScreen(h.ui), before);
 }
 
