@@ -11,6 +11,7 @@
 // on a mouse event at the cell the next two bytes give (fuzz_screen.hpp).
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ bool overlayShown(const textui::Ui& ui) {
   return false;
 }
 
+// The screen as the finding left it, for the log.
+void dumpScreen(const textui::Ui& ui) {
+  for (int r = 1; r <= ui.screen.rows(); ++r) std::fprintf(stderr, "%2d|%s|\n", r, ui.screen.rowBytes(r).c_str());
+}
+
 // The files the section editor's defaults name, so that a form can be saved.
 void putSectionFiles() {
   static const bool done = [] {
@@ -114,7 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const textui::ScriptExhausted&) {
     // More waits than keys: the question was still asking, not stuck.
   }
-  check(!overlayShown(ui));
+  if (overlayShown(ui)) {
+    dumpScreen(ui);
+    std::abort();
+  }
   for (const std::string& line : q.lines) check(line.find_first_of("\r\n") == std::string::npos);
   if (answered) {
     check(!q.lines.empty());
