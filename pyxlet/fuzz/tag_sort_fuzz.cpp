@@ -6,8 +6,8 @@
 // While another sort holds the work file's lock, the sort is refused and
 // the file stays as it was.
 //
-// Byte 0: bits 0-4 the run size less 11 (runs of 11 to 42 lines, so that a
-// few hundred bytes make several runs and the merge), bit 5 the tag file in
+// Byte 0: bits 0-4 the run size, 11 + 3 x the number (runs of 11 to 104
+// lines, so that a few hundred bytes make several runs and the merge), bit 5 the tag file in
 // a folder of its own (the run files' lock is then a second PYXTOP.TMP in
 // the program directory), bit 6 another sort holds the lock. The rest is the
 // tag file.
@@ -82,25 +82,26 @@ pyxlet::TagSortResult sort(const std::string& tag, long runSize) {
   o.ops.fsync = [](int) { return 0; };
   o.ops.syncDirectory = [](int) { return 0; };
   o.ops.startWriteback = [](int) { return 0; };
-  return pyxlet::sortTagFile(ui, tag, pyxfuzz::scratchDir() + "/", o);
+  // Names relative to the scratch folder: each component costs the resolver.
+  return pyxlet::sortTagFile(ui, tag, "./", o);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const long runSize = 11 + (data[0] & 31);
+  const long runSize = 11 + 3 * (data[0] & 31);
   const bool ownFolder = data[0] & 32, locked = data[0] & 64;
   const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
   pyxfuzz::InScratchDir here;
   pyxfuzz::Cleanup cleanup;
   if (ownFolder) ::mkdir("tags", 0700);
   const std::string tagName = ownFolder ? "tags/PYXLET.TAG" : "PYXLET.TAG";
-  const std::string tag = pyxfuzz::scratchPath(tagName);
-  pyxfuzz::putFile(cleanup.add(tag), file);
+  const std::string& tag = cleanup.add(tagName);
+  pyxfuzz::putFile(tag, file);
 
   if (locked) {
-    platform::WorkLock other = platform::WorkLock::take(pyxfuzz::scratchPath(ownFolder ? "tags/PYXTOP.TMP" : "PYXTOP.TMP"));
+    platform::WorkLock other = platform::WorkLock::take(ownFolder ? "tags/PYXTOP.TMP" : "PYXTOP.TMP");
     check(other.held());
     other.removeWhenReleased();
     check(sort(tag, runSize).outcome == pyxlet::TagSortResult::Outcome::Busy);
