@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ascii.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
@@ -263,10 +263,9 @@ void mergeRuns(RunFiles& files, int count, tag_sort::LineSink& out, size_t budge
 }  // namespace
 
 bool tagSortRunFile(std::string_view name) {
-  if (name.size() != kRunPrefix.size() + 3) return false;
-  for (size_t i = 0; i < kRunPrefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(name[i])) != kRunPrefix[i]) return false;
-  return std::all_of(name.end() - 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return name.size() == kRunPrefix.size() + 3 &&
+         platform::upperAscii(name.substr(0, kRunPrefix.size())) == kRunPrefix &&
+         std::all_of(name.end() - 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<platform::LockedWorkFiles> tagSortWorkFiles(const std::string& programDir,
