@@ -277,6 +277,15 @@ TEST_F(Manager, EditSavesTheFileTextWithItsMacrosAtTheEnd) {
   EXPECT_EQ(readBytes(file_), numbered(1, 2) + "Hello @F!\r\n");
 }
 
+// The page shows the addressee's first name for @F; the edit field gets
+// the line as the file holds it, so the macro stays a macro.
+TEST_F(Manager, EditWorksOnTheStoredTextNotTheShownOne) {
+  run("Hello @F\r\n" + numbered(1, 2), "e", true);
+  const auto& f = session_->term.lastFrame();
+  EXPECT_EQ(f.textAt(8, 7, 9), "Hello Joe");
+  EXPECT_EQ(f.textAt(3, 7, 9), "Hello @F ");
+}
+
 bool anyFrameShows(const textui::HeadlessBackend& term, const std::string& text) {
   for (const auto& f : term.frames())
     if (f.dump().find(text) != std::string::npos) return true;
