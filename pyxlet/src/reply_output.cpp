@@ -51,6 +51,7 @@ void ReplyOutput::begin() {
   state_.lines.clear();
   if (keepLines_) state_.lines.reserve(state_.message.lineCount);
   pending_.clear();
+  lineOpen_ = false;
   unsent_ = 0;
 }
 
@@ -67,7 +68,14 @@ void ReplyOutput::printPiece(std::string& piece, bool lineEnd, std::string_view 
     send(piece);
     if (keepLines_) pending_ += piece;
   }
-  if (!lineEnd || !written) return;
+  // A line whose last piece is left out still ends when an earlier piece of
+  // it (a continuation line's prefix) was written.
+  if (!lineEnd) {
+    lineOpen_ = lineOpen_ || written;
+    return;
+  }
+  if (!written && !lineOpen_) return;
+  lineOpen_ = false;
   send(end);
   if (!keepLines_) return;
   state_.lines.push_back({0, false, std::move(pending_)});

@@ -4,6 +4,7 @@
 // was (a restarted rewrite, no temporary file left).
 #include <gtest/gtest.h>
 
+#include "address_test_support.hpp"
 #include "run_test_support.hpp"
 
 namespace pyxlet {
@@ -84,6 +85,28 @@ TEST(ReformRun, TokensOnQuotedContinuationLinesStay) {
     EXPECT_EQ(readFile(f.at("QV.MSG")), expected);
     EXPECT_FALSE(f.shown("Press Enter to accept")) << "the greeting chooser opened";
   }
+}
+
+// The removal of an Internet addressee's tokens knows no quote: when it
+// leaves the rest of a continuation line empty, the line still ends after
+// its prefix, and the next line stays a line of its own.
+TEST(ReformRun, AContinuationLineEmptiedAfterItsPrefixStillEnds) {
+  RunFixture f;
+  f.ini(f.script("edit.sh", "exit 0"), "", kSection);
+  run_testing::writeFile(f.at("QV.ADR"), address_testing::adrRecord("Nora Body", "nora@x.org", 1));
+  f.reply(
+      "~TAGnet ~TOnora@x.org~Fnora@x.org~L~SMail\r\n"
+      "IC> A quoted paragraph that names the subject token of the\r\n"
+      "IC> template,\r\n"
+      "IC> ~S and more words after it here.\r\n"
+      "\r\n"
+      "Bye\r\n");
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  EXPECT_EQ(readFile(f.at("QV.MSG")),
+            "IC> A quoted paragraph that names the subject token of the template,\r\n"
+            "IC> \r\n"
+            "\r\n"
+            "Bye\r\n");
 }
 
 TEST(ReformRun, TheNewReplyTakesTheLineEndOfItsFirstLine) {

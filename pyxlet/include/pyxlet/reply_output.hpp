@@ -55,6 +55,7 @@ class ReplyOutput : public reform::LineWriter {
   bool keepLines_;
   size_t unsent_ = 0;  // bytes written since the last start of the write-back
   std::string pending_;  // the line being written, for the run's message lines
+  bool lineOpen_ = false;  // a piece of the line being written went out
   std::optional<platform::AtomicWriter> out_;
   // What the line writer reads of the run, made once.
   TemplateValues template_;
