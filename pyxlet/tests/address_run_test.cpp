@@ -74,6 +74,24 @@ TEST(AddressRun, UnknownInternetAddresseeIsAskedThenSyncedAndSorted) {
   EXPECT_FALSE(exists(f.prog() + "PYXLET.INT"));
 }
 
+// The name typed in the line editor keeps a character that code page 437
+// lacks as the first character of HIGHBIT=, or "?" without one.
+TEST(AddressRun, ATypedCharacterTheCodePageLacksBecomesTheHighBitCharacter) {
+  struct Row {
+    const char* highBit;
+    const char* name;
+  } rows[] = {{"HighBit=#\r\n", "Bru#l"}, {"", "Bru?l"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.highBit);
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"), r.highBit);
+    writeFile(f.at("QV.ADR"), adrRecord(kNoName, "nora@x.org", 2));
+    f.reply(replyTo("nora@x.org"));
+    EXPECT_EQ(f.run({"QV.MSG"}, "Bru<untypable>l<Enter>Body<Enter><Enter>" + kAnswerPrompt), 0);
+    EXPECT_EQ(readFile(f.prog() + "PYXLET.INT"), intHeaderBytes() + intLine("nora@x.org", r.name, "Body"));
+  }
+}
+
 TEST(AddressRun, BookUnchangedSinceTheLastSortIsLeftAlone) {
   RunFixture f;
   f.ini(f.script("edit.sh", "exit 0"), "SortAddressBook=YES\r\n");

@@ -7,6 +7,7 @@
 #include "platform/ascii.hpp"
 #include "textui/cp437.hpp"
 #include "textui/keyboard.hpp"
+#include "textui/keys.hpp"
 
 namespace textui {
 namespace {
@@ -21,6 +22,9 @@ const std::vector<NamedKey>& namedKeyList() {
   }();
   return keys;
 }
+
+// A character typed that code page 437 lacks, as the key decoder gives it.
+constexpr std::string_view kUntypableName = "untypable";
 
 [[noreturn]] void fail(std::string_view what, std::string_view part) {
   throw KeyScriptError(std::string(what) + ": \"" + std::string(part) + "\"");
@@ -48,6 +52,10 @@ void parseBracketed(std::string_view body, std::vector<ScriptItem>& out) {
   if (colon == std::string_view::npos) {
     if (body == "lt") {
       out.emplace_back(InputEvent::key('<'));
+      return;
+    }
+    if (body == kUntypableName) {
+      out.emplace_back(InputEvent::key(key::kUntypable));
       return;
     }
     const std::string name = canonicalName(body);
@@ -116,6 +124,7 @@ std::vector<ScriptItem> parseKeyScript(std::string_view script) {
 
 std::string keyNotation(int waitCode) {
   if (waitCode == '<') return "<lt>";
+  if (waitCode == key::kUntypable) return "<" + std::string(kUntypableName) + ">";
   if (waitCode >= 32 && waitCode <= 126) return std::string(1, static_cast<char>(waitCode));
   for (const NamedKey& k : namedKeyList())
     if (k.waitCode == waitCode) return "<" + std::string(k.name) + ">";

@@ -28,6 +28,7 @@ TEST(KeyNotation, ParsesKeysMouseAndPauses) {
       {"<lt>>", {InputEvent::key('<'), InputEvent::key('>')}},
       {"<C-a>", {InputEvent::key(1)}},
       {"é╔", {InputEvent::key(0x82), InputEvent::key(0xC9)}},
+      {"B<untypable>L", {InputEvent::key('B'), InputEvent::key(key::kUntypable), InputEvent::key('L')}},
       {"<click:3,2>", {InputEvent::mouse(1, 3, 2, true), InputEvent::mouse(0, 3, 2, false)}},
       {"<rclick:25,80>", {InputEvent::mouse(2, 25, 80, true), InputEvent::mouse(0, 25, 80, false)}},
       {"<press:4,5><move:6,7><release:8,9>",
@@ -71,7 +72,8 @@ TEST(KeyNotation, WritesKeys) {
     int code;
     const char* text;
   } rows[] = {{'a', "a"}, {'<', "<lt>"}, {13, "<Enter>"}, {8, "<BS>"}, {15104, "<F1>"},
-              {key::wait(key::Alt1), "<A-1>"}, {0x82, "é"}, {0, ""}, {257, ""}};
+              {key::wait(key::Alt1), "<A-1>"}, {0x82, "é"}, {0, ""}, {257, ""},
+              {key::kUntypable, "<untypable>"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.code);
     EXPECT_EQ(keyNotation(r.code), r.text);

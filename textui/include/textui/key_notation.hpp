@@ -2,7 +2,8 @@
 // The one notation for scripted input, shared by screen tests and end-to-end
 // tests: plain characters, named keys in angle brackets (every key of the key
 // table, keyboard.hpp: <F1>, <S-F1>, <A-1>, <S-Tab>, <Esc>, <Enter>, <Down>,
-// <C-Left>, <A-Up>, <C-a>; <lt> for a literal "<"), mouse actions
+// <C-Left>, <A-Up>, <C-a>; <lt> for a literal "<"; <untypable> for a
+// character typed that code page 437 lacks, key::kUntypable), mouse actions
 // (<click:ROW,COL>, <rclick:ROW,COL>, <press:ROW,COL>, <release:ROW,COL>,
 // <move:ROW,COL>), pauses (<wait:MS>) and terminal resizes (<resize:ROWS>).
 #include <span>
