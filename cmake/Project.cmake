@@ -80,7 +80,8 @@ endfunction()
 # pyx_fuzzer(NAME SOURCE file CORPUS dir [DEPS lib...]): a fuzz target that
 # defines LLVMFuzzerTestOneInput. With PYX_FUZZ (clang) it is a real libFuzzer
 # binary; otherwise a small driver feeds it files. Either way ctest replays the
-# corpus, and with PYX_FUZZ a short bounded fuzzing run follows.
+# corpus, and with PYX_FUZZ a short bounded fuzzing run follows. A target links
+# libraries only: the fuzz tree (scripts/build.sh fuzz) builds no unit tests.
 function(pyx_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCE})
@@ -93,7 +94,7 @@ function(pyx_fuzzer name)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
   endif()
-  if(PYX_TESTS)
+  if(PYX_TESTS OR PYX_FUZZ)
     if(PYX_FUZZ)
       add_test(NAME fuzz_replay.${name} COMMAND ${name} -runs=0 ${ARG_CORPUS})
       # New inputs go to a work folder of the build, never into the checked-in corpus.

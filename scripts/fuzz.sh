@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Long fuzzing runs, the ones CI does not do: every libFuzzer target of the
-# sanitize build (or the ones named) runs for SECONDS, then one line per target
+# fuzz tree (or the ones named) runs for SECONDS, then one line per target
 # tells its executions, coverage at start and end (libFuzzer's "cov:" edges and
 # "ft:" features), the inputs it kept and what it left behind.
 #
 # Usage: scripts/fuzz.sh SECONDS [target...]
-#   BUILD    build tree (default build-san, made by `scripts/build.sh sanitize`)
+#   BUILD    build tree (default build-fuzz, made by `scripts/build.sh fuzz`)
 #   JOBS     targets run at the same time (default 4, one core each)
 #   MAX_LEN  largest input libFuzzer makes (default 65536)
 #   TIMEOUT  seconds one input may take before it counts as a finding (default 25,
@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 src=$PWD
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [target...]}
 shift
-build=$(realpath "${BUILD:-build-san}")
+build=$(realpath "${BUILD:-build-fuzz}")
 jobs=${JOBS:-4}
 max_len=${MAX_LEN:-65536}
 timeout=${TIMEOUT:-25}
@@ -28,7 +28,7 @@ logs=$build/fuzz-logs
 mkdir -p "$logs"
 
 mapfile -t all < <(find "$build" -mindepth 2 -maxdepth 2 -name '*_fuzz' -type f -executable | sort)
-[ ${#all[@]} -gt 0 ] || { echo "no fuzz targets in $build (scripts/build.sh sanitize)" >&2; exit 2; }
+[ ${#all[@]} -gt 0 ] || { echo "no fuzz targets in $build (scripts/build.sh fuzz)" >&2; exit 2; }
 targets=()
 if [ $# -eq 0 ]; then
   targets=("${all[@]}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything twice (g++ release, clang with ASan + UBSan) and runs every
-# test of both builds: unit tests, fuzz corpus replays, end-to-end tests.
+# Builds the three trees (g++ release; clang with ASan + UBSan for the tests;
+# the same, optimised, for the fuzz targets) and runs every test of each: unit
+# tests, end-to-end tests, fuzz corpus replays and short fuzzing runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,3 +10,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/build.sh sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-san --output-on-failure -j "$jobs" -LE e2e
+scripts/build.sh fuzz
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
