@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.hpp"
+
 namespace pyxfuzz {
 
 inline constexpr std::string_view kScratchPrefix = "pyx-fuzz-";
@@ -100,6 +102,25 @@ inline std::string getFile(const std::string& path) {
     std::fclose(f);
   }
   return out;
+}
+
+// The system's file calls without fsync and write-back: crash safety is
+// tested elsewhere, and a disk flush per input makes a target many times slower.
+inline platform::FileOps unsyncedOps() {
+  platform::FileOps ops = platform::FileOps::system();
+  ops.fsync = [](int) { return 0; };
+  ops.syncDirectory = [](int) { return 0; };
+  ops.startWriteback = [](int) { return 0; };
+  return ops;
+}
+
+// The names in the current directory, sorted: what an input left behind.
+inline std::vector<std::string> namesHere() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // Unlinks the files one input made, however the input ends, so the next

@@ -48,7 +48,8 @@ bool forEachRecord(platform::File& file, size_t recordSize, Visit visit) {
   }
   const uint64_t count = *size / recordSize;
   const uint64_t perChunk = std::max<uint64_t>(1, (256 * 1024) / recordSize);
-  std::vector<char> chunk(static_cast<size_t>(perChunk * recordSize));
+  // No larger than the file: a small book is not worth a quarter megabyte.
+  std::vector<char> chunk(static_cast<size_t>(std::min(perChunk, count) * recordSize));
   for (uint64_t first = 0; first < count; first += perChunk) {
     const size_t n = static_cast<size_t>(std::min(perChunk, count - first));
     const long got = file.readAt(chunk.data(), n * recordSize, first * recordSize);
