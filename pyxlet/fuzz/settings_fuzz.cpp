@@ -1,6 +1,15 @@
 // Arbitrary bytes as PYXLET.INI. Reading must take every path without
 // crashing or hanging, and reading the file directly must give the same
 // settings as reading the PYXLET.SYS built from it.
+//
+// The program directory is the scratch folder. It holds, made once per
+// process, stand-ins for what the checks look for: an editor "vi" (PATH is
+// that folder alone, so whether an input gets past the editor check does not
+// depend on the machine), and a tag file PYXLET.TAG, a dates file PYXLET.DAT
+// and a signature SIG.TXT.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +19,7 @@
 #include "platform/change_marker.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/process.hpp"
 #include "pyxlet/settings.hpp"
 #include "pyxlet/settings_cache.hpp"
 #include "pyxlet/settings_read.hpp"
@@ -20,33 +30,51 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
+constexpr const char* kEditor = "vi";
+
+void putStandIns() {
+  static const bool done = [] {
+    pyxfuzz::InScratchDir inScratch;
+    pyxfuzz::putFile(kEditor, "#!/bin/sh\nexit 0\n");
+    if (::chmod(kEditor, 0755) != 0) std::abort();
+    pyxfuzz::putFile("PYXLET.TAG", "A tag line\r\n");
+    pyxfuzz::putFile("PYXLET.DAT", "DAY1=Sunday\r\n");
+    pyxfuzz::putFile("SIG.TXT", "Fred\r\n");
+    if (::setenv("PATH", pyxfuzz::scratchDir().c_str(), 1) != 0) std::abort();
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  putStandIns();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  // The process's scratch folder, removed at exit (see fuzz/README.md).
-  const std::string dir = pyxfuzz::scratchDir() + "/";
-  const std::string ini = pyxlet::iniFileName(dir);
+  pyxfuzz::InScratchDir inScratch;
+  pyxfuzz::Cleanup cleanup;
+  const std::string dir = "./";
+  const std::string& ini = cleanup.add(pyxlet::iniFileName(dir));
+  const std::string& sys = cleanup.add(pyxlet::cacheFileName(ini));
+  const std::string& state = cleanup.add("STATE.CHG");
   pyxfuzz::putFile(ini, bytes);
   pyxlet::ReadContext context;
   context.commandText = "QV.MSG";
   const pyxlet::Settings direct = pyxlet::parseSettings(bytes, context);
 
-  // Crash safety is tested elsewhere; without fsync the fuzzer runs many times faster.
-  platform::FileOps ops = platform::FileOps::system();
-  ops.fsync = [](int) { return 0; };
-  platform::ChangeMarker marker(dir + "STATE.CHG");
+  const platform::FileOps ops = pyxfuzz::unsyncedOps();
+  platform::ChangeMarker marker(state, ops);
   const pyxlet::CacheResult cache = pyxlet::rebuildCache(ini, marker, {}, ops);
   if (cache.status == pyxlet::CacheStatus::Rebuilt) {
-    const std::string sys = platform::readWholeFile(pyxlet::cacheFileName(ini)).value_or("");
+    const std::string built = pyxfuzz::getFile(sys);
     const std::string head = std::string(pyxlet::kCacheHeaderLine) + "\r\n";
     const std::string tail = std::string(pyxlet::kCacheEndLine) + "\r\n" +
                              std::string(pyxlet::kCacheClosingLine) + "\r\n";
-    check(sys.compare(0, head.size(), head) == 0);
-    check(sys.size() >= head.size() + tail.size() &&
-          sys.compare(sys.size() - tail.size(), tail.size(), tail) == 0);
-    check(sys.find("\r\n\r\n") == std::string::npos);  // no empty line is written
-    auto reader = platform::LineReader::open(pyxlet::cacheFileName(ini));
+    check(built.compare(0, head.size(), head) == 0);
+    check(built.size() >= head.size() + tail.size() &&
+          built.compare(built.size() - tail.size(), tail.size(), tail) == 0);
+    check(built.find("\r\n\r\n") == std::string::npos);  // no empty line is written
+    auto reader = platform::LineReader::open(sys);
     check(reader.has_value());
     pyxlet::SettingsReader settings(context);
     while (auto line = reader->next())
@@ -62,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(r.error == 0);
     if (!r.messages.empty() && r.messages.back().effect != pyxlet::MessageEffect::GoesOn) continue;
     check(r.settings.sections.size() >= 1 && r.settings.sections[0].name == "Simple");
+    // A run that goes on has found its editor: a program that can be started.
+    if (command[0] != '/') check(::access(r.settings.programs.editor.c_str(), X_OK) == 0);
   }
   return 0;
 }
