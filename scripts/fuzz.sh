@@ -10,6 +10,9 @@
 #   MAX_LEN  largest input libFuzzer makes (default 65536)
 #   TIMEOUT  seconds one input may take before it counts as a finding (default 25,
 #            as in the short CI run)
+#   SCRATCH  where the targets' TMPDIRs go (default /dev/shm, a RAM disk where
+#            there is one: the targets that write files run several times
+#            faster there than on a disk; else the log folder)
 #
 # New inputs go to <build>/<folder>/<target>-work/ (the folder the short CI run
 # uses too), never into the checked-in corpus; findings to <target>-crash-* etc.
@@ -26,6 +29,10 @@ max_len=${MAX_LEN:-65536}
 timeout=${TIMEOUT:-25}
 logs=$build/fuzz-logs
 mkdir -p "$logs"
+scratch=${SCRATCH:-/dev/shm}
+[ -d "$scratch" ] && [ -w "$scratch" ] || scratch=$logs
+scratch=$(mktemp -d "$scratch/pyx-fuzz-sh.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 
 mapfile -t all < <(find "$build" -mindepth 2 -maxdepth 2 -name '*_fuzz' -type f -executable | sort)
 [ ${#all[@]} -gt 0 ] || { echo "no fuzz targets in $build (scripts/build.sh fuzz)" >&2; exit 2; }
@@ -47,9 +54,8 @@ run_one() {
   folder=$(basename "$(dirname "$bin")")
   corpus=$src/$folder/fuzz/corpus/$name
   work=$(dirname "$bin")/$name-work
-  tmp=$logs/$name.tmp
+  tmp=$scratch/$name
   mkdir -p "$work" "$tmp"
-  rm -rf "${tmp:?}"/*
   # The work folder comes first: libFuzzer writes new inputs into the first one.
   (cd "$(dirname "$bin")" && TMPDIR=$tmp "$bin" -max_total_time="$seconds" -max_len="$max_len" -timeout="$timeout" \
     -print_final_stats=1 -artifact_prefix="$(dirname "$bin")/$name-" "$work" "$corpus") \
@@ -74,7 +80,7 @@ report_one() {
 }
 
 export -f run_one
-export src seconds max_len logs
+export src seconds max_len logs scratch
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
 
 status=0
