@@ -19,6 +19,15 @@
 
 #include "platform/atomic_file.hpp"
 
+// Marks a target's own model and checking code: its branches are no coverage
+// of the code under test (the fuzzer would keep inputs for them), and
+// tracing them costs time.
+#if defined(__clang__)
+#define PYXFUZZ_MODEL __attribute__((no_sanitize("coverage")))
+#else
+#define PYXFUZZ_MODEL
+#endif
+
 namespace pyxfuzz {
 
 inline constexpr std::string_view kScratchPrefix = "pyx-fuzz-";
@@ -153,6 +162,23 @@ inline std::vector<std::string_view> splitParts(std::string_view input, std::str
   }
   parts.push_back(input);
   return parts;
+}
+
+// The lines of a text as the line readers give them: ended by CR LF, LF or a
+// lone CR, each cut at `most` characters; a last line without an end counts
+// too. A plain model for the targets to check readers against.
+PYXFUZZ_MODEL inline std::vector<std::string_view> textLines(std::string_view text,
+                                                             size_t most = std::string_view::npos) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    out.push_back(text.substr(start, std::min(end - start, most)));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return out;
 }
 
 // The bytes repeated (or cut) to exactly `size`; blanks when there are none.

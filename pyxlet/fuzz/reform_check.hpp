@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.hpp"
 #include "pyxlet/reform_classify.hpp"
 #include "pyxlet/reform_patterns.hpp"
 #include "pyxlet/reform_wrap.hpp"
@@ -21,22 +22,9 @@ inline void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Lines ended by CR LF, LF or a lone CR.
 inline std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    out.emplace_back(text.substr(pos, end - pos));
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') {
-      ++pos;
-      if (pos < text.size() && text[pos] == '\n') ++pos;
-    } else if (pos < text.size()) {
-      ++pos;
-    }
-  }
+  for (std::string_view l : pyxfuzz::textLines(text)) out.emplace_back(l);
   return out;
 }
 
