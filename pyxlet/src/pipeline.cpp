@@ -53,7 +53,6 @@ void beepAndShow(RunState& state, std::string_view text) {
 // first line.
 void reform1(RunState& state) {
   TraceGuard guard(state.trace, "Reform1");
-  ReplyChange change(state.marker, state.messageFile());
   createTempFile(state);
   std::vector<std::string> message;
   platform::LineEnd lineEnd = platform::LineEnd::None;
@@ -145,7 +144,6 @@ void run1(RunState& state) {
 
 void copyMessage(RunState& state) {
   TraceGuard guard(state.trace, "CopyMessage");
-  ReplyChange change(state.marker, state.messageFile());
   auto reader = platform::LineReader::open(state.messageFile());
   if (!reader) runtimeError(state, errno);
   keepBackup(state);

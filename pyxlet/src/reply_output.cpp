@@ -105,6 +105,8 @@ void ReplyOutput::restart() { begin(); }
 void ReplyOutput::commit() {
   if (keepLines_ && !pending_.empty()) state_.lines.push_back({0, false, std::move(pending_)});
   pending_.clear();
+  // The rename of the commit is the one moment the reply changes.
+  ReplyChange change(state_.marker, state_.messageFile());
   if (!out_->ok() || !out_->commit()) runtimeError(state_, out_->error());
 }
 

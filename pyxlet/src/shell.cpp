@@ -53,6 +53,18 @@ bool handsReplyOver(const RunState& state) {
   return command.find(word) != std::string::npos;
 }
 
+// The reply's rewrites here (the character set, the transliteration): the
+// run marker says "changing" over each rename, the one moment a rewrite
+// changes the file.
+platform::FileOps markedOps(RunState& state) {
+  platform::FileOps ops = state.env.fileOps;
+  ops.rename = [&state, rename = ops.rename](const char* from, const char* to) {
+    ReplyChange change(state.marker, state.messageFile());
+    return rename(from, to);
+  };
+  return ops;
+}
+
 // Why a file could not be prepared for the child, for the box of AsItCan.
 std::string failureText(int err) {
   const int number = platform::dosErrorFromErrno(err);
@@ -80,7 +92,7 @@ void convertForChild(RunState& state, HandOver handOver, HandOverNotes& notes) {
   std::vector<std::string>& held = state.inEditorCharset;
   for (const std::string& file : files) {
     if (std::find(held.begin(), held.end(), file) != held.end()) continue;
-    if (const int err = convertForEditor(g.editorCharset, file, state.env.fileOps)) {
+    if (const int err = convertForEditor(g.editorCharset, file, markedOps(state))) {
       if (handOver == HandOver::Strict) runtimeError(state, err);
       notes.add(file, "put into UTF-8", err, "The editor gets it as it is, in code page 437.");
       continue;
@@ -94,7 +106,7 @@ void convertAfterChild(RunState& state, HandOver handOver) {
   const GeneralSettings& g = state.settings.general;
   std::vector<std::string>& held = state.inEditorCharset;
   while (!held.empty()) {
-    const int err = convertFromEditor(g.editorCharset, held.front(), unknownCharacter(g.highBit), state.env.fileOps);
+    const int err = convertFromEditor(g.editorCharset, held.front(), unknownCharacter(g.highBit), markedOps(state));
     if (err != 0) {
       if (handOver == HandOver::Strict) runtimeError(state, err);
       return;  // it stays held: the cancel that follows keeps it as it is
@@ -115,7 +127,7 @@ int transliterateReply(RunState& state) {
   constexpr std::string_view reply = "QV.MSG";
   auto reader = platform::LineReader::open(reply);
   if (!reader) return errno ? errno : ENOENT;
-  platform::AtomicWriter out(reply, state.env.fileOps);
+  platform::AtomicWriter out(reply, markedOps(state));
   bool changed = false;
   while (auto line = reader->next()) {
     std::string plain = transliterateHighAscii(*line, state.settings.general.highBit);
@@ -220,7 +232,6 @@ ShellResult dosShell(RunState& state, std::string_view command) {
 
 void shell2Editor(RunState& state, HandOver handOver) {
   TraceGuard guard(state.trace, "Shell2Editor");
-  ReplyChange change(state.marker, state.messageFile());  // a child may change the reply
   // A signal cancels the run once; the cancel path's own programs after still run.
   const bool signalCancels = !state.cancelled;
   if (signalCancels && endingSignalSeen()) cancel(state, CancelReason::Signal);
@@ -247,6 +258,7 @@ void shell2Editor(RunState& state, HandOver handOver) {
   ShellResult result;
   {
     ChildTerminal child(ui.term);
+    ReplyChange change(state.marker, state.messageFile());  // a child may change the reply
     result = dosShell(state, state.shellCommand);
   }
   textui::clearScreen(ui);
