@@ -9,6 +9,7 @@
 //   exception leaves the manager but the end of the input and the cancel
 //   path's end of the run, and the screen is the caller's again afterwards.
 // Byte 0 bit 1 in the events way: no quoted tag line (the title on row 3).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -50,8 +51,9 @@ void commands(std::string_view bytes) {
   BytePick source(bytes);
   const pyxlet::tag_model::Pick pick = [&source](size_t bound) { return source(bound); };
   const pyxlet::tag_model::ModelFile start = pyxlet::tag_model::randomFile(pick);
-  // One command per two bytes at most: a session ends once they run out.
-  const int count = static_cast<int>(bytes.size() / 2);
+  // One command per two bytes, at most 30: an input stays cheap, and the
+  // corpus, not one input, covers long sequences.
+  const int count = static_cast<int>(std::min<size_t>(bytes.size() / 2, 30));
   const auto failure = pyxlet::tag_model::runSession(start, pyxfuzz::scratchDir(), 1 + bytes.size(), count, pick);
   check(!failure);
 }

@@ -181,7 +181,7 @@ After addLine(Session& s) {
   textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
   const TagEntry old = fileEntry(s.view, 0);
   textui::fillRect(ui, textui::Rect{kFirstEntryRow, kEntryLeft, kFirstEntryRow, kEntryRight}, ' ', kText);
-  // The field of "\xB1" stands until the first key, which the line editor then takes.
+  // The field of shades stands until the first key, which the line editor then takes.
   textui::setCursor(ui, kQuotedRow, kQuotedCol);
   textui::showCursor(ui, true, 4, 7);
   ui.typeAhead.push_front(textui::waitKey(ui, textui::WaitContext::None));
