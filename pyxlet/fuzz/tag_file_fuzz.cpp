@@ -39,24 +39,18 @@ struct Line {
   std::string_view text;
 };
 
-// The lines as the rule reads them.
-std::vector<Line> linesOf(std::string_view file) {
+// The lines as the line readers give them, with their positions.
+PYXFUZZ_MODEL std::vector<Line> linesOf(std::string_view file) {
   std::vector<Line> lines;
-  size_t at = 0;
-  while (at < file.size()) {
-    size_t end = at;
-    while (end < file.size() && !lineEnd(file[end])) ++end;
-    lines.push_back({at + 1, file.substr(at, end - at)});
-    at = end;
-    if (at < file.size()) at += (file[at] == '\r' && at + 1 < file.size() && file[at + 1] == '\n') ? 2 : 1;
-  }
+  for (std::string_view text : pyxfuzz::textLines(file))
+    lines.push_back({static_cast<uint64_t>(text.data() - file.data()) + 1, text});
   return lines;
 }
 
 bool tagLine(std::string_view text) { return !text.empty() && text.size() <= pyxlet::kMaxTagLineLength; }
 
 // A whole line of the file at its position, as the check before a change finds it.
-void checkWholeLine(std::string_view file, const std::string& name, const TagEntry& e) {
+PYXFUZZ_MODEL void checkWholeLine(std::string_view file, const std::string& name, const TagEntry& e) {
   check(e.position >= 1 && e.position - 1 + e.text.size() <= file.size());
   check(e.length == e.text.size());
   check(file.substr(e.position - 1, e.text.size()) == e.text);
@@ -66,7 +60,7 @@ void checkWholeLine(std::string_view file, const std::string& name, const TagEnt
   check(pyxlet::tagLineIsAt(name, e));
 }
 
-void checkBack(std::string_view file, const std::optional<pyxlet::PageBack>& back, uint64_t restStart) {
+PYXFUZZ_MODEL void checkBack(std::string_view file, const std::optional<pyxlet::PageBack>& back, uint64_t restStart) {
   check(back.has_value());
   if (back->belowRest) {
     check(back->start == restStart);
