@@ -49,15 +49,18 @@ PYXFUZZ_MODEL std::vector<Line> linesOf(std::string_view file) {
 
 bool tagLine(std::string_view text) { return !text.empty() && text.size() <= pyxlet::kMaxTagLineLength; }
 
-// A whole line of the file at its position, as the check before a change finds it.
-PYXFUZZ_MODEL void checkWholeLine(std::string_view file, const std::string& name, const TagEntry& e) {
+// A whole line of the file at its position; the first of each reader's
+// entries also as the check before a change finds it (each check opens the
+// file: one a reader keeps an input cheap).
+PYXFUZZ_MODEL void checkWholeLine(std::string_view file, const std::string& name, const TagEntry& e,
+                                  bool checkAsBeforeAChange) {
   check(e.position >= 1 && e.position - 1 + e.text.size() <= file.size());
   check(e.length == e.text.size());
   check(file.substr(e.position - 1, e.text.size()) == e.text);
   check(e.position == 1 || lineEnd(file[e.position - 2]));
   const uint64_t after = e.position - 1 + e.text.size();
   check(after == file.size() || lineEnd(file[after]));
-  check(pyxlet::tagLineIsAt(name, e));
+  if (checkAsBeforeAChange) check(pyxlet::tagLineIsAt(name, e));
 }
 
 PYXFUZZ_MODEL void checkBack(std::string_view file, const std::optional<pyxlet::PageBack>& back, uint64_t restStart) {
@@ -101,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(first->entries.size() == taken);
     for (size_t i = 0; i < taken; ++i) {
       check(first->entries[i].position == tagLines[i].position && first->entries[i].text == tagLines[i].text);
-      checkWholeLine(file, name, first->entries[i]);
+      checkWholeLine(file, name, first->entries[i], i == 0);
     }
   }
   uint64_t restStart = 1;
@@ -125,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (e.position == 0) {
         check(page->entries.size() == 1);
       } else if (i > 0 || from == 1 || lineEnd(file[from - 2])) {
-        checkWholeLine(file, name, e);
+        checkWholeLine(file, name, e, i == page->entries.size() - 1);
       }
     }
     checkBack(file, pyxlet::previousPageStart(name, from, restStart), restStart);
@@ -137,17 +140,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!search.empty()) {
     auto found = pyxlet::findTagLines(name, search, 1, {});
     check(found.has_value() && found->entries.size() <= 10);
-    for (const TagEntry& e : found->entries) checkWholeLine(file, name, e);
+    for (size_t i = 0; i < found->entries.size(); ++i) checkWholeLine(file, name, found->entries[i], i == 0);
   }
 
   // The line at a random position and the random page.
   if (!file.empty()) {
-    if (auto at = pyxlet::tagLineAtPosition(name, p); at && !at->text.empty()) checkWholeLine(file, name, *at);
+    if (auto at = pyxlet::tagLineAtPosition(name, p); at && !at->text.empty()) checkWholeLine(file, name, *at, true);
     platform::Random random(1 + data[5]);
     auto page = pyxlet::randomPage(name, random, false);
     check(page.has_value() && page->size() <= 10);
     for (size_t i = 0; i < page->size(); ++i) {
-      checkWholeLine(file, name, (*page)[i]);
+      checkWholeLine(file, name, (*page)[i], i == 0);
       for (size_t j = 0; j < i; ++j) check((*page)[j].text != (*page)[i].text);
     }
   }

@@ -30,7 +30,7 @@ class FileBytes {
     if (position < start_ || position >= start_ + buffer_.size()) {
       // Centre the window, as scans go both ways from a random position.
       start_ = position > kWindow / 2 ? position - kWindow / 2 : 1;
-      buffer_.resize(kWindow);
+      buffer_.resize(static_cast<size_t>(std::min(kWindow, size_ - start_ + 1)));  // no more than the file
       const long n = file_.readAt(buffer_.data(), buffer_.size(), start_ - 1);
       if (n <= 0) {
         buffer_.clear();
