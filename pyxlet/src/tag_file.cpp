@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
@@ -42,6 +43,40 @@ class FileBytes {
     byte = buffer_[position - start_];
     return true;
   }
+  // The last CR or LF in [lowest, highest] (1-based), 0 when there is none;
+  // nothing when a byte cannot be read. Searches each window at once.
+  std::optional<uint64_t> lastLineEnd(uint64_t lowest, uint64_t highest) {
+    for (uint64_t x = std::min(highest, size_); x >= lowest && x >= 1;) {
+      char c = 0;
+      if (!at(x, c)) return std::nullopt;
+      const uint64_t floor = std::max(lowest, start_);
+      const char* from = buffer_.data() + (floor - start_);
+      const size_t n = static_cast<size_t>(x - floor + 1);
+      const auto* cr = static_cast<const char*>(::memrchr(from, '\r', n));
+      const auto* lf = static_cast<const char*>(::memrchr(from, '\n', n));
+      const char* found = !cr ? lf : !lf ? cr : std::max(cr, lf);
+      if (found) return floor + static_cast<uint64_t>(found - from);
+      if (floor == lowest || floor == 1) break;
+      x = floor - 1;
+    }
+    return 0;
+  }
+  // The first CR or LF in [lowest, highest], 0 when there is none.
+  std::optional<uint64_t> firstLineEnd(uint64_t lowest, uint64_t highest) {
+    for (uint64_t x = std::max<uint64_t>(lowest, 1); x <= std::min(highest, size_);) {
+      char c = 0;
+      if (!at(x, c)) return std::nullopt;
+      const uint64_t top = std::min(highest, start_ + buffer_.size() - 1);
+      const char* from = buffer_.data() + (x - start_);
+      const size_t n = static_cast<size_t>(top - x + 1);
+      const auto* cr = static_cast<const char*>(std::memchr(from, '\r', n));
+      const auto* lf = static_cast<const char*>(std::memchr(from, '\n', n));
+      const char* found = !cr ? lf : !lf ? cr : std::min(cr, lf);
+      if (found) return x + static_cast<uint64_t>(found - from);
+      x = top + 1;
+    }
+    return 0;
+  }
   std::optional<std::string> range(uint64_t first, uint64_t last) {
     if (last < first) return std::string();
     std::string text(static_cast<size_t>(last - first + 1), '\0');
@@ -56,37 +91,36 @@ class FileBytes {
   uint64_t start_ = 0;
 };
 
-bool lineEndByte(char c) { return c == '\r' || c == '\n'; }
-
 // The line that holds position p (1 .. size - 2), as the random page finds
 // it: the start going down from p to the byte after a line end (so a
 // position on a line end takes the next line), the end going up to the next
 // line end or the end of the file. Nothing when the line is longer than a
 // tag line can be or cannot be read.
 std::optional<TagEntry> lineAround(FileBytes& bytes, uint64_t p) {
+  // The start: after the last line end at most a tag line's length + 2 below p.
+  const uint64_t reach = kMaxTagLineLength + 2;
+  const uint64_t lowest = p > reach ? p - reach : 1;
+  const auto before = bytes.lastLineEnd(lowest, p);
+  if (!before) return std::nullopt;
   uint64_t start = 1;
   char c = 0;
-  for (uint64_t x = p; x >= 1; --x) {
-    if (p - x > kMaxTagLineLength + 2) return std::nullopt;
-    if (!bytes.at(x, c)) return std::nullopt;
-    if (c == '\n') {
-      start = x + 1;
-      break;
-    }
-    if (c == '\r') {
-      char next = 0;
-      start = x + (bytes.at(x + 1, next) && next == '\n' ? 2 : 1);
-      break;
-    }
+  if (*before == 0) {
+    if (lowest > 1) return std::nullopt;  // no line end within reach: too long
+  } else if (bytes.at(*before, c) && c == '\r') {
+    char next = 0;
+    start = *before + (bytes.at(*before + 1, next) && next == '\n' ? 2 : 1);
+  } else {
+    start = *before + 1;
   }
+  // The end: before the first line end from p + 1 (or the start) on.
+  const uint64_t highest = start + kMaxTagLineLength;
+  const auto after = bytes.firstLineEnd(std::max(p + 1, start), highest);
+  if (!after) return std::nullopt;
   uint64_t end = bytes.size();
-  for (uint64_t x = std::max(p + 1, start); x <= bytes.size(); ++x) {
-    if (x - start > kMaxTagLineLength) return std::nullopt;
-    if (!bytes.at(x, c)) return std::nullopt;
-    if (lineEndByte(c)) {
-      end = x - 1;
-      break;
-    }
+  if (*after != 0) {
+    end = *after - 1;
+  } else if (highest < bytes.size()) {
+    return std::nullopt;  // no line end within reach: too long
   }
   if (end + 1 - start > kMaxTagLineLength) return std::nullopt;
   auto text = bytes.range(start, end);
@@ -100,11 +134,10 @@ std::optional<TagEntry> lineAround(FileBytes& bytes, uint64_t p) {
 
 // The first line of the file.
 std::optional<TagEntry> firstLine(FileBytes& bytes) {
-  char c = 0;
-  uint64_t end = 0;
-  while (end < bytes.size() && bytes.at(end + 1, c) && !lineEndByte(c)) {
-    if (++end > kMaxTagLineLength) return std::nullopt;
-  }
+  const auto lineEnd = bytes.firstLineEnd(1, kMaxTagLineLength + 1);
+  if (!lineEnd) return std::nullopt;
+  if (*lineEnd == 0 && bytes.size() > kMaxTagLineLength) return std::nullopt;
+  const uint64_t end = *lineEnd == 0 ? bytes.size() : *lineEnd - 1;
   auto text = bytes.range(1, end);
   if (!text) return std::nullopt;
   return TagEntry{std::move(*text), 1, static_cast<uint16_t>(end)};
