@@ -10,8 +10,10 @@
 // - the loop writes the same bytes, shows the same messages, asks the chooser
 //   the same times and leaves the writer in the same state as line by line;
 // - the reader is left at the end of the reply;
-// - the chooser is asked at most once per line that holds "@HELLO=" (any case);
-// - a line left out held a token's "~", a "@" or (REFORMAT=YES) was empty.
+// - the chooser is asked at most once per line that holds "@HELLO=" (any
+//   case) once transliterated (HIGHBIT= may be "@");
+// - a line left out held a token's "~" or a "@" once transliterated, or
+//   (REFORMAT=YES) was empty.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include "platform/byte_scan.hpp"
 #include "platform/clock.hpp"
 #include "platform/lines.hpp"
+#include "pyxlet/high_ascii.hpp"
 #include "pyxlet/line_copy.hpp"
 #include "pyxlet/reply_writer.hpp"
 
@@ -52,9 +55,10 @@ struct Target : pyxlet::CopyTarget {
   Target(pyxlet::ReplyLineWriter& w, pyxlet::ReplyWriterContext& c, Output& o, bool r)
       : writer(w), context(c), out(o), reformat(r) {}
   void line(std::string& line, std::string_view end) override {
-    const std::string in = line;
+    std::string transliterated = line;
+    pyxlet::HighAscii(transliterated, context.highAsciiAllowed, context.highBit);
     if (!writer.processInPlace(line, context)) {
-      check(in.find_first_of("~@") != std::string::npos || (reformat && line.empty()));
+      check(transliterated.find_first_of("~@") != std::string::npos || (reformat && line.empty()));
       return;
     }
     out.bytes += line;
@@ -138,7 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int directives = 0;
   platform::forEachLine(reply, [&](std::string_view line) {
-    if (platform::upperAscii(line).find("@HELLO=") != std::string::npos) ++directives;
+    std::string transliterated(line);
+    pyxlet::HighAscii(transliterated, (options & 2) == 0, highBit);
+    if (platform::upperAscii(transliterated).find("@HELLO=") != std::string::npos) ++directives;
   });
   check(plain.greetings <= directives);
   return 0;

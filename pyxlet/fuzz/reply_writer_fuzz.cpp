@@ -13,7 +13,8 @@
 //   that line is quoted text: without an Internet addressee (whose removal
 //   knows no quote) and past the first two calls, it comes out as the
 //   transliteration makes it, and the greeting chooser is not asked;
-// - the chooser is asked at most once per piece that holds "@HELLO=";
+// - the chooser is asked at most once per piece that holds "@HELLO=" once
+//   transliterated (HIGHBIT= may be "@");
 // - a line end leaves no quote open for the next line.
 #include <cstdint>
 #include <cstdlib>
@@ -83,13 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int greetingsBefore = greetings;
       const std::optional<std::string> out = writer.process(piece, context, last);
       ++calls;
+      std::string transliterated = piece;
+      pyxlet::HighAscii(transliterated, highAllowed, highBit);
       if (quoted && !internet && !reformat && calls > 2) {
-        std::string transliterated = piece;
-        pyxlet::HighAscii(transliterated, highAllowed, highBit);
         check(out == transliterated);
         check(greetings == greetingsBefore);
       }
-      if (platform::upperAscii(piece).find("@HELLO=") == std::string::npos) check(greetings == greetingsBefore);
+      if (platform::upperAscii(transliterated).find("@HELLO=") == std::string::npos)
+        check(greetings == greetingsBefore);
       check(greetings <= greetingsBefore + 1);
       if (out && out->find('>') != std::string::npos) quoted = true;
       if (last) break;
