@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Long fuzzing runs, the ones CI does not do: every libFuzzer target of the
 # fuzz tree (or the ones named) runs for SECONDS, then one line per target
-# tells its executions, coverage at start and end (libFuzzer's "cov:" edges and
-# "ft:" features), the inputs it kept and what it left behind.
+# tells its executions (in all and per second), coverage at start and end
+# (libFuzzer's "cov:" edges and "ft:" features), the inputs it kept and what
+# it left behind.
 #
 # Usage: scripts/fuzz.sh SECONDS [target...]
 #   BUILD    build tree (default build-fuzz, made by `scripts/build.sh fuzz`)
@@ -67,23 +68,23 @@ run_one() {
 # One line per target from its log: the INITED and DONE lines carry cov/ft.
 report_one() {
   local name=$1 log=$logs/$1.log
-  awk -v name="$name" -v left="$(cat "$logs/$name.left")" '
+  awk -v name="$name" -v left="$(cat "$logs/$name.left")" -v seconds="$seconds" '
     /INITED/ { for (i = 1; i <= NF; i++) { if ($i == "cov:") c0 = $(i + 1); if ($i == "ft:") f0 = $(i + 1) } }
     /DONE/ { for (i = 1; i <= NF; i++) { if ($i == "cov:") c1 = $(i + 1); if ($i == "ft:") f1 = $(i + 1); if ($i == "corp:") k = $(i + 1) } }
     /^stat::number_of_executed_units:/ { runs = $2 }
     /^==[0-9]+==ERROR|^SUMMARY: |deadly signal|^exit [0-9]/ { bad = 1 }
     END {
-      printf "%-18s %10s  cov %5s -> %-5s  ft %6s -> %-6s  corpus %-10s  tmp left %s%s\n",
-        name, runs, c0, c1, f0, f1, k, left, bad ? "  FINDING (see log)" : ""
+      printf "%-20s %10s %8d/s  cov %5s -> %-5s  ft %6s -> %-6s  corpus %-10s  tmp left %s%s\n",
+        name, runs, runs / seconds, c0, c1, f0, f1, k, left, bad ? "  FINDING (see log)" : ""
       exit bad
     }' "$log"
 }
 
 export -f run_one
-export src seconds max_len logs scratch
+export src seconds max_len timeout logs scratch
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
 
 status=0
-echo "target                  execs  edges           features          corpus      (${seconds}s each)"
+echo "target                    execs     rate  edges           features          corpus      (${seconds}s each)"
 for bin in "${targets[@]}"; do report_one "$(basename "$bin")" || status=1; done
 exit $status
