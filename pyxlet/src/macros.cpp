@@ -1,6 +1,8 @@
 #include "pyxlet/macros.hpp"
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "platform/ascii.hpp"
 
@@ -110,22 +112,24 @@ bool counts(std::string_view line, size_t at, size_t length) {
 
 // The signature rule for one person macro: repeat finding its first
 // occurrence; replace it while it counts, stop at the first that does not.
-// The text a replacement inserted is not taken for a new occurrence (the
-// search would otherwise never end when a value holds its own macro), but an
-// occurrence in it still stops the macro when it does not count.
+// An occurrence that begins in text a replacement inserted is not a new one
+// (the search would otherwise never end when a value holds its own macro),
+// but one there still stops the macro when it does not count. Every
+// replacement consumes at least one byte of the line as it came, so the
+// rounds are bounded by its length, whatever the values hold.
 void replaceDelimited(std::string& line, std::string_view macro, std::string_view value) {
+  std::vector<bool> inserted(line.size(), false);
   size_t from = 0;
-  size_t valueStart = std::string::npos, valueEnd = 0;
   while (true) {
     const size_t at = platform::upperAscii(line).find(macro, from);
     if (at == std::string::npos || !counts(line, at, macro.size())) return;
-    if (valueStart != std::string::npos && at >= valueStart && at < valueEnd) {
+    if (inserted[at]) {
       from = at + 1;
       continue;
     }
     line.replace(at, macro.size(), value);
-    valueStart = at;
-    valueEnd = at + value.size();
+    const auto where = inserted.begin() + static_cast<std::ptrdiff_t>(at);
+    inserted.insert(inserted.erase(where, where + static_cast<std::ptrdiff_t>(macro.size())), value.size(), true);
     // An occurrence may begin just before the value and end inside it.
     from = at >= macro.size() - 1 ? at - (macro.size() - 1) : 0;
   }

@@ -196,6 +196,11 @@ TEST(ExpandSignatureLine, ValuesHoldingMacrosAndLongDates) {
   self.firstName = "@F";
   MacroValues fine = values();
   fine.firstName = "Jo@Fine";
+  // The addressee's name comes from the network: a value that ends in its own
+  // macro, so that each replacement makes an occurrence that begins just
+  // before it, must not go round for ever through the values already in.
+  MacroValues chain = values();
+  chain.to = "TO/@@TO";
   struct ValueRow {
     const char* name;
     MacroValues v;
@@ -204,6 +209,9 @@ TEST(ExpandSignatureLine, ValuesHoldingMacrosAndLongDates) {
   const std::vector<ValueRow> rows = {
       {"a value that is its own macro is inserted once", self, "@F, @F", "@F, @F"},
       {"an inserted occurrence that does not count stops the macro", fine, "@F @F", "Jo@Fine @F"},
+      // "/@@TO": the "@TO" at 2 goes, then the "@" before the value makes one
+      // more at 1 ("/TO/@@TO/@@TO"); every "@TO" left begins in inserted text.
+      {"occurrences that begin in any inserted value are not new ones", chain, "/@@TO", "/TO/@@TO/@@TO"},
   };
   for (const ValueRow& row : rows) {
     SCOPED_TRACE(row.name);
