@@ -1,12 +1,13 @@
 #include "platform/directory_lock.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 #include <utility>
+
+#include "try_lock.hpp"
 
 namespace platform {
 
@@ -19,15 +20,11 @@ DirectoryLock DirectoryLock::tryLock(std::string_view directory) {
     lock.outcome_ = Outcome::Unavailable;
     return lock;
   }
-  int r;
-  do {
-    r = ::flock(lock.fd_, LOCK_EX | LOCK_NB);
-  } while (r != 0 && errno == EINTR);
-  if (r == 0) {
+  const int err = tryExclusiveLock(lock.fd_);
+  if (err == 0) {
     lock.outcome_ = Outcome::Held;
     return lock;
   }
-  const int err = errno;
   ::close(lock.fd_);
   lock.fd_ = -1;
   lock.outcome_ = err == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;

@@ -1,12 +1,13 @@
 #include "platform/work_lock.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
+
+#include "try_lock.hpp"
 
 namespace platform {
 namespace {
@@ -43,11 +44,7 @@ WorkLock WorkLock::take(std::string_view path, Create create) {
       lock.status_ = Status::Failed;
       return lock;
     }
-    int r;
-    do r = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-      const int err = errno;
+    if (const int err = tryExclusiveLock(fd); err != 0) {
       ::close(fd);
       lock.status_ = err == EWOULDBLOCK ? Status::Busy : Status::Failed;
       lock.error_ = err;
