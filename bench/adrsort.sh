@@ -29,7 +29,7 @@ done
 
 echo "== building (release, build-bench/)"
 bench_build adrsort-bench
-tool=$PWD/build-bench/tools/adrsort-bench/adrsort-bench
+tool=$PWD/build-bench/bench/adrsort-bench/adrsort-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/adrsort-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

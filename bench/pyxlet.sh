@@ -12,7 +12,7 @@
 #             against LC_ALL=C sed -e 's/~TAG[^ ]*//' on the same file,
 #             5 runs each, median and peak RSS; the goal is a ratio <= 1.0
 #   floor:    the crash-safe rewrite of each reply alone (write, fsync, rename,
-#             fsync of the directory; tools/rewrite-floor), the disk work that
+#             fsync of the directory; bench/rewrite-floor), the disk work that
 #             no reply run can leave out, in the same directory; for the large
 #             reply also the safety copy PYXLET.ORG and the deletion of
 #             QUORV.BAK and PYXLET.ORG at the finish (rewrite-floor --finish),
@@ -82,7 +82,7 @@ timer --runs "$runs" --restore "$work/small.msg" "$mail/QV.MSG" \
   -- version "$prog/pyxlet" --version >"$work/startup.txt"
 small_rss=$(rss "$work/small.msg" "$prog/pyxlet" QV.MSG)
 cp "$work/small.msg" "$mail/FLOOR.MSG"
-floor=$("${pin[@]}" build-bench/tools/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" "$runs")
+floor=$("${pin[@]}" build-bench/bench/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" "$runs")
 rm -f "$mail/FLOOR.MSG"
 awk -v rss="$small_rss" -v floor="$floor" '{a[$1] = $2}
      END {printf "   pyxlet %.2f ms (peak RSS %s), sh -c true %.2f ms: %.2f ms added (goal < 5)\n",
@@ -101,7 +101,7 @@ timer --runs 5 --restore "$work/big.msg" "$mail/QV.MSG" \
   -- pyxlet "$prog/pyxlet" QV.MSG -- sed sh "$work/sed.sh" >"$work/copy.txt"
 big_rss=$(rss "$work/big.msg" "$prog/pyxlet" QV.MSG)
 cp "$work/big.msg" "$mail/FLOOR.MSG"
-set -- $("${pin[@]}" build-bench/tools/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" 5 --finish)
+set -- $("${pin[@]}" build-bench/bench/rewrite-floor/rewrite-floor "$mail/FLOOR.MSG" 5 --finish)
 big_floor=$1 big_copy=$2 big_delete=$3
 rm -f "$mail/FLOOR.MSG"
 sed_rss=$(rss "$work/big.msg" sh "$work/sed.sh")

@@ -21,7 +21,7 @@ bench_mb_runs "$@"
 
 echo "== building (release, build-bench/)"
 bench_build reform-bench
-tool=$PWD/build-bench/tools/reform-bench/reform-bench
+tool=$PWD/build-bench/bench/reform-bench/reform-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/reform-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -26,7 +26,7 @@ done
 
 echo "== building (release, build-bench/)"
 bench_build reply-bench
-tool=$PWD/build-bench/tools/reply-bench/reply-bench
+tool=$PWD/build-bench/bench/reply-bench/reply-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/reply-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

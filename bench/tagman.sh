@@ -25,8 +25,8 @@ bench_mb_runs "$@"
 
 echo "== building (release, build-bench/)"
 bench_build tagpick-bench tagman-bench
-gen=$PWD/build-bench/tools/tagpick-bench/tagpick-bench
-tool=$PWD/build-bench/tools/tagman-bench/tagman-bench
+gen=$PWD/build-bench/bench/tagpick-bench/tagpick-bench
+tool=$PWD/build-bench/bench/tagman-bench/tagman-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagman-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

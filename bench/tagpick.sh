@@ -29,7 +29,7 @@ done
 
 echo "== building (release, build-bench/)"
 bench_build tagpick-bench
-tool=build-bench/tools/tagpick-bench/tagpick-bench
+tool=build-bench/bench/tagpick-bench/tagpick-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagpick-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -25,7 +25,7 @@ bench_mb_runs "$@"
 
 echo "== building (release, build-bench/)"
 bench_build tagsort-bench
-tool=$PWD/build-bench/tools/tagsort-bench/tagsort-bench
+tool=$PWD/build-bench/bench/tagsort-bench/tagsort-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagsort-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

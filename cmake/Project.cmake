@@ -41,7 +41,7 @@ endfunction()
 # public headers in include/.
 function(pyx_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_options(${name} PRIVATE ${PYX_WARNINGS})
@@ -54,13 +54,16 @@ function(pyx_library name)
 endfunction()
 
 # pyx_tests(NAME [DEPS lib...]): one GoogleTest executable from tests/*_test.cpp
-# (plus any tests/*.cpp helpers), each test registered with ctest.
+# and tests/<folder>/*_test.cpp (plus any tests/*.cpp helpers), each test
+# registered with ctest.
 function(pyx_tests name)
   if(NOT PYX_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE folder_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*/*_test.cpp)
+  list(APPEND srcs ${folder_tests})
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${PYX_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)

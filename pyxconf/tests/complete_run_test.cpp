@@ -15,7 +15,7 @@
 #include "pyxconf/questionnaire.hpp"
 #include "pyxconf/run.hpp"
 #include "pyxconf/sections.hpp"
-#include "pyxlet/settings.hpp"
+#include "pyxlet/settings/settings.hpp"
 
 namespace pyxconf {
 namespace {

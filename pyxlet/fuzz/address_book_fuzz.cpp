@@ -14,8 +14,8 @@
 #include "fuzz_target.hpp"
 #include "platform/change_marker.hpp"
 #include "platform/files.hpp"
-#include "pyxlet/address_book.hpp"
-#include "pyxlet/address_internet.hpp"
+#include "pyxlet/address/address_book.hpp"
+#include "pyxlet/address/address_internet.hpp"
 
 namespace {
 

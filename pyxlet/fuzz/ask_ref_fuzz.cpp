@@ -21,7 +21,7 @@
 #include "fuzz_screen.hpp"
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "pyxlet/ask_ref.hpp"
+#include "pyxlet/prompt/ask_ref.hpp"
 #include "textui/boxes.hpp"
 #include "textui/dialog.hpp"
 #include "textui/mouse.hpp"

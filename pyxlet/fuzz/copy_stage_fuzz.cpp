@@ -30,9 +30,9 @@
 #include "platform/byte_scan.hpp"
 #include "platform/clock.hpp"
 #include "platform/lines.hpp"
-#include "pyxlet/high_ascii.hpp"
-#include "pyxlet/line_copy.hpp"
-#include "pyxlet/reply_writer.hpp"
+#include "pyxlet/text/high_ascii.hpp"
+#include "pyxlet/run/line_copy.hpp"
+#include "pyxlet/text/reply_writer.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "pyxlet/dates.hpp"
+#include "pyxlet/text/dates.hpp"
 
 namespace {
 

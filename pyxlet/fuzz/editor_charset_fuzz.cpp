@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz_target.hpp"
-#include "pyxlet/editor_charset.hpp"
+#include "pyxlet/programs/editor_charset.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "fuzz_target.hpp"
 #include "platform/clock.hpp"
 #include "platform/runtime_error.hpp"
-#include "pyxlet/help.hpp"
+#include "pyxlet/help/help.hpp"
 #include "pyxlet/help_compile.hpp"
 #include "pyxlet/help_format.hpp"
 #include "textui/headless.hpp"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_target.hpp"
-#include "pyxlet/high_ascii.hpp"
+#include "pyxlet/text/high_ascii.hpp"
 
 namespace {
 

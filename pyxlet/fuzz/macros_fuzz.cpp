@@ -15,7 +15,7 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "pyxlet/macros.hpp"
+#include "pyxlet/text/macros.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "fuzz_screen.hpp"
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "pyxlet/mail_log.hpp"
+#include "pyxlet/log/mail_log.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "fuzz_target.hpp"
 #include "platform/lines.hpp"
-#include "pyxlet/message_scan.hpp"
+#include "pyxlet/run/message_scan.hpp"
 
 namespace {
 

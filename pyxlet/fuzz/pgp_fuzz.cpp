@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_target.hpp"
-#include "pyxlet/pgp.hpp"
+#include "pyxlet/prompt/pgp.hpp"
 
 namespace {
 

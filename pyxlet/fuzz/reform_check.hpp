@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "pyxlet/reform_classify.hpp"
-#include "pyxlet/reform_patterns.hpp"
-#include "pyxlet/reform_wrap.hpp"
+#include "pyxlet/reform/reform_classify.hpp"
+#include "pyxlet/reform/reform_patterns.hpp"
+#include "pyxlet/reform/reform_wrap.hpp"
 
 namespace pyxlet::reform::fuzzing {
 

@@ -26,8 +26,8 @@
 #include "fuzz_target.hpp"
 #include "platform/ascii.hpp"
 #include "platform/clock.hpp"
-#include "pyxlet/high_ascii.hpp"
-#include "pyxlet/reply_writer.hpp"
+#include "pyxlet/text/high_ascii.hpp"
+#include "pyxlet/text/reply_writer.hpp"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/process.hpp"
-#include "pyxlet/settings.hpp"
-#include "pyxlet/settings_cache.hpp"
-#include "pyxlet/settings_read.hpp"
+#include "pyxlet/settings/settings.hpp"
+#include "pyxlet/settings/settings_cache.hpp"
+#include "pyxlet/settings/settings_read.hpp"
 
 namespace {
 

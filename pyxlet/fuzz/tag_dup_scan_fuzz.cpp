@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "../tests/dup_rule_reference.hpp"
+#include "../tests/tags/dup_rule_reference.hpp"
 #include "fuzz_target.hpp"
-#include "pyxlet/tag_dup_scan.hpp"
-#include "pyxlet/tag_file.hpp"
-#include "pyxlet/tag_manager_edit.hpp"
+#include "pyxlet/tags/tag_dup_scan.hpp"
+#include "pyxlet/tags/tag_file.hpp"
+#include "pyxlet/tags/tag_manager_edit.hpp"
 
 namespace {
 

@@ -20,9 +20,9 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "pyxlet/tag_file.hpp"
-#include "pyxlet/tag_manager_edit.hpp"
-#include "pyxlet/tag_manager_page.hpp"
+#include "pyxlet/tags/tag_file.hpp"
+#include "pyxlet/tags/tag_manager_edit.hpp"
+#include "pyxlet/tags/tag_manager_page.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // - commands: the bytes choose a small tag file and then commands (Ins, E,
 //   Del, U, the paging and highlight keys) that the plain model of the
 //   tests follows; after every command the tag file is the model's, byte for
-//   byte, and the page shows the model's lines (tests/tag_manager_model.hpp);
+//   byte, and the page shows the model's lines (tests/tags/tag_manager_model.hpp);
 // - events: the rest up to "\x1a\x1a" is the tag file, what follows are
 //   keys of every manager command and mouse actions (fuzz_screen.hpp). No
 //   exception leaves the manager but the end of the input and the cancel
@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "../tests/tag_manager_model.hpp"
+#include "../tests/tags/tag_manager_model.hpp"
 #include "fuzz_screen.hpp"
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "pyxlet/ends.hpp"
-#include "pyxlet/run_state.hpp"
-#include "pyxlet/tag_manager.hpp"
+#include "pyxlet/run/ends.hpp"
+#include "pyxlet/run/run_state.hpp"
+#include "pyxlet/tags/tag_manager.hpp"
 
 namespace {
 

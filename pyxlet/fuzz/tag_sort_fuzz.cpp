@@ -27,7 +27,7 @@
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
 #include "platform/work_lock.hpp"
-#include "pyxlet/tag_sort.hpp"
+#include "pyxlet/tags/tag_sort.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/clock.hpp"
-#include "pyxlet/app.hpp"
-#include "pyxlet/signals.hpp"
+#include "pyxlet/run/app.hpp"
+#include "pyxlet/run/signals.hpp"
 #include "textui/headless.hpp"
 
 namespace pyxlet::run_testing {

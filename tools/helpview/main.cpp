@@ -5,7 +5,7 @@
 #include <exception>
 #include <iostream>
 
-#include "pyxlet/help.hpp"
+#include "pyxlet/help/help.hpp"
 #include "platform/program_info.hpp"
 #include "platform/runtime_error.hpp"
 #include "textui/ncurses_backend.hpp"

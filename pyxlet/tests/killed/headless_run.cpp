@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/clock.hpp"
-#include "pyxlet/app.hpp"
+#include "pyxlet/run/app.hpp"
 #include "textui/headless.hpp"
 
 int main(int argc, char** argv) {

@@ -1,0 +1,14 @@
+#pragma once
+// The reformat prompt within a reply run: its record filled from the run
+// state, its hooks bound to the run's help, shell and date names, and its
+// answer taken back into the run.
+#include "pyxlet/run/run_state.hpp"
+#include "pyxlet/run/seams.hpp"
+
+namespace pyxlet {
+
+// Shows the prompt; the chosen section becomes the run's section. Cancel
+// does not return: it takes the cancel path.
+seam::PromptAnswer askRefForRun(RunState& state);
+
+}  // namespace pyxlet

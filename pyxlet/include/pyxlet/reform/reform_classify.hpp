@@ -1,0 +1,49 @@
+#pragma once
+// First half of the reformat stage: which lines of the reply may be re-wrapped,
+// which are written as they are (kludges, tear and origin lines, tag lines,
+// forwarded headers, the template line, protected blocks, boxes, encoded
+// data, the user's patterns), and which are dropped.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pyxlet/reform/reform_patterns.hpp"
+
+namespace pyxlet::reform {
+
+struct Line {
+  std::string text;     // the whole line, trailing spaces removed
+  bool rewrap = false;  // may be re-wrapped; else written unchanged
+  bool removed = false; // dropped from the reply
+};
+
+// What the classification reads of the run: the template tokens' values found
+// by the message scan, and the right margin of the section.
+struct MessageInfo {
+  std::string addressee, firstName, lastName, subject, sectionLabel;
+  int rightMargin = 72;
+};
+
+struct Classified {
+  std::vector<Line> lines;
+  bool sawTearOrOrigin = false;  // the reply already has a tail: clear the no-tail flag
+};
+
+// The classification pass over the message lines, in the order of its rules.
+Classified classifyLines(std::vector<std::string> message, const std::vector<Pattern>& keep,
+                         const MessageInfo& info);
+
+// Boxes drawn with one of the seven box character sets, whose bottom corners
+// stand exactly below the top ones, are written unchanged.
+void markBoxes(std::vector<Line>& lines);
+
+// Flags the lines that match the remove list and returns their count. A removed
+// line is never part of a re-wrapped paragraph.
+size_t markRemoved(std::vector<Line>& lines, const std::vector<Pattern>& remove);
+
+// The notice for removed lines (" 1 line removed...", " 3 lines removed..."),
+// empty when none were removed. The caller beeps and shows it in a box.
+std::string removedNotice(size_t count);
+
+}  // namespace pyxlet::reform

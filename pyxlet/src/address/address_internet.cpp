@@ -1,0 +1,277 @@
+#include "pyxlet/address/address_internet.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/files.hpp"
+#include "platform/path.hpp"
+
+namespace pyxlet {
+
+namespace {
+
+using intbook::kFieldLength;
+using intbook::kRecordSize;
+
+std::string trimRight(std::string_view text) {
+  const size_t last = text.find_last_not_of(std::string_view(" \0", 2));
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+std::string intField(std::string_view record, size_t offset) {
+  if (offset >= record.size()) return {};
+  return trimRight(record.substr(offset, kFieldLength));
+}
+
+std::string padded(std::string_view text, size_t length, char pad) {
+  std::string out(text.substr(0, length));
+  out.resize(length, pad);
+  return out;
+}
+
+// PYXLET.INT holds 50 characters of an address: a longer one matches by them.
+bool sameAddress(std::string_view bookAddress, std::string_view entryAddress) {
+  if (entryAddress.empty()) return false;
+  if (bookAddress == entryAddress) return true;
+  return entryAddress.size() == kFieldLength && bookAddress.substr(0, kFieldLength) == entryAddress;
+}
+
+// Calls visit(index from 0, record) for every whole record of the file until
+// it returns true; false with errno set on a read failure.
+template <typename Visit>
+bool forEachRecord(platform::File& file, size_t recordSize, Visit visit) {
+  const std::optional<uint64_t> size = file.size();
+  if (!size) {
+    errno = file.lastError();
+    return false;
+  }
+  const uint64_t count = *size / recordSize;
+  const uint64_t perChunk = std::max<uint64_t>(1, (256 * 1024) / recordSize);
+  // No larger than the file: a small book is not worth a quarter megabyte.
+  std::vector<char> chunk(static_cast<size_t>(std::min(perChunk, count) * recordSize));
+  for (uint64_t first = 0; first < count; first += perChunk) {
+    const size_t n = static_cast<size_t>(std::min(perChunk, count - first));
+    const long got = file.readAt(chunk.data(), n * recordSize, first * recordSize);
+    if (got < 0) {
+      errno = file.lastError();
+      return false;
+    }
+    const size_t whole = static_cast<size_t>(got) / recordSize;  // a file that shrank meanwhile
+    for (size_t i = 0; i < whole; ++i)
+      if (visit(first + i, std::string_view(chunk.data() + i * recordSize, recordSize))) return true;
+    if (whole < n) return true;
+  }
+  return true;
+}
+
+bool writeAt(platform::File& file, std::string_view data, uint64_t offset) {
+  if (!file.seek(offset) || !file.write(data)) {
+    errno = file.lastError();
+    return false;
+  }
+  return true;
+}
+
+// The sync's writes, through the replaceable write call; short writes go on.
+bool writeAt(platform::File& file, std::string_view data, uint64_t offset, const platform::FileOps& ops) {
+  if (!file.seek(offset)) {
+    errno = file.lastError();
+    return false;
+  }
+  while (!data.empty()) {
+    const long n = ops.write(file.fd(), data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The QV.ADR name field for a name: cut to 50, trailing spaces NUL.
+std::string bookNameField(std::string_view name) {
+  return padded(trimRight(name.substr(0, adr::kNameLength)), adr::kNameLength, '\0');
+}
+
+}  // namespace
+
+IntEntry parseIntRecord(std::string_view record) {
+  return {intField(record, intbook::kAddressOffset), intField(record, intbook::kFirstOffset),
+          intField(record, intbook::kLastOffset)};
+}
+
+std::string intRecord(std::string_view address, std::string_view first, std::string_view last) {
+  return padded(address, kFieldLength, ' ') + "|" + padded(first, kFieldLength, ' ') + "|" +
+         padded(last, kFieldLength, ' ') + "|\r\n";
+}
+
+std::string intHeader() {
+  const std::string rule(kFieldLength, '-');
+  return intRecord(intbook::kHeaderAddress, intbook::kHeaderFirst, " ") + intRecord(rule, rule, rule);
+}
+
+AddresseeNames namesFromBookName(std::string_view name) {
+  AddresseeNames names;
+  names.addressee = std::string(name);
+  const size_t space = name.find(' ');
+  if (space == std::string_view::npos) {
+    names.first = names.last = names.addressee;
+  } else {
+    names.first = std::string(name.substr(0, space));
+    std::string_view rest = name.substr(space + 1);
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    names.last = std::string(rest);
+  }
+  return names;
+}
+
+std::optional<AddresseeNames> lookUpInBook(std::string_view book, std::string_view address, int& error) {
+  error = 0;
+  auto file = platform::File::open(book, platform::Access::Read);
+  if (!file) {
+    if (errno != ENOENT) error = errno;
+    return std::nullopt;
+  }
+  std::optional<AddresseeNames> found;
+  const bool ok = forEachRecord(*file, adr::kRecordSize, [&](uint64_t, std::string_view rec) {
+    if (adrInternet(rec) != address || adrHasNoName(rec)) return false;
+    found = namesFromBookName(adrName(rec));
+    return true;
+  });
+  if (!ok) error = errno;
+  return found;
+}
+
+std::optional<AddresseeNames> lookUpInInternetBook(std::string_view intFile, std::string_view address,
+                                                   int& error, const platform::FileOps& ops) {
+  error = 0;
+  if (platform::fileSize(intFile).value_or(0) < kRecordSize) {
+    if (const int err = platform::replaceFile(platform::resolveForCreate(intFile), intHeader(), ops)) {
+      error = err;
+      return std::nullopt;
+    }
+  }
+  auto file = platform::File::open(intFile, platform::Access::Read);
+  if (!file) {
+    error = errno;
+    return std::nullopt;
+  }
+  std::optional<AddresseeNames> found;
+  const bool ok = forEachRecord(*file, kRecordSize, [&](uint64_t, std::string_view rec) {
+    const IntEntry e = parseIntRecord(rec);
+    if (e.address != address.substr(0, kFieldLength) || e.address.empty()) return false;
+    found = AddresseeNames{e.first + " " + e.last, e.first, e.last};
+    return true;
+  });
+  if (!ok) error = errno;
+  return found;
+}
+
+int appendInternetEntry(std::string_view intFile, std::string_view address, std::string_view first,
+                        std::string_view last) {
+  const std::string entry = intRecord(address, first, last);
+  if (platform::fileSize(intFile).value_or(0) < kRecordSize)
+    return platform::replaceFile(platform::resolveForCreate(intFile), intHeader() + entry);
+  auto file = platform::File::open(intFile, platform::Access::ReadWrite);
+  if (!file) return errno;
+  const std::optional<uint64_t> size = file->size();
+  if (!size) return file->lastError();
+  const size_t part = static_cast<size_t>(*size % kRecordSize);
+  const std::string data = std::string(part ? kRecordSize - part : 0, ' ') + entry;
+  if (!writeAt(*file, data, *size) || !file->sync()) {
+    const int err = errno != 0 ? errno : EIO;
+    file->truncate(*size);
+    return err;
+  }
+  return file->close() ? 0 : file->lastError();
+}
+
+SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
+                            const ConsoleLine& console, const platform::FileOps& ops) {
+  SyncResult result;
+  if (platform::fileExists(intFile) != 1 || platform::fileExists(book) != 1 || !marker.isSet(intFile))
+    return result;
+  auto ints = platform::File::open(intFile, platform::Access::ReadWrite);
+  if (!ints) return {false, false, false, errno};
+  auto adrs = platform::File::open(book, platform::Access::ReadWrite);
+  if (!adrs) return {false, false, false, errno};
+
+  struct Entry {
+    uint64_t index;
+    std::string record;
+    IntEntry fields;
+  };
+  std::vector<Entry> entries;
+  if (!forEachRecord(*ints, kRecordSize, [&](uint64_t i, std::string_view rec) {
+        if (i >= intbook::kHeaderRecords) entries.push_back({i, std::string(rec), parseIntRecord(rec)});
+        return false;
+      }))
+    return {false, false, false, errno};
+
+  for (Entry& e : entries) {
+    if (e.fields.first.empty() || e.fields.address == intbook::kCopied) {
+      result.noted = true;
+      continue;
+    }
+    const std::string name = trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength));
+    const std::string nameField = bookNameField(name);
+    // The first free entry of the address; or one that holds this name
+    // already, because an earlier sync stopped between its two writes.
+    std::optional<uint64_t> match;
+    bool alreadyNamed = false;
+    std::string record;
+    if (!forEachRecord(*adrs, adr::kRecordSize, [&](uint64_t i, std::string_view rec) {
+          if (!sameAddress(adrInternet(rec), e.fields.address)) return false;
+          const std::string_view field = rec.substr(adr::kNameOffset, adr::kNameLength);
+          alreadyNamed = field == nameField;
+          if (!alreadyNamed && !adrHasNoName(rec) &&
+              field.substr(0, e.fields.address.size()) != e.fields.address)
+            return false;
+          match = i;
+          record = std::string(rec);
+          return true;
+        })) {
+      result.error = errno;
+      return result;
+    }
+    if (!match) continue;
+    result.noted = true;
+
+    if (!alreadyNamed) {
+      record.replace(adr::kNameOffset, adr::kNameLength, nameField);
+      record[adr::kCountOffset] = static_cast<char>(name.size());
+      if (!writeAt(*adrs, record, *match * adr::kRecordSize, ops)) {
+        result.error = errno;
+        return result;
+      }
+      result.bookChanged = true;
+      if (console) console("Pyxlet modified Address Book : " + name);
+    }
+
+    e.record.replace(0, kFieldLength, padded(intbook::kCopied, kFieldLength, ' '));
+    if (!writeAt(*ints, e.record, e.index * kRecordSize, ops)) {
+      result.error = errno;
+      return result;
+    }
+    e.fields.address = std::string(intbook::kCopied);
+  }
+  if (!adrs->close()) result.error = adrs->lastError();
+  else if (!ints->close()) result.error = ints->lastError();
+  if (result.error != 0) return result;
+
+  const bool finished = std::all_of(entries.begin(), entries.end(), [](const Entry& e) {
+    return e.fields.address == intbook::kCopied || (e.fields.first.empty() && e.fields.last.empty());
+  });
+  if (result.noted && finished) {
+    if (!platform::deleteFile(intFile)) result.error = errno;
+    else result.deleted = true;
+  } else {
+    marker.clear(intFile);
+  }
+  return result;
+}
+
+}  // namespace pyxlet

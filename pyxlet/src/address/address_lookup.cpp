@@ -1,0 +1,30 @@
+#include "pyxlet/address/address_lookup.hpp"
+
+#include "platform/files.hpp"
+#include "pyxlet/address/address_dialog.hpp"
+
+namespace pyxlet {
+
+LookupOutcome lookUpAddressee(textui::Ui& ui, textui::LineEditRun& run, const LookupFiles& files,
+                              std::string_view address, const ConsoleLine& console) {
+  address = address.substr(0, address.find_last_not_of(' ') + 1);
+  LookupOutcome out;
+  if (platform::fileExists(files.book) == 1) {
+    if (console) console("Searching in address book...");
+    if (auto names = lookUpInBook(files.book, address, out.error)) {
+      out.names = std::move(*names);
+      return out;
+    }
+    if (out.error != 0) return out;
+  }
+  if (auto names = lookUpInInternetBook(files.internetBook, address, out.error)) {
+    out.names = std::move(*names);
+    return out;
+  }
+  if (out.error != 0) return out;
+  out.names = askInternetNames(ui, run, address, files.originalMessage);
+  out.error = appendInternetEntry(files.internetBook, address, out.names.first, out.names.last);
+  return out;
+}
+
+}  // namespace pyxlet

@@ -1,0 +1,245 @@
+#include "pyxlet/log/mail_log.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "platform/files.hpp"
+#include "platform/path.hpp"
+#include "textui/boxes.hpp"
+
+namespace pyxlet {
+namespace {
+
+constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr size_t kAddresseeWidth = 20;
+constexpr size_t kSectionWidth = 12;
+constexpr size_t kBlock = 65536;
+constexpr int64_t kKb = 1024;
+
+std::string_view trimRight(std::string_view s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+std::string fitted(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string twoDigits(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+// Both message texts as the user knows them.
+std::string noMinimumText(std::string_view logFile) {
+  return std::string(logFile) +
+         " bigger than Maximum Log Size|However, no minimum size is defined...|Please correct "
+         "MinLogSizeKb= in PYXLET,INI";
+}
+std::string wrongMinimumText(std::string_view logFile) {
+  return std::string(logFile) +
+         " bigger than Maximum Log Size|However, the minimum size has a wrong value.|Please "
+         "correct MinLogSizeKb= in PYXLET.INI";
+}
+
+std::string failureText(std::string_view what, std::string_view logFile, int err) {
+  return std::string(what) + ":|" + std::string(logFile) + "|" + std::strerror(err) +
+         "|Your reply is finished all the same.";
+}
+constexpr std::string_view kNotWritten = "The mail log could not be written";
+constexpr std::string_view kNotClosed = "The mail log entry was written, but closing the log failed";
+constexpr std::string_view kNotTrimmed = "The mail log could not be trimmed";
+
+bool writeAll(const platform::FileOps& ops, int fd, std::string_view data) {
+  while (!data.empty()) {
+    errno = 0;
+    const long n = ops.write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0 || errno == 0) errno = ENOSPC;  // no progress: a full disk
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+struct Appended {
+  int error = 0;
+  bool closeFailed = false;  // every write went out; only the close failed
+  uint64_t length = 0;       // of the log after the entry
+};
+
+// Appends the entry (after the header when the log is new or empty). A
+// failed append is cut back to the old length: no half entry stays.
+Appended appendEntry(const std::string& path, std::string_view entry, const platform::FileOps& ops) {
+  Appended result;
+  int fd;
+  do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    result.error = errno;
+    return result;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    result.error = errno;
+    ::close(fd);
+    return result;
+  }
+  const auto oldLength = static_cast<uint64_t>(st.st_size);
+  std::string text;
+  if (oldLength == 0) {
+    text.append(kLogHeaderTitles).append(kCrLf).append(kLogHeaderRule).append(kCrLf);
+  }
+  text.append(entry).append(kCrLf);
+  if (!writeAll(ops, fd, text)) {
+    result.error = errno;
+    if (::ftruncate(fd, static_cast<off_t>(oldLength)) != 0) {
+      // The write's error is the one reported; a device cannot be cut back.
+    }
+    ::close(fd);
+    return result;
+  }
+  if (ops.close(fd) != 0) {
+    // The entry is in the file (the writes succeeded), but the system could
+    // not confirm it: said as such, and no trim is tried on a file in doubt.
+    result.error = errno ? errno : EIO;
+    result.closeFailed = true;
+    return result;
+  }
+  result.length = oldLength + text.size();
+  return result;
+}
+
+// Rewrites the log as the header and the whole lines after the one holding
+// byte number `cut` (the first byte being number 1). Returns 0 or the errno.
+int trimLog(const std::string& path, uint64_t cut, platform::FileOps ops) {
+  std::optional<platform::File> in = platform::File::open(path, platform::Access::Read);
+  if (!in) return errno ? errno : EIO;
+  if (!in->seek(cut - 1)) return in->lastError();
+  std::string block(kBlock, '\0');
+  // Drop up to and including the end of the line that holds the cut byte.
+  size_t keepFrom = 0;
+  long n = 0;
+  bool afterCr = false;
+  for (bool found = false; !found;) {
+    n = in->read(block.data(), block.size());
+    if (n < 0) return in->lastError();
+    if (n == 0) break;  // no line end after the cut: nothing is kept
+    const std::string_view data(block.data(), static_cast<size_t>(n));
+    if (afterCr) {
+      keepFrom = data[0] == '\n' ? 1 : 0;
+      break;
+    }
+    const size_t end = data.find_first_of("\r\n");
+    if (end == std::string_view::npos) continue;
+    if (data[end] == '\n') {
+      keepFrom = end + 1;
+      found = true;
+    } else if (end + 1 < data.size()) {
+      keepFrom = end + (data[end + 1] == '\n' ? 2 : 1);
+      found = true;
+    } else {
+      afterCr = true;  // the LF of a CR LF may start the next block
+    }
+  }
+  platform::AtomicWriter writer(path, std::move(ops));
+  std::string header;
+  header.append(kLogHeaderTitles).append(kCrLf).append(kLogHeaderRule).append(kCrLf);
+  if (!writer.write(header)) return writer.error();
+  if (n > 0 && !writer.write(std::string_view(block.data() + keepFrom, static_cast<size_t>(n) - keepFrom)))
+    return writer.error();
+  while (n > 0) {
+    n = in->read(block.data(), block.size());
+    if (n < 0) return in->lastError();  // the writer abandons its temporary file
+    if (n > 0 && !writer.write(std::string_view(block.data(), static_cast<size_t>(n))))
+      return writer.error();
+  }
+  in.reset();
+  return writer.commit() ? 0 : writer.error();
+}
+
+}  // namespace
+
+LogSettings logSettings(const GeneralSettings& general, const Section& section) {
+  return LogSettings{general.logFile, general.maxLogSizeKb, general.minLogSizeKb, section.log};
+}
+
+bool nothingToLog(const LogReply& reply) {
+  return trimRight(reply.addressee).empty() && trimRight(reply.firstName).empty() &&
+         trimRight(reply.lastName).empty();
+}
+
+std::string logDateField(const platform::Date& date) {
+  const int m = std::clamp(date.month, 1, 12);
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", date.year);
+  return twoDigits(date.day) + "-" + std::string(kMonths.substr(static_cast<size_t>(3 * m - 3), 3)) +
+         "-" + year;
+}
+
+std::string logEntryLine(const LogReply& reply, const platform::Date& date, int32_t startHundredths) {
+  const int32_t minutes = startHundredths / 6000;
+  const std::string time = twoDigits(minutes / 60 % 24) + ":" + twoDigits(minutes % 60);
+  const std::string addressee =
+      !trimRight(reply.addressee).empty()
+          ? reply.addressee
+          : std::string(trimRight(reply.firstName)) + " " + reply.lastName;
+  return logDateField(date) + " " + time + " " + fitted(addressee, kAddresseeWidth) + " " +
+         fitted(reply.section, kSectionWidth) + " " + reply.subject;
+}
+
+LogResult mailLog(textui::Ui& ui, const LogSettings& settings, const LogReply& reply,
+                  const platform::Clock& clock, int32_t startHundredths, platform::FileOps ops) {
+  LogResult result;
+  if (nothingToLog(reply)) return result;
+  const std::string entry = logEntryLine(reply, clock.today(), startHundredths);
+  if (settings.logFile.empty() || !settings.sectionLogs) {
+    result.outcome = LogOutcome::NoLog;
+    return result;
+  }
+  const std::string path = platform::resolveForCreate(settings.logFile);
+  const Appended appended = appendEntry(path, entry, ops);
+  if (appended.error != 0) {
+    result.outcome = LogOutcome::Failed;
+    result.error = appended.error;
+    result.entryWritten = appended.closeFailed;
+    result.failureMessage =
+        failureText(appended.closeFailed ? kNotClosed : kNotWritten, settings.logFile, appended.error);
+    return result;
+  }
+  result.entryWritten = true;
+  result.outcome = LogOutcome::Written;
+  const int64_t maxBytes = int64_t{settings.maxLogSizeKb} * kKb;
+  if (settings.maxLogSizeKb < 1 || appended.length <= static_cast<uint64_t>(maxBytes)) return result;
+  if (settings.minLogSizeKb < 1 || settings.minLogSizeKb >= settings.maxLogSizeKb) {
+    const std::string text = settings.minLogSizeKb < 1 ? noMinimumText(settings.logFile)
+                                                       : wrongMinimumText(settings.logFile);
+    textui::message(ui, text, textui::MessageMode::pressAnyKey(), false);
+    result.outcome = LogOutcome::SizeSettingsWrong;
+    return result;
+  }
+  const uint64_t cut = appended.length - static_cast<uint64_t>(int64_t{settings.minLogSizeKb} * kKb);
+  if (const int err = trimLog(path, cut, std::move(ops)); err != 0) {
+    result.outcome = LogOutcome::Failed;
+    result.error = err;
+    result.failureMessage = failureText(kNotTrimmed, settings.logFile, err);
+    return result;
+  }
+  result.outcome = LogOutcome::Trimmed;
+  return result;
+}
+
+}  // namespace pyxlet

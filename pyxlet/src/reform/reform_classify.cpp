@@ -1,0 +1,245 @@
+#include "pyxlet/reform/reform_classify.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/ascii.hpp"
+
+namespace pyxlet::reform {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array kBeginMarkers = {
+    "/*"sv, "[BEGIN TABLE]"sv, "[START TABLE]"sv, "(BEGIN TABLE)"sv, "(START TABLE)"sv,
+    "[FMT OFF]"sv, "(FMT OFF)"sv, "[LISTING ON]"sv, "(LISTING ON)"sv, "[BEGIN LISTING]"sv,
+    "(BEGIN LISTING)"sv, "[TABEL ON]"sv, "(TABEL ON)"sv, "[QUOTE MODE ON]"sv, "(QUOTE MODE ON)"sv,
+    "---BEGIN PGP SIGNATURE-----"sv, "---BEGIN PGP MESSAGE-----"sv,
+    "---BEGIN PGP PUBLIC KEY BLOCK-----"sv};
+
+constexpr std::array kEndMarkers = {
+    "*/"sv, "[END TABLE]"sv, "(END TABLE)"sv, "[QUOTE MODE OFF]"sv, "(QUOTE MODE OFF)"sv,
+    "[FMT ON]"sv, "(FMT ON)"sv, "[LISTING OFF]"sv, "(LISTING OFF)"sv, "[END LISTING]"sv,
+    "(END LISTING)"sv, "---END PGP SIGNATURE-----"sv, "---END PGP MESSAGE-----"sv,
+    "---END PGP PUBLIC KEY BLOCK-----"sv};
+
+// Forwarded-message headers: at the start of a line, or quoted after "> ".
+constexpr std::array kForwardHeaders = {"* Forwarded"sv, "* Area :"sv, "* From :"sv,
+                                        "* To   :"sv, "* Subj :"sv};
+
+constexpr std::array kAlwaysUnchanged = {"* Written in:"sv, "* Copied from:"sv, "- Origin:"sv,
+                                         "-!-"sv, "-----QUOTE-"sv};
+
+// A box character set: top-left, top-right, the three characters of a side,
+// bottom-left, bottom-right (code page 437).
+struct BoxSet {
+  char tl, tr, side, tee, tee2, bl, br;
+};
+constexpr std::array<BoxSet, 7> kBoxSets = {{
+    {'\xDA', '\xBF', '\xB3', '\xC3', '\xC6', '\xC0', '\xD9'},
+    {'\xC9', '\xBB', '\xBA', '\xCC', '\xC7', '\xC8', '\xBC'},
+    {'\xD6', '\xB7', '\xBA', '\xCC', '\xC7', '\xD3', '\xBC'},
+    {'\xD5', '\xB8', '\xB3', '\xC3', '\xC6', '\xD4', '\xBE'},
+    {'\xDA', '\xB7', '\xB3', '\xC3', '\xC6', '\xD4', '\xBC'},
+    {'\xD5', '\xBB', '\xB3', '\xC3', '\xC6', '\xD4', '\xBC'},
+    {'+', '+', '|', '|', '|', '+', '+'},
+}};
+
+constexpr std::array kQuotedForwardHeaders = {"> * Forwarded"sv, "> * Area :"sv, "> * From :"sv,
+                                              "> * To   :"sv, "> * Subj :"sv};
+
+// The bytes a line holds: a text that begins with a byte the line lacks
+// cannot occur in it, so most searches end before they start.
+class ByteSet {
+ public:
+  explicit ByteSet(std::string_view s) {
+    for (char c : s) bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63);
+  }
+  void add(char c) { bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63); }
+  bool has(char c) const { return (bits_[static_cast<unsigned char>(c) >> 6] >> (c & 63)) & 1; }
+
+ private:
+  std::array<uint64_t, 4> bits_{};
+};
+
+bool contains(std::string_view s, std::string_view what) { return s.find(what) != s.npos; }
+
+bool contains(std::string_view s, const ByteSet& bytes, std::string_view what) {
+  return what.empty() || (bytes.has(what[0]) && contains(s, what));
+}
+
+template <size_t N>
+bool containsAny(std::string_view s, const ByteSet& bytes, const std::array<std::string_view, N>& list) {
+  for (std::string_view m : list)
+    if (contains(s, bytes, m)) return true;
+  return false;
+}
+
+bool isForwardHeader(std::string_view line, const ByteSet& bytes) {
+  for (std::string_view h : kForwardHeaders)
+    if (line.starts_with(h)) return true;
+  return containsAny(line, bytes, kQuotedForwardHeaders);
+}
+
+bool matchesAny(const std::vector<Pattern>& list, std::string_view line, const ByteSet& bytes) {
+  for (const Pattern& p : list) {
+    if (p.kind == '@' && !p.text.empty() && !bytes.has(p.text[0])) continue;
+    if (matches(p, line)) return true;
+  }
+  return false;
+}
+
+std::string_view skipLeadingSpaces(std::string_view s) {
+  const size_t p = s.find_first_not_of(' ');
+  return p == s.npos ? std::string_view() : s.substr(p);
+}
+
+bool isTemplateLine(std::string_view line, const ByteSet& bytes, const MessageInfo& info) {
+  if (bytes.has('>') || !bytes.has('~')) return false;
+  return contains(line, "~TO" + info.addressee) || contains(line, "~F" + info.firstName) ||
+         contains(line, "~L" + info.lastName) || contains(line, "~TAG" + info.sectionLabel) ||
+         contains(line, "~S" + info.subject);
+}
+
+// Encoded data (uuencode, base64, a long URL): 66 or more characters and no
+// space from column 6 on.
+bool isEncodedData(std::string_view line) {
+  return line.size() >= 66 && line.find(' ', 5) == line.npos;
+}
+
+char at(const std::string& s, size_t col0) { return col0 < s.size() ? s[col0] : '\0'; }
+
+}  // namespace
+
+Classified classifyLines(std::vector<std::string> message, const std::vector<Pattern>& keep,
+                         const MessageInfo& info) {
+  Classified out;
+  out.lines.reserve(message.size());
+  bool nextRewrap = true;
+  bool inBlock = false;
+  bool stopChecking = false;
+  const size_t margin = info.rightMargin > 0 ? static_cast<size_t>(info.rightMargin) : 0;
+
+  for (std::string& raw : message) {
+    while (!raw.empty() && raw.back() == ' ') raw.pop_back();
+    Line line;
+    line.text = std::move(raw);
+    raw = std::string();  // the message copy goes as the records fill
+    if (stopChecking) {
+      out.lines.push_back(std::move(line));
+      continue;
+    }
+    // The bytes before the separator cut and the tabs' replacement: a set that
+    // may hold more than the line does only costs a search.
+    ByteSet bytes(line.text);
+    if (bytes.has('\t')) bytes.add(' ');
+    if (matchesAny(keep, line.text, bytes)) {
+      out.lines.push_back(std::move(line));
+      continue;
+    }
+    std::string& t = line.text;
+    // A separator row of one repeated character reaching past the margin is cut
+    // to end before it.
+    if (t.size() >= 79 && margin >= 1 && margin <= t.size() &&
+        t.find_first_not_of(t[margin - 1], margin - 1) == t.npos)
+      t.resize(margin - 1);
+    for (char& c : t)
+      if (c == '\t') c = ' ';
+
+    bool classified = false;
+    bool rewrap = true;
+    // No marker begins with a letter, so the bytes of the line tell for the
+    // upper-cased line too whether a marker can stand in it.
+    const bool markerBytes = bytes.has('/') || bytes.has('*') || bytes.has('[') || bytes.has('(') ||
+                             bytes.has('-');
+    const std::string upper = markerBytes ? platform::upperAscii(skipLeadingSpaces(t)) : std::string();
+    if (!inBlock && containsAny(upper, bytes, kBeginMarkers)) {
+      rewrap = false;
+      nextRewrap = false;
+      inBlock = true;
+      classified = true;
+    }
+    if (inBlock && containsAny(upper, bytes, kEndMarkers)) {
+      rewrap = false;
+      nextRewrap = true;
+      inBlock = false;
+      classified = true;
+    }
+    const std::string_view s = t;
+    if (s.starts_with('\x01') || isForwardHeader(s, bytes) || s.empty()) {
+      rewrap = false;
+      nextRewrap = !inBlock;
+      classified = true;
+    } else if (skipLeadingSpaces(s).starts_with("* Origin:")) {
+      rewrap = false;
+      nextRewrap = false;  // what follows an origin line stays until a blank line or marker
+      out.sawTearOrOrigin = true;
+      classified = true;
+    } else if (s.starts_with("--- Marrowind ")) {
+      rewrap = false;
+      out.sawTearOrOrigin = true;
+      classified = true;
+    } else if (containsAny(s, bytes, kAlwaysUnchanged) || s.starts_with(".!. ") ||
+               contains(s, bytes, "> .!. ")) {
+      rewrap = false;
+      classified = true;
+    }
+    if (!classified) rewrap = nextRewrap;
+    if (isTemplateLine(s, bytes, info)) rewrap = false;
+    if (isEncodedData(s)) {
+      rewrap = false;
+      stopChecking = true;
+    }
+    line.rewrap = rewrap;
+    out.lines.push_back(std::move(line));
+  }
+  return out;
+}
+
+void markBoxes(std::vector<Line>& lines) {
+  // The seven sets scan side by side in one pass over the lines; each keeps
+  // the line where its own scan may look for a top again.
+  std::array<size_t, kBoxSets.size()> resume{};
+  const size_t n = lines.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t s = 0; s < kBoxSets.size(); ++s) {
+      if (i < resume[s]) continue;
+      const BoxSet& b = kBoxSets[s];
+      const std::string& top = lines[i].text;
+      const size_t c1 = top.find(b.tl);
+      if (c1 == top.npos) continue;
+      const size_t c2 = top.find(b.tr, c1 + 1);
+      if (c2 == top.npos) continue;
+      size_t j = i + 1;
+      while (j < n) {
+        const char c = at(lines[j].text, c1);
+        if (c != b.side && c != b.tee && c != b.tee2) break;
+        ++j;
+      }
+      if (j < n && at(lines[j].text, c1) == b.bl && at(lines[j].text, c2) == b.br) {
+        for (size_t k = i; k <= j; ++k) lines[k].rewrap = false;
+        resume[s] = j + 1;
+      }
+    }
+  }
+}
+
+size_t markRemoved(std::vector<Line>& lines, const std::vector<Pattern>& remove) {
+  size_t count = 0;
+  if (remove.empty()) return 0;
+  for (Line& line : lines) {
+    if (!matchesAny(remove, line.text, ByteSet(line.text))) continue;
+    line.removed = true;
+    line.rewrap = false;
+    ++count;
+  }
+  return count;
+}
+
+std::string removedNotice(size_t count) {
+  if (count == 0) return {};
+  return " " + std::to_string(count) + (count == 1 ? " line removed..." : " lines removed...");
+}
+
+}  // namespace pyxlet::reform

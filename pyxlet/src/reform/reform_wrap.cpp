@@ -1,0 +1,263 @@
+#include "pyxlet/reform/reform_wrap.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace pyxlet::reform {
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+// How far the quote prefix search of a line pair and of a lone line looks.
+constexpr size_t kPairPrefixColumns = 40;
+constexpr size_t kLonePrefixBelow = 20;
+constexpr size_t kCompareColumns = 120;
+
+std::string_view trimRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string_view trimBoth(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == npos) return {};
+  return trimRight(s.substr(b));
+}
+
+std::string_view after(std::string_view s, size_t n) { return n < s.size() ? s.substr(n) : std::string_view(); }
+
+// Lines i and i + 1 share a quote prefix: the common start of both, up to and
+// including its last ">", unless "<" comes before the first ">".
+bool nextEq(std::string_view a, std::string_view b, std::string& prefix) {
+  const std::string_view head = a.substr(0, std::min(a.size(), kPairPrefixColumns));
+  const size_t g = head.find('>');
+  if (g == npos) return false;
+  const size_t l = head.find('<');
+  if (l < g) return false;
+  size_t m = 0;
+  const size_t limit = std::min({a.size(), b.size(), kPairPrefixColumns});
+  while (m < limit && a[m] == b[m]) ++m;
+  const size_t last = a.substr(0, m).rfind('>');
+  if (last == npos) return false;
+  prefix.assign(a.substr(0, last + 1));
+  return true;
+}
+
+// The prefix a lone re-wrappable line repeats: up to its run of ">" (and the
+// space after it), when that is short and no "<" comes first.
+std::string lonePrefix(std::string_view line) {
+  const size_t g = line.find('>');
+  if (g == npos) return {};
+  const size_t l = line.find('<', 0);
+  if (l != npos && l < g) return {};
+  size_t e = g;
+  while (e < line.size() && line[e] == '>') ++e;
+  const size_t len = (e < line.size() && line[e] == ' ') ? e + 1 : e;
+  return len < kLonePrefixBelow ? std::string(line.substr(0, len)) : std::string();
+}
+
+class Wrapper {
+ public:
+  Wrapper(std::vector<Line>& lines, const WrapOptions& o, LineWriter& out)
+      : lines_(lines), o_(o), out_(out) {}
+
+  // False when a paragraph was too big.
+  bool pass() {
+    const size_t n = lines_.size();
+    size_t runEnd = 0;
+    bool runKnown = false;
+    size_t i = 0;
+    while (i < n) {
+      Line& line = lines_[i];
+      if (!line.rewrap) {
+        if (!line.removed) {
+          std::string t(trimRight(line.text));
+          if (o_.changeDates) o_.changeDates(t);
+          out_.write(t, true);
+        }
+        runKnown = false;
+        ++i;
+        continue;
+      }
+      if (!runKnown || runEnd < i) {
+        runEnd = i;
+        while (runEnd + 1 < n && lines_[runEnd + 1].rewrap) ++runEnd;
+        runKnown = true;
+      }
+      const size_t k = runEnd;
+      if (k == i) {
+        const std::string_view t = trimRight(line.text);
+        breakLine(std::string(t), lonePrefix(t), o_, out_);
+        ++i;
+        continue;
+      }
+      std::string prefix;
+      size_t last;
+      if (nextEq(lines_[i].text, lines_[i + 1].text, prefix)) {
+        last = i + 1;
+        while (last + 1 <= k && lines_[last + 1].text.starts_with(prefix)) ++last;
+      } else {
+        prefix.clear();
+        last = unequalRecs(i, k);
+      }
+      std::string joined;
+      if (!makeStr(i, last, prefix, joined)) return false;
+      breakLine(std::move(joined), std::move(prefix), o_, out_);
+      i = last + 1;
+    }
+    return true;
+  }
+
+ private:
+  // The extent of a paragraph without a shared prefix: lines join while they
+  // do not begin alike.
+  size_t unequalRecs(size_t i, size_t k) const {
+    for (size_t next = i + 1;; ++next) {
+      if (next > k) return k;
+      const std::string& a = lines_[next - 1].text;
+      const std::string& b = lines_[next].text;
+      const size_t ga = a.substr(0, std::min(a.size(), kCompareColumns)).find('>');
+      const size_t gb = b.substr(0, std::min(b.size(), kCompareColumns)).find('>');
+      if (ga != npos && gb != npos && a.compare(0, ga + 1, b, 0, gb + 1) != 0) return next - 1;
+      size_t d = 0;  // first differing column, 0-based; kCompareColumns when none
+      while (d < kCompareColumns) {
+        const bool ea = d >= a.size(), eb = d >= b.size();
+        if (ea && eb) {
+          d = kCompareColumns;
+          break;
+        }
+        if (ea != eb || a[d] != b[d]) break;
+        ++d;
+      }
+      if (d == 0) continue;
+      if (d == 1) {
+        if (b[0] == '>' || b[0] == ' ') return next - 1;
+        continue;
+      }
+      return next - 1;
+    }
+  }
+
+  bool makeStr(size_t first, size_t last, const std::string& prefix, std::string& out) const {
+    const size_t lp = prefix.size();
+    if (lp == 0) {
+      out.assign(trimRight(lines_[first].text));
+    } else {
+      out = prefix;
+      out += trimBoth(after(lines_[first].text, lp));
+    }
+    for (size_t j = first + 1; j <= last; ++j) {
+      if (out.size() >= o_.paragraphLimit) return false;
+      out += ' ';
+      out += lp == 0 ? trimRight(lines_[j].text) : trimBoth(after(lines_[j].text, lp));
+    }
+    return true;
+  }
+
+  std::vector<Line>& lines_;
+  const WrapOptions& o_;
+  LineWriter& out_;
+};
+
+}  // namespace
+
+void alignQuotes(std::vector<Line>& lines) {
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& above = lines[i].text;
+    std::string& below = lines[i + 1].text;
+    const size_t c = above.find('>');
+    if (c == npos || c == 0 || c >= below.size() || below[c] != '>') continue;
+    if (below.find_first_not_of(' ') < c) continue;
+    below.replace(0, c, above, 0, c);
+  }
+}
+
+void breakLine(std::string t, std::string p, const WrapOptions& o, LineWriter& out) {
+  t.resize(trimRight(t).size());
+  const long avail = static_cast<long>(o.rightMargin) - static_cast<long>(p.size());
+  if (o.changeDates) o.changeDates(t);
+  const bool spaceAdded = !p.empty() && p.back() != ' ';
+  if (spaceAdded) {
+    std::string joined;
+    joined.reserve(t.size() + 1);
+    joined = p;
+    joined += ' ';
+    joined += after(t, p.size());
+    t.swap(joined);
+    p += ' ';
+  }
+  // Runs of spaces that begin after the prefix become one space.
+  {
+    size_t w = p.size();
+    for (size_t r = p.size(); r < t.size(); ++r) {
+      if (t[r] == ' ' && w > p.size() && t[w - 1] == ' ') continue;
+      t[w++] = t[r];
+    }
+    if (w < t.size()) t.resize(w);
+  }
+  // Fewer than two columns beside the prefix cannot hold a broken line: the
+  // text is written as it is.
+  if (avail < 2) {
+    out.write(t, true);
+    return;
+  }
+  const size_t av = static_cast<size_t>(avail);
+  size_t pos = 0;  // T is t from pos on
+  size_t written = 0;
+  bool prefixSearched = false;  // once no prefix can be found, none will be later
+  const std::string_view tv = t;
+  // A continuation line holds at most avail - 1 characters after a prefix that
+  // got its space here, so that it ends at the margin; that holds for the last
+  // line of the paragraph too.
+  auto tooLong = [&] {
+    const size_t rest = t.size() - pos;
+    return rest > av || (written > 0 && spaceAdded && rest == av);
+  };
+  while (tooLong()) {
+    if (p.empty() && !prefixSearched) {
+      const size_t g = tv.substr(pos, kLonePrefixBelow - 1).find('>');
+      if (g != npos) {
+        const size_t h = t.find_first_not_of("> ", pos + g + 1);
+        if (h != npos)
+          p.assign(tv.substr(pos, h - pos));
+        else
+          prefixSearched = true;
+      }
+    }
+    size_t k = npos;
+    for (size_t x = pos + av; x-- > pos;)
+      if (t[x] == ' ') {
+        k = x;
+        break;
+      }
+    if (written > 0) out.write(p, false);
+    if (k != npos) {
+      out.write(tv.substr(pos, k - pos), true);
+      pos = t.find_first_not_of(' ', k);
+      if (pos == npos) pos = t.size();
+    } else {
+      // A word longer than the line: it is split after avail - 1 characters.
+      out.write(tv.substr(pos, av - 1), true);
+      pos += av - 1;
+    }
+    ++written;
+  }
+  if (written > 0) out.write(p, false);
+  out.write(tv.substr(pos), true);
+}
+
+WrapResult rewrapMessage(std::vector<Line>& lines, const WrapOptions& options, LineWriter& out) {
+  alignQuotes(lines);
+  if (options.transliterate)
+    for (Line& l : lines) options.transliterate(l.text);
+  WrapResult result;
+  if (Wrapper(lines, options, out).pass()) return result;
+  result.tooBig = true;
+  if (options.tooBig) options.tooBig();
+  for (Line& l : lines) l.rewrap = false;
+  out.restart();
+  Wrapper(lines, options, out).pass();
+  return result;
+}
+
+}  // namespace pyxlet::reform

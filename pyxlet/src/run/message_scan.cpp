@@ -1,0 +1,388 @@
+#include "pyxlet/run/message_scan.hpp"
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PYX_MESSAGE_SCAN_X86 1
+#endif
+
+#include "platform/ascii.hpp"
+#include "platform/scan_kernel.hpp"
+
+namespace pyxlet {
+
+// One line of the scan: its text, which of the characters that the patterns
+// begin with it holds (one pass over the line), and the line in capitals,
+// made only when a search in capitals is still possible. A pattern is looked
+// for only in a line that holds its beginning, which gives the same hits as
+// looking everywhere: most lines hold none of them.
+class ScanLine {
+  // The bytes that note() looks at.
+  static constexpr std::array<bool, 256> kBeginning = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : std::string_view(".-Q\xFE+~>")) t[c] = true;
+    return t;
+  }();
+
+ public:
+  explicit ScanLine(std::string_view line) : text(line) {
+    const size_t n = line.size();
+    size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: only those that some pattern begins with are
+    // looked at one by one, and a block holds none of them most of the time.
+    const __m128i marks[] = {_mm_set1_epi8('.'), _mm_set1_epi8('-'), _mm_set1_epi8('Q'),
+                             _mm_set1_epi8(static_cast<char>(0xFE)), _mm_set1_epi8('+'), _mm_set1_epi8('~'),
+                             _mm_set1_epi8('>')};
+    for (; i + 16 <= n; i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+      __m128i hit = _mm_cmpeq_epi8(block, marks[0]);
+      for (size_t k = 1; k < std::size(marks); ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, marks[k]));
+      for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0; bits &= bits - 1)
+        note(line, i + static_cast<size_t>(__builtin_ctz(bits)));
+    }
+#endif
+    for (; i < n; ++i)
+      if (kBeginning[static_cast<uint8_t>(line[i])]) note(line, i);
+  }
+  std::string_view upper() {
+    if (!made_) {
+      upper_ = platform::upperAscii(text);
+      made_ = true;
+    }
+    return upper_;
+  }
+
+  const std::string_view text;
+  bool dotPair = false;   // ".!" or ".." (".!. ", "... ", "..{S'f} ")
+  bool dash = false;      // "-" (">PGP-COLLAR<")
+  bool dashPair = false;  // "-!" or "--" ("-!- ", "-- SHANUF", "---BEGIN PGP", " +-- CHIME")
+  bool qf = false;        // "QF" ("QF2 ")
+  bool fe = false;        // byte 254 (" \xFE OLX ")
+  bool plus = false;      // "+" (" +-- CHIME")
+  bool tilde = false;     // "~" (every template token)
+  bool gt = false;        // ">" (">PGP-COLLAR<")
+
+ private:
+  // What the byte at i, one of kBeginning, tells with the byte after it.
+  void note(std::string_view line, size_t i) {
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    switch (line[i]) {
+      case '.': dotPair = dotPair || next == '!' || next == '.'; break;
+      case '-':
+        dash = true;
+        dashPair = dashPair || next == '!' || next == '-';
+        break;
+      case 'Q': qf = qf || next == 'F'; break;
+      case '\xFE': fe = true; break;
+      case '+': plus = true; break;
+      case '~': tilde = true; break;
+      case '>': gt = true; break;
+      default: break;
+    }
+  }
+
+  std::string upper_;
+  bool made_ = false;
+};
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+std::string_view from(std::string_view text, size_t at) {
+  return at < text.size() ? text.substr(at) : std::string_view();
+}
+
+std::string_view leftTrimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == npos ? std::string_view() : text.substr(first);
+}
+
+
+std::string trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != npos; }
+
+// A hit within the first ten characters (positions 1 to 10).
+bool early(size_t at) { return at != npos && at < 10; }
+
+// The value of a token: the text after it up to the first of the stops.
+std::string valueAfter(std::string_view line, size_t at, size_t tokenLength, std::string_view stops) {
+  std::string_view rest = from(line, at + tokenLength);
+  return std::string(rest.substr(0, rest.find_first_of(stops)));
+}
+
+}  // namespace
+
+MessageScan::MessageScan(MessageData& data, std::span<const Section> sections, ScanHooks hooks)
+    : data_(data), sections_(sections), hooks_(std::move(hooks)) {
+  data_.noTail = true;
+  data_.lineCount = 0;
+  data_.templateLines.clear();
+}
+
+void MessageScan::quotedTagLine(ScanLine& l) {
+  const std::string_view line = l.text;
+  size_t at = l.dotPair ? line.find(".!. ") : npos;
+  if (at == npos && l.dotPair) at = line.find("... ");
+  const bool dotMark = at != npos;  // ".!. " or "... " somewhere in the line
+  if (at == npos && l.dashPair) {
+    at = line.find("-!- ");
+    if (at != npos) {
+      const bool blankRest = from(line, at + 4).find_first_not_of(' ') == npos;
+      if (blankRest || contains(l.upper(), "WILDMAIL") || contains(l.upper(), "CROSSPOINT") ||
+          contains(l.upper(), "MARROWIND"))
+        at = npos;
+    }
+  }
+  if (early(at)) {
+    const std::string_view text = from(line, at + 4);
+    if (lastTagLine_ != 0 && lastTagLine_ + 1 == data_.lineCount)
+      data_.quotedTag = data_.quotedTag + "/n" + std::string(text);
+    else
+      data_.quotedTag = std::string(text);
+    lastTagLine_ = data_.lineCount;
+  }
+  if (!l.dotPair && !l.dashPair && !l.qf && !l.fe) return;
+  if (size_t p = l.dotPair ? line.find("..{S'f} ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 7));
+  if (size_t p = l.qf ? line.find("QF2 ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 3));
+  if (l.fe && contains(l.upper(), " \xFE OLX ")) {
+    const size_t mark = line.find('\xFE', 6);
+    data_.quotedTag = std::string(from(line, mark == npos ? 1 : mark + 2));
+  }
+  if (l.dashPair && contains(line, "-- ") && contains(l.upper(), "-- SHANUF")) {
+    if (size_t p = previous_.find(" * "); early(p)) data_.quotedTag = std::string(from(previous_, p + 3));
+  }
+  if (dotMark && (contains(l.upper(), ".!. TAGLINER ") || contains(l.upper(), "... TAGLINER ")))
+    data_.quotedTag = previous_;
+  if (l.plus && l.dashPair && contains(line, " +-- ") && contains(l.upper(), " +-- CHIME")) {
+    if (size_t p = previous_.find(" +- "); early(p)) data_.quotedTag = std::string(from(previous_, p + 4));
+  }
+}
+
+void MessageScan::tokens(ScanLine& l) {
+  if (!l.tilde) return;  // every token begins with "~"
+  const std::string_view line = l.text;
+  const std::string_view upper = l.upper();
+  bool read = false;
+  if (size_t at = upper.find("~TO"); at != npos && data_.addressee.empty()) {
+    const std::string candidate = valueAfter(line, at, 3, " ~");
+    if (contains(candidate, "@") && contains(candidate, ".")) {
+      data_.internetAddress = candidate;
+      if (hooks_.internetAddress)
+        hooks_.internetAddress(candidate, data_);
+      else
+        data_.addressee = candidate;
+    } else {
+      data_.addressee = trimmed(valueAfter(line, at, 3, "~@"));
+    }
+    read = true;
+  }
+  if (size_t at = upper.find("~F"); at != npos && data_.firstName.empty()) {
+    data_.firstName = trimmed(valueAfter(line, at, 2, "~@"));
+    read = true;
+  }
+  if (size_t at = upper.find("~L"); at != npos && data_.lastName.empty()) {
+    data_.lastName = trimmed(valueAfter(line, at, 2, "~@"));
+    read = true;
+  }
+  if (size_t at = upper.find("~S"); at != npos && data_.subject.empty()) {
+    data_.subject = trimmed(valueAfter(line, at, 2, "~@"));
+    if (contains(data_.subject, ">") && hooks_.subjectHasGt) hooks_.subjectHasGt();
+    read = true;
+  }
+  if (size_t at = upper.find("~TAG"); at != npos && data_.sectionLabel.empty()) {
+    data_.sectionLabel = sectionLabel(from(line, at + 4));
+    data_.section = chooseSection(sections_, std::string_view(data_.sectionLabel));
+    data_.sectionChosen = true;
+    read = true;
+  }
+  if (read) data_.templateLines.push_back(data_.lineCount);
+}
+
+void MessageScan::feed(std::string_view line) {
+  scan(line);
+  previous_.assign(line);
+}
+
+void MessageScan::feedTaking(std::string& line) {
+  scan(line);
+  previous_.swap(line);
+}
+
+void MessageScan::scan(std::string_view line) {
+  ScanLine scanned(line);
+  ++data_.lineCount;
+
+  if (scanned.dashPair) {
+    if (contains(line, "---BEGIN PGP SIGNATURE-----")) data_.pgpSignature = true;
+    if (contains(line, "---BEGIN PGP MESSAGE-----")) data_.pgpMessage = true;
+    if (contains(line, "---BEGIN PGP PUBLIC KEY BLOCK-----")) data_.pgpKey = true;
+  }
+  if (scanned.dash && scanned.gt && contains(scanned.upper(), ">PGP-COLLAR<")) data_.pgpCollar = true;
+
+  quotedTagLine(scanned);
+
+  const std::string_view lead = leftTrimmed(line);
+  if (lead.starts_with(".!. ") || lead.starts_with("* Origin:") || line.starts_with("--- Marrowind "))
+    data_.noTail = false;
+
+  if (line.starts_with("* Forwarded")) data_.forwarded = true;
+  if (data_.forwarded && line.size() >= 30 && line.substr(0, 30).find_first_not_of('=') == npos) {
+    if (!data_.firstRule) {
+      data_.firstRule = true;
+    } else {
+      data_.secondRule = true;
+      data_.noTail = true;  // tails inside a closed forwarded block do not count
+    }
+  }
+
+  if (!data_.forwarded || (data_.firstRule && data_.secondRule)) tokens(scanned);
+}
+
+namespace {
+
+// Whether the pair of bytes at a line's position can begin a pattern: ".."
+// and ".!" (the dotted tag lines), "--" and "-!" (the dashed ones, the PGP
+// armour, "--- Marrowind "), "QF" ("QF2 "); or the single byte: "~" (the
+// tokens), "*" ("* Origin:", "* Forwarded"), "<" (">PGP-COLLAR<"), byte 254
+// (" \xFE OLX "), "=" (a forwarded block's rule lines, when asked for).
+bool starts(char c, char next, bool rules) {
+  switch (c) {
+    case '.':
+    case '-': return next == '.' || next == '!' || next == '-';
+    case 'Q': return next == 'F';
+    case '~':
+    case '*':
+    case '<':
+    case '\xFE': return true;
+    case '=': return rules;
+    default: return false;
+  }
+}
+
+// The first position from i on where starts() holds, or n; every kernel
+// ends with this.
+size_t firstStartFrom(const char* p, size_t i, size_t n, bool rules) {
+  for (; i < n; ++i)
+    if (starts(p[i], i + 1 < n ? p[i + 1] : '\0', rules)) return i;
+  return n;
+}
+
+// The kernels read the byte after each one they cover for the pairs, so a
+// step needs one byte more than it covers.
+#if defined(__SSE2__)
+size_t firstStartSse2(const char* p, size_t n, bool rules) {
+  const __m128i dot = _mm_set1_epi8('.'), dash = _mm_set1_epi8('-'), bang = _mm_set1_epi8('!');
+  const __m128i q = _mm_set1_epi8('Q'), f = _mm_set1_epi8('F');
+  const __m128i singles[] = {_mm_set1_epi8('~'), _mm_set1_epi8('*'), _mm_set1_epi8('<'),
+                             _mm_set1_epi8(static_cast<char>(0xFE)), _mm_set1_epi8(rules ? '=' : '~')};
+  size_t i = 0;
+  for (; i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i pairFirst = _mm_or_si128(_mm_cmpeq_epi8(here, dot), _mm_cmpeq_epi8(here, dash));
+    const __m128i pairSecond =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, dot), _mm_cmpeq_epi8(next, dash)), _mm_cmpeq_epi8(next, bang));
+    __m128i hit = _mm_or_si128(_mm_and_si128(pairFirst, pairSecond),
+                               _mm_and_si128(_mm_cmpeq_epi8(here, q), _mm_cmpeq_epi8(next, f)));
+    for (const __m128i& one : singles) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(here, one));
+    if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0)
+      return i + static_cast<size_t>(__builtin_ctz(bits));
+  }
+  return firstStartFrom(p, i, n, rules);
+}
+#endif
+
+#if defined(PYX_MESSAGE_SCAN_X86)
+__attribute__((target("avx2"))) size_t firstStartAvx2(const char* p, size_t n, bool rules) {
+  const __m256i dot = _mm256_set1_epi8('.'), dash = _mm256_set1_epi8('-'), bang = _mm256_set1_epi8('!');
+  const __m256i q = _mm256_set1_epi8('Q'), f = _mm256_set1_epi8('F');
+  const __m256i singles[] = {_mm256_set1_epi8('~'), _mm256_set1_epi8('*'), _mm256_set1_epi8('<'),
+                             _mm256_set1_epi8(static_cast<char>(0xFE)), _mm256_set1_epi8(rules ? '=' : '~')};
+  size_t i = 0;
+  for (; i + 33 <= n; i += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const __m256i pairFirst = _mm256_or_si256(_mm256_cmpeq_epi8(here, dot), _mm256_cmpeq_epi8(here, dash));
+    const __m256i pairSecond = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(next, dot), _mm256_cmpeq_epi8(next, dash)), _mm256_cmpeq_epi8(next, bang));
+    __m256i hit = _mm256_or_si256(_mm256_and_si256(pairFirst, pairSecond),
+                                  _mm256_and_si256(_mm256_cmpeq_epi8(here, q), _mm256_cmpeq_epi8(next, f)));
+    for (const __m256i& one : singles) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(here, one));
+    if (const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(hit)); bits != 0)
+      return i + static_cast<size_t>(__builtin_ctz(bits));
+  }
+  return firstStartFrom(p, i, n, rules);
+}
+#endif
+
+// The first position of text where starts() holds, or text.size().
+size_t firstStart(std::string_view text, bool rules) {
+  switch (platform::scanKernel()) {
+#if defined(PYX_MESSAGE_SCAN_X86)
+    case platform::ScanKernel::Avx2:
+      return firstStartAvx2(text.data(), text.size(), rules);
+#endif
+#if defined(__SSE2__)
+    case platform::ScanKernel::Sse2:
+      return firstStartSse2(text.data(), text.size(), rules);
+#endif
+    default:
+      return firstStartFrom(text.data(), 0, text.size(), rules);
+  }
+}
+
+}  // namespace
+
+platform::LineRun MessageScan::quietRun(std::string_view lines) const {
+  const size_t hit = firstStart(lines, data_.forwarded);
+  const size_t bytes = hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
+  return {bytes, platform::countLineEnds(lines.substr(0, bytes))};
+}
+
+void MessageScan::passQuiet(std::string_view run, size_t count) {
+  if (count == 0) return;
+  data_.lineCount += count;
+  size_t end = run.size() - 1;  // the last line's end: CR LF, LF or CR
+  if (run[end] == '\n' && end > 0 && run[end - 1] == '\r') --end;
+  const std::string_view body = run.substr(0, end);
+  previous_.assign(body.substr(platform::lineStartBefore(body, body.size())));
+}
+
+void MessageScan::feedFrom(platform::LineReader& reader) {
+  std::string line;  // two buffers in turn: this line's and the one before
+  for (;;) {
+    // Lines that no rule looks at are counted straight from the read block.
+    const std::string_view lines = reader.bufferedLines();
+    if (const platform::LineRun run = quietRun(lines); run.bytes > 0) {
+      passQuiet(lines.substr(0, run.bytes), run.lines);
+      reader.skip(run.bytes);
+      continue;
+    }
+    if (!reader.next(line)) return;
+    feedTaking(line);
+  }
+}
+
+void MessageScan::finish() {
+  if (!data_.sectionChosen) data_.section = chooseSection(sections_, std::nullopt);
+}
+
+void applyPgpRule(Settings& settings, const MessageData& data) {
+  if (settings.general.sigvar.empty() || !data.anyPgp()) return;
+  for (Section& s : settings.sections) {
+    s.reformat = false;
+    s.askBefore = true;
+  }
+}
+
+}  // namespace pyxlet

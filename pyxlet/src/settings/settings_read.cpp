@@ -1,0 +1,100 @@
+#include "pyxlet/settings/settings_read.hpp"
+
+#include <cerrno>
+
+#include "platform/files.hpp"
+#include "platform/lines.hpp"
+#include "pyxlet/settings/settings_validate.hpp"
+#include "platform/ascii.hpp"
+#include "settings_blanks.hpp"
+
+namespace pyxlet {
+namespace {
+
+using settings_blanks::isBlank;
+
+// Feeds every line of the file to `feed` until it returns false; false when
+// the file could not be opened or read (errno set).
+template <typename Feed>
+bool eachLine(const std::string& name, Feed&& feed) {
+  auto reader = platform::LineReader::open(name);
+  if (!reader) return false;
+  while (auto line = reader->next())
+    if (!feed(*line)) return true;
+  return !reader->failed();
+}
+
+int errnoOr(int fallback) { return errno ? errno : fallback; }
+
+}  // namespace
+
+bool HeaderScan::feed(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  line.remove_prefix(i);
+  if (line.empty() || line.front() != '[' || line.find(']') == std::string_view::npos) return true;
+  if (platform::startsWithNoCase(line, "[END]")) {
+    end = true;
+    return false;
+  }
+  if (platform::startsWithNoCase(line, "[MAIN]")) main = true;
+  ++headers;
+  return true;
+}
+
+std::vector<SettingsMessage> headerFailures(const HeaderScan& scan) {
+  if (!scan.main) return {{std::string(settings_text::kNoMain), MessageEffect::Cancels}};
+  if (!scan.end) return {{std::string(settings_text::kNoEnd), MessageEffect::Cancels}};
+  return {};
+}
+
+std::string iniFileName(std::string_view programDirectory) {
+  return std::string(programDirectory) + "PYXLET.INI";
+}
+
+ReadIniResult readIni(const ReadIniInput& input, platform::ChangeMarker& marker,
+                      const CacheNotice& notice, platform::FileOps ops) {
+  ReadIniResult result;
+  const std::string ini = iniFileName(input.programDirectory);
+  if (platform::fileExists(ini) != 1) {
+    result.messages.push_back({std::string(settings_text::kMissingIni), MessageEffect::EndsProgram});
+    return result;
+  }
+
+  CacheResult cache = refreshCache(ini, marker, notice, std::move(ops));
+  result.cache = cache.status;
+  if (cache.status == CacheStatus::Failed) {
+    result.error = cache.error;
+    return result;
+  }
+  if (cache.status == CacheStatus::NoEndLine) {
+    result.messages.push_back({std::string(settings_text::kNoEnd), MessageEffect::Cancels});
+    return result;
+  }
+
+  const std::string sys = cacheFileName(ini);
+  HeaderScan scan;
+  errno = 0;
+  if (!eachLine(sys, [&](std::string_view line) { return scan.feed(line); })) {
+    result.error = errnoOr(EIO);
+    return result;
+  }
+  result.messages = headerFailures(scan);
+  if (!result.messages.empty()) return result;
+
+  ReadContext context;
+  context.commandText = input.commandText;
+  context.defaultTagFile = defaultTagFile(input.programDirectory);
+  context.defaultCharset = input.defaultCharset;
+  SettingsReader reader(context);
+  errno = 0;
+  if (!eachLine(sys, [&](std::string_view line) { return reader.feed(line); })) {
+    result.error = errnoOr(EIO);
+    return result;
+  }
+  result.settings = std::move(reader).finish();
+  result.messages = validateSettings(result.settings, {input.programDirectory, input.commandText});
+  return result;
+}
+
+}  // namespace pyxlet

@@ -1,0 +1,340 @@
+#include <algorithm>
+#include <string>
+
+#include "platform/ascii.hpp"
+#include "platform/files.hpp"
+#include "pyxlet/text/macros.hpp"
+#include "pyxlet/programs/shell.hpp"
+#include "pyxlet/tags/tag_manager_edit.hpp"
+#include "pyxlet/tags/tag_manager_page.hpp"
+#include "tag_manager_view.hpp"
+#include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
+#include "textui/keys.hpp"
+
+namespace pyxlet::tag_manager {
+namespace {
+
+namespace key = textui::key;
+using textui::Colours;
+
+constexpr int kEditLimit = 1024;
+constexpr std::string_view kStealHelp = "Press [\x18][\x19] to browse through the message. [Enter] to steal.";
+constexpr std::string_view kNotThere =
+    "This Tag Line is no longer where it was in the file.|Nothing was changed; the page is read again.";
+constexpr std::string_view kStealTitle =
+    " Edit Tag Line. [Enter]-Save.  [\x18][\x19]-Browse  [CtrlA]-High Ascii ";
+
+bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
+
+Colours highlight(const View& view) { return view.colourScheme ? Colours{0, 11} : Colours{7, 0}; }
+
+int ask(Session& s, std::string_view question) {
+  return textui::message(s.state.ui, question, textui::MessageMode::anyKey(), true);
+}
+
+// The field of row 3 in which tag lines are typed and edited.
+int editRow3(Session& s, std::string& text) {
+  textui::LineEditField field{kQuotedRow, kQuotedCol, kEntryWidth, kEditLimit, 0, 7,
+                              textui::edit_option::kKeepLeading};
+  const int k = textui::lineEdit(s.state.ui, s.edit, field, text);
+  textui::showCursor(s.state.ui, false);
+  return k;
+}
+
+void restoreRow3(Session& s) {
+  drawQuoted(s.state.ui, s.state);
+  drawTitle(s.state.ui, s.state, s.view);
+}
+
+// Rows 1 to 5 as the manager draws them: after the quoted tag line was
+// emptied the title moves from row 1 to row 3, and row 1 is frame again.
+void redrawTop(Session& s) {
+  textui::frame(s.state.ui, textui::Rect{1, 3, 5, 78}, 7, "", "");
+  restoreRow3(s);
+}
+
+void pause2(textui::Ui& ui) { textui::waitKeyTimed(ui, 2.0); }
+
+// The duplicate check and append with their messages on row 3; the
+// appended entry, or nothing.
+std::optional<TagEntry> checkAdd(Session& s, const std::string& text) {
+  TraceGuard trace(s.state.trace, "ChkAdd");
+  textui::Ui& ui = s.state.ui;
+  textui::fillRect(ui, textui::Rect{kQuotedRow, 6, kQuotedRow, 75}, ' ', kText);
+  textui::printAt(ui, kQuotedRow, 27, "Checking for duplicates...", kText);
+  const AddOutcome outcome = checkAndAdd(s.view.tagFile, text, [&ui](int cells) { drawBar(ui, cells, '\xDE'); },
+                                         s.state.env.fileOps);
+  std::optional<TagEntry> added;
+  switch (outcome.result) {
+    case AddResult::Failed:
+      restoreRow3(s);
+      runtimeError(s.state, outcome.error);
+    case AddResult::Duplicate:
+      textui::fillRect(ui, textui::Rect{kQuotedRow, 6, kQuotedRow, 75}, ' ', kText);
+      textui::printAt(ui, kQuotedRow, 27, "This Tag Line is already present...", kText);
+      if (s.state.settings.general.sound) textui::beep(ui);
+      pause2(ui);
+      s.state.message.quotedTag.clear();
+      break;
+    case AddResult::Added:
+      added = outcome.entry;
+      if (s.view.restStart == 1) readTopPage(s);
+      textui::fillRect(ui, textui::Rect{kQuotedRow, 6, kQuotedRow, 75}, ' ', kText);
+      textui::printAt(ui, kQuotedRow, 29, "Tag Line added to file.", kText);
+      pause2(ui);
+      break;
+  }
+  redrawTop(s);
+  drawLegend(ui, s.state, s.view);
+  clearBar(ui);  // the duplicate check's bar
+  return added;
+}
+
+const TagEntry* highlighted(const View& view) {
+  const int bar = view.list.bar();
+  if (bar < 0 || bar >= static_cast<int>(view.entries.size())) return nullptr;
+  const TagEntry& e = view.entries[static_cast<size_t>(bar)];
+  return e.position ? &e : nullptr;
+}
+
+void showEntry(Session& s, size_t index, TagEntry entry) {
+  const int bar = s.view.list.bar();
+  setEntry(s.view, s.state, index, std::move(entry));
+  s.view.list.place(bar);
+  drawEntries(s.state.ui, s.view);
+}
+
+// The file no longer holds the line the page shows (the file was changed
+// behind the manager's back): nothing is changed, and the page is read again.
+After notThere(Session& s) {
+  textui::beep(s.state.ui);
+  textui::message(s.state.ui, kNotThere, textui::MessageMode::pressAnyKey(), true);
+  return readPageAgain(s, nullptr) ? After::Stay : After::StartOver;
+}
+
+// What a change that failed comes to: a line no longer where the page has
+// it and a disk without room for the new copy leave the file as it was and
+// the manager open; any other failure is a run-time error.
+After failed(Session& s, int error, const RewriteReport& report) {
+  if (error == kTagLineNotThere) return notThere(s);
+  if (!noRoomForCopy(error)) runtimeError(s.state, error);
+  const uint64_t kb = std::max<uint64_t>(1, (report.copyBytes + 1023) / 1024);
+  textui::beep(s.state.ui);
+  textui::message(s.state.ui,
+                  "No room on the disk for the changed tag file.|The change needs " + std::to_string(kb) +
+                      " KB free beside it.|The tag file is left as it was.",
+                  textui::MessageMode::pressAnyKey(), true);
+  return After::Stay;
+}
+
+}  // namespace
+
+void readTopPage(Session& s) {
+  auto first = readFirstPage(s.view.tagFile);
+  if (!first) return;
+  s.view.restStart = first->more ? first->restPosition : 1;
+  setEntries(s.view, s.state, std::move(first->entries), PageKind::Top);
+}
+
+bool readPageAgain(Session& s, const EditedLine* edited) {
+  View& v = s.view;
+  auto first = readFirstPage(v.tagFile);
+  if (!first) return false;
+  v.restStart = first->more ? first->restPosition : 1;
+  v.fileLength = platform::fileSize(v.tagFile).value_or(0);
+  switch (v.kind) {
+    case PageKind::Loaded: {
+      auto page = loadTagPage(v.tagFile, v.pageStart);
+      if (!page) return false;
+      v.next = page->next;
+      setEntries(v, s.state, std::move(page->entries), PageKind::Loaded);
+      break;
+    }
+    case PageKind::Top:
+      setEntries(v, s.state, std::move(first->entries), PageKind::Top);
+      v.next = v.restStart;
+      break;
+    case PageKind::Random:
+    case PageKind::Found: {
+      // No position to read such a page from: its lines stay, each where
+      // the edit moved it.
+      if (!edited) return false;
+      for (size_t i = 0; i < v.entries.size(); ++i) {
+        if (i == edited->index) {
+          setEntry(v, s.state, i, edited->entry);
+        } else if (v.entries[i].position > edited->removed.at) {
+          v.entries[i].position -= edited->removed.bytes;
+        }
+      }
+      break;
+    }
+  }
+  drawEntries(s.state.ui, v);
+  return true;
+}
+
+After addLine(Session& s) {
+  textui::Ui& ui = s.state.ui;
+  s.view.list.draw(ui, false);
+  textui::fillRect(ui, textui::Rect{kQuotedRow, 7, kQuotedRow, 75}, 0xB1, highlight(s.view));
+  textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
+  const TagEntry old = fileEntry(s.view, 0);
+  textui::fillRect(ui, textui::Rect{kFirstEntryRow, kEntryLeft, kFirstEntryRow, kEntryRight}, ' ', kText);
+  // The field of shades stands until the first key, which the line editor then takes.
+  textui::setCursor(ui, kQuotedRow, kQuotedCol);
+  textui::showCursor(ui, true, 4, 7);
+  ui.typeAhead.push_front(textui::waitKey(ui, textui::WaitContext::None));
+  std::string text;
+  int k = 0;
+  do {
+    k = editRow3(s, text);
+  } while (k == key::wait(key::Up) || k == key::wait(key::Down));
+  if (k == key::Esc) text.clear();
+  if (blank(text)) {
+    restoreRow3(s);
+    drawEntries(ui, s.view);
+    return After::Stay;
+  }
+  textui::printAt(ui, kFirstEntryRow, kEntryLeft, (" " + text.substr(0, kEntryWidth)), kText);
+  const auto added = checkAdd(s, text);
+  if (s.view.restStart != 1 || !added) showEntry(s, 0, added ? *added : old);
+  s.view.list.place(0, 0);
+  drawEntries(ui, s.view);
+  return After::Stay;
+}
+
+After stealLine(Session& s) {
+  textui::Ui& ui = s.state.ui;
+  std::string& quoted = s.state.message.quotedTag;
+  const bool helpSet = quoted.empty();
+  if (helpSet) quoted = std::string(kStealHelp);
+  textui::printAt(ui, 1, 7, kStealTitle, s.view.colourScheme ? Colours{4, 15} : Colours{15, 0});
+  const auto& lines = s.state.lines;
+  const size_t count = lines.size();
+  std::string text;
+  if (s.memory.stealIndex == 0 || s.memory.stealIndex > count) {
+    text = quoted;
+    s.memory.stealIndex = count;
+  } else {
+    text = lines[s.memory.stealIndex - 1].text;
+  }
+  textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
+  int k = 0;
+  for (;;) {
+    k = editRow3(s, text);
+    if (count == 0) {
+      if (k == key::Enter || k == key::Esc) break;
+      continue;
+    }
+    if (k == key::wait(key::Up) || k == key::wait(key::PgUp)) {
+      s.memory.stealIndex = s.memory.stealIndex <= 1 ? count : s.memory.stealIndex - 1;
+    } else if (k == key::wait(key::Down) || k == key::wait(key::PgDn)) {
+      s.memory.stealIndex = s.memory.stealIndex >= count ? 1 : s.memory.stealIndex + 1;
+    } else if (k == key::Enter || k == key::Esc) {
+      break;
+    } else {
+      continue;
+    }
+    text = lines[s.memory.stealIndex - 1].text;
+  }
+  textui::printAt(ui, kQuotedRow, 6, " ", kText);
+  if (helpSet) quoted.clear();
+  if (!blank(text) && k == key::Enter && answeredYes(ask(s, "Add this tag line ? Y/n"))) {
+    checkAdd(s, text);
+    quoted.clear();
+    s.view.list.place(0, 0);
+  }
+  redrawTop(s);
+  drawLegend(ui, s.state, s.view);
+  drawEntries(ui, s.view);
+  return After::Stay;
+}
+
+After editLine(Session& s) {
+  textui::Ui& ui = s.state.ui;
+  const TagEntry* current = highlighted(s.view);
+  if (!current) {
+    textui::beep(ui);
+    return After::Stay;
+  }
+  const TagEntry entry = *current;
+  const size_t index = static_cast<size_t>(s.view.list.bar());
+  if (entry.length > kEditLimit) {
+    const GeneralSettings& g = s.state.settings.general;
+    const int k = ask(s, "Sorry, this tagline is too long to edit here.|Do you want to start the editor?         [Y/n]||Editor : " +
+                             g.editorForOtherFiles + "|File   : " + s.view.tagFile + "|Param  : " + g.editorForOtherFilesParam);
+    if (!answeredYes(k)) return After::Stay;
+    const std::string saved = s.state.shellCommand;
+    s.state.shellCommand = g.editorForOtherFiles + " " + s.view.tagFile + " " + g.editorForOtherFilesParam;
+    {
+      textui::ScreenScope scope(ui);
+      shell2Editor(s.state);
+    }
+    s.state.shellCommand = saved;
+    textui::message(ui, "I have to restart now...", textui::MessageMode::seconds(3), true);
+    return After::StartOver;
+  }
+  // The line as the file holds it, so that its macros stay macros.
+  const TagEntry stored = fileEntry(s.view, index);
+  if (!tagLineIsAt(s.view.tagFile, stored)) return notThere(s);
+  std::string text = stored.text;
+  textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
+  int k = 0;
+  do {
+    k = editRow3(s, text);
+  } while (k != key::Enter && k != key::Esc);
+  textui::printAt(ui, kQuotedRow, 6, " ", kText);
+  restoreRow3(s);
+  if (k == key::Esc || blank(text)) {
+    drawEntries(ui, s.view);
+    return After::Stay;
+  }
+  TagEntry changed = stored;
+  changed.text = text;
+  showEntry(s, index, changed);
+  if (!answeredYes(ask(s, "Save changed tag line ? Y/n"))) {
+    showEntry(s, index, stored);
+    return After::Stay;
+  }
+  EditedLine edited{index, stored, {}};
+  RewriteReport report;
+  if (const int error = replaceTagLine(s.view.tagFile, edited.entry, text, s.state.env.fileOps, &report)) {
+    showEntry(s, index, stored);
+    return failed(s, error, report);
+  }
+  edited.removed = report.removed;
+  // Every line after the old place moved: the page is read again.
+  return readPageAgain(s, &edited) ? After::Stay : After::StartOver;
+}
+
+After deleteLine(Session& s) {
+  const TagEntry* current = highlighted(s.view);
+  if (!current) return After::Stay;
+  const TagEntry stored = fileEntry(s.view, static_cast<size_t>(s.view.list.bar()));
+  if (!answeredYes(ask(s, "Delete Tag. Are you sure? Y/n"))) return After::Stay;
+  RewriteReport report;
+  if (const int error = removeTagLine(s.view.tagFile, stored, s.state.env.fileOps, &report))
+    return failed(s, error, report);
+  return After::StartOver;
+}
+
+After moveLineUp(Session& s) {
+  textui::Ui& ui = s.state.ui;
+  const TagEntry* current = highlighted(s.view);
+  if (!current) return After::Stay;
+  const int k = ask(s, "Move Up to Top. Are you sure? Y/n");
+  if (!answeredYes(k) && k != key::kMouseBase + 1) return After::Stay;
+  const TagEntry stored = fileEntry(s.view, static_cast<size_t>(s.view.list.bar()));
+  RewriteReport report;
+  if (const int error = moveTagLineToTop(s.view.tagFile, stored, [&ui](int cells) { drawBar(ui, cells, '\xDE'); },
+                                         s.state.env.fileOps, &report))
+    return failed(s, error, report);
+  textui::printAt(ui, kBarRow, kBarLeft + 1, "\xDE", kBright);
+  readTopPage(s);
+  s.view.next = s.view.restStart;
+  drawEntries(ui, s.view);
+  return After::Stay;
+}
+
+}  // namespace pyxlet::tag_manager

@@ -1,0 +1,87 @@
+#pragma once
+// Small builders for help viewer tests: a temporary folder, help files made
+// from topic lists, and a headless viewer session.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "pyxlet/help/help.hpp"
+#include "pyxlet/help_format.hpp"
+#include "pyxlet/help/help_view.hpp"
+#include "textui/headless.hpp"
+#include "textui/ui.hpp"
+
+namespace pyxlet::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pyxhelpXXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Lines "NAME line 1" .. "NAME line n".
+inline std::vector<std::string> numberedLines(const std::string& name, int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) lines.push_back(name + " line " + std::to_string(i));
+  return lines;
+}
+
+inline std::string helpFileBytes(const std::vector<helpfmt::Topic>& topics) {
+  std::string error;
+  auto bytes = helpfmt::buildHelpFile(topics, error);
+  return bytes ? *bytes : std::string();
+}
+
+// One viewer session on a headless terminal: script the keys, run, inspect.
+struct HelpSession {
+  explicit HelpSession(const std::string& script, textui::HeadlessConfig config = {})
+      : clock(platform::Date{2026, 12, 22, 2}, 8 * 360000),
+        backend(clock, script, config),
+        ui(backend) {}
+
+  void run(const HelpOptions& options, int start = kHelpMain) {
+    help(ui, options, start, &end);
+  }
+  // True when some frame shown during the session holds the text.
+  bool shown(const std::string& text) const {
+    for (const textui::Frame& f : backend.frames())
+      if (f.dump().find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  platform::FakeClock clock;
+  textui::HeadlessBackend backend;
+  textui::Ui ui;
+  HelpView end;
+};
+
+}  // namespace pyxlet::testing
