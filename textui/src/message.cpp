@@ -67,20 +67,8 @@ void drawText(Ui& ui, const MessageLayout& m, bool pressAnyKey, int shift) {
   if (pressAnyKey) printAt(ui, n + 13 + shift, 32, kPressAnyKey, m.colours);
 }
 
-}  // namespace
-
-int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
-  using Kind = MessageMode::Kind;
-  const bool pressAnyKey = mode.kind() == Kind::PressAnyKey;
-  const MessageLayout m =
-      layout(text, pressAnyKey, Colours{ui.scheme.messageText, ui.scheme.messageBack}, 0);
-  const bool blindWaits = ui.blindSupport && mode.kind() != Kind::ShowNoWait;
-  const bool staysUp =
-      !blindWaits && (mode.kind() == Kind::Show || mode.kind() == Kind::ShowNoWait);
-  // A box that stays up is the caller's to remove; any other comes off again
-  // however the wait ends.
-  std::optional<ScreenScope> scope;
-  if (save && !staysUp) scope.emplace(ui);
+// The box, or with blind support its text alone on a clear screen.
+void drawBox(Ui& ui, const MessageLayout& m, bool pressAnyKey) {
   if (ui.blindSupport) {
     clearScreen(ui);
   } else {
@@ -88,12 +76,36 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
     bigBox(ui, m.box, m.colours.bg);
   }
   drawText(ui, m, pressAnyKey, 0);
+}
+
+// A screen reader looks at the cursor: it goes on the first line.
+void readingAids(Ui& ui, const MessageLayout& m) {
+  setCursor(ui, 12, m.textCol);
+  showCursor(ui, true);
+  beep(ui);
+}
+
+MessageLayout replyLayout(const Ui& ui, std::string_view text, bool pressAnyKey) {
+  return layout(text, pressAnyKey, Colours{ui.scheme.messageText, ui.scheme.messageBack}, 0);
+}
+
+}  // namespace
+
+int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
+  using Kind = MessageMode::Kind;
+  const bool pressAnyKey = mode.kind() == Kind::PressAnyKey;
+  const MessageLayout m = replyLayout(ui, text, pressAnyKey);
+  const bool blindWaits = ui.blindSupport && mode.kind() != Kind::ShowNoWait;
+  const bool staysUp =
+      !blindWaits && (mode.kind() == Kind::Show || mode.kind() == Kind::ShowNoWait);
+  // A box that stays up is the caller's to remove; any other comes off again
+  // however the wait ends.
+  std::optional<ScreenScope> scope;
+  if (save && !staysUp) scope.emplace(ui);
+  drawBox(ui, m, pressAnyKey);
   int key = 0;
   if (blindWaits) {
-    // A screen reader looks at the cursor: put it on the first line.
-    setCursor(ui, 12, m.textCol);
-    showCursor(ui, true);
-    beep(ui);
+    readingAids(ui, m);
     key = waitKey(ui);
   } else {
     showCursor(ui, false);
@@ -109,6 +121,16 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
   }
   showCursor(ui, false);
   return key;
+}
+
+void drawMessage(Ui& ui, std::string_view text) {
+  const MessageLayout m = replyLayout(ui, text, false);
+  drawBox(ui, m, false);
+  if (ui.blindSupport) {
+    readingAids(ui, m);
+  } else {
+    showCursor(ui, false);
+  }
 }
 
 int messageConf(Ui& ui, std::string_view text, MessageMode mode, Colours colours) {

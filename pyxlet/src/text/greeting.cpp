@@ -6,10 +6,14 @@
 #include "pyxlet/tags/tag_file.hpp"
 #include "pyxlet/run/trace.hpp"
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
+#include "textui/key_table.hpp"
 #include "textui/keys.hpp"
 
 namespace pyxlet {
 namespace {
+
+namespace key = textui::key;
 
 // Greeting lines are short; a longer one is cut rather than held whole.
 constexpr size_t kMaxGreetingLine = 65536;
@@ -34,6 +38,63 @@ std::string lineAt(const std::string& file, long k) {
   }
 }
 
+enum class Browse { Accept, Decline, Previous, First, Last, Next };
+
+// Any key the table does not hold shows the next line.
+constexpr textui::KeyBinding<Browse> kKeys[] = {
+    {{key::Enter}, Browse::Accept},
+    {{key::Esc}, Browse::Decline},
+    {{key::wait(key::Up), key::wait(key::Left)}, Browse::Previous},
+    {{key::wait(key::Home)}, Browse::First},
+    {{key::wait(key::End)}, Browse::Last},
+};
+
+// The chooser over the n lines of the file; text holds the line shown.
+class Chooser {
+ public:
+  Chooser(const std::string& file, long n, std::string& text, ExpandContext& macros)
+      : file_(file), n_(n), text_(text), macros_(macros) {}
+
+  void show(textui::Ui& ui, long k) {
+    k_ = k;
+    text_ = lineAt(file_, k_);
+    if (text_.find_last_not_of(' ') == std::string::npos) {
+      textui::message(ui, kEmptyGreetingLine, textui::MessageMode::pressAnyKey(), true);
+      text_ = "Hi @F";
+    }
+  }
+
+  void draw(textui::Ui& ui) const {
+    std::string shown = text_;
+    ExpandMacros(shown, macros_);
+    if (shown.size() > kShownLength) shown = shown.substr(0, kShownLength) + "...";
+    textui::drawBackground(ui);
+    textui::drawMessage(ui, std::to_string(k_) + ". " + shown + std::string(kGreetingKeys));
+  }
+
+  textui::Outcome<std::monostate> onKey(textui::Ui& ui, int code) {
+    const auto* binding = textui::findBinding(textui::KeyTable<Browse>(kKeys), code);
+    switch (binding ? binding->action : Browse::Next) {
+      case Browse::Accept: return textui::Outcome<std::monostate>::leave();
+      case Browse::Decline:
+        text_.clear();
+        return textui::Outcome<std::monostate>::leave();
+      case Browse::Previous: show(ui, k_ > 1 ? k_ - 1 : n_); break;
+      case Browse::First: show(ui, 1); break;
+      case Browse::Last: show(ui, n_); break;
+      case Browse::Next: show(ui, k_ < n_ ? k_ + 1 : 1); break;
+    }
+    return textui::Outcome<std::monostate>::redraw();
+  }
+
+ private:
+  const std::string& file_;
+  const long n_;
+  std::string& text_;
+  ExpandContext& macros_;
+  long k_ = 1;
+};
+
 }  // namespace
 
 void Greeting(textui::Ui& ui, const std::string& file, std::string& text, GreetingState& state,
@@ -51,34 +112,14 @@ void Greeting(textui::Ui& ui, const std::string& file, std::string& text, Greeti
   }
   long k = static_cast<long>(static_cast<double>(n) * uniformUnit(random)) + 1;
   if (k > n) k = n;
-  text = lineAt(file, k);
-  while (true) {
-    if (text.find_last_not_of(' ') == std::string::npos) {
-      textui::message(ui, kEmptyGreetingLine, textui::MessageMode::pressAnyKey(), true);
-      text = "Hi @F";
-    }
-    std::string shown = text;
-    ExpandMacros(shown, macros);
-    if (shown.size() > kShownLength) shown = shown.substr(0, kShownLength) + "...";
-    textui::drawBackground(ui);
-    const int key = textui::message(ui, std::to_string(k) + ". " + shown + std::string(kGreetingKeys),
-                                    textui::MessageMode::anyKey(), false);
-    if (key == textui::key::Enter) return;
-    if (key == textui::key::Esc) {
-      text.clear();
-      return;
-    }
-    if (key == textui::key::kResized) continue;
-    if (key == textui::key::wait(textui::key::Up) || key == textui::key::wait(textui::key::Left))
-      k = k > 1 ? k - 1 : n;
-    else if (key == textui::key::wait(textui::key::Home))
-      k = 1;
-    else if (key == textui::key::wait(textui::key::End))
-      k = n;
-    else
-      k = k < n ? k + 1 : 1;
-    text = lineAt(file, k);
-  }
+  Chooser chooser(file, n, text, macros);
+  chooser.show(ui, k);
+  textui::Dialog<> dialog;
+  dialog.draw = [&chooser](textui::Ui& u) { chooser.draw(u); };
+  dialog.onKey = [&chooser](textui::Ui& u, int code) { return chooser.onKey(u, code); };
+  // The box's wait leaves the cursor hidden (blind support shows it on the text).
+  dialog.afterWait = [](textui::Ui& u) { textui::showCursor(u, false); };
+  textui::runDialog(ui, dialog);
 }
 
 }  // namespace pyxlet

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "headless_session.hpp"
+#include "textui/headless.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 
 namespace pyxlet {
@@ -37,15 +38,17 @@ class GreetingTest : public ::testing::Test {
   struct Outcome {
     std::string text;
     std::string screen;  // every frame's text, joined
+    textui::Frame last;
+    int bells = 0;
   };
-  Outcome run(const std::string& script, std::string text, uint64_t seed) {
-    testing::HeadlessSession session(script);
+  Outcome run(const std::string& script, std::string text, uint64_t seed, bool blind = false) {
+    testing::HeadlessSession session(script, blind);
     platform::Random random(seed);
     DateRun dates;
     ExpandContext macros{values_, session.clock, dates};
     Greeting(session.ui, file_, text, state_, random, macros);
     EXPECT_TRUE(session.term.scriptDone()) << script;
-    Outcome o{text, {}};
+    Outcome o{text, {}, session.term.lastFrame(), session.term.bells()};
     for (const auto& frame : session.term.frames()) o.screen += frame.dump() + "\n";
     return o;
   }
@@ -89,6 +92,48 @@ TEST_F(GreetingTest, WhatTheBoxShows) {
   EXPECT_NE(o.screen.find("2. Dear Ann, this greeting is much too long to be shown in the ..."), std::string::npos);
   EXPECT_NE(o.screen.find("Press Enter to accept or Escape for none."), std::string::npos);
   EXPECT_NE(o.screen.find("Use the cursor keys to browse."), std::string::npos);
+}
+
+// A resize repaints the whole chooser on the new rows: the background
+// reaches the last row and the box shows the same line. With blind support
+// the text stands alone on a clear screen, the cursor on its first line and
+// a beep with every showing (the first, after Home, after the resize).
+TEST_F(GreetingTest, ResizeRepaintsWithAndWithoutBlindSupport) {
+  const std::string cross = "\u253c";
+  std::string crossRow;
+  for (int i = 0; i < 80; ++i) crossRow += cross;
+  struct Row {
+    bool blind;
+    int rows;
+  } rows[] = {{false, 30}, {false, 43}, {true, 30}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.rows) + (r.blind ? " blind" : ""));
+    const Outcome o = run("<Home><resize:" + std::to_string(r.rows) + "><Enter>", "Regards,", 11, r.blind);
+    EXPECT_EQ(o.text, lines_[0]);
+    ASSERT_EQ(o.last.rows(), r.rows);
+    EXPECT_NE(o.last.textAt(12, 1, 80).find("1. Hello Ann,"), std::string::npos);
+    if (r.blind) {
+      EXPECT_EQ(o.last.textAt(r.rows, 1, 80), std::string(80, ' '));
+      EXPECT_EQ(o.last.textAt(11, 1, 80), std::string(80, ' '));
+      EXPECT_EQ(o.last.cursor.row, 12);
+      EXPECT_TRUE(o.last.cursor.visible);
+      EXPECT_EQ(o.bells, 3);
+    } else {
+      EXPECT_EQ(o.last.textAt(r.rows, 1, 80), crossRow);
+      EXPECT_FALSE(o.last.cursor.visible);
+      EXPECT_EQ(o.bells, 0);
+    }
+  }
+}
+
+// Blind support browses as the box does: every key shows the next choice.
+TEST_F(GreetingTest, BlindSupportBrowsesThroughTheSamePath) {
+  const Outcome o = run("<Home><Down><Down> <Down><Enter>", "Regards,", 11, true);
+  EXPECT_EQ(o.text, lines_[3]);
+  EXPECT_NE(o.screen.find("4. Yo"), std::string::npos);
+  // The empty line (3) has its notice, which takes the blank; then "Hi @F"
+  // and line 4: five showings and the notice, each with its beep.
+  EXPECT_EQ(o.bells, 6);
 }
 
 TEST_F(GreetingTest, HelloIsAskedForOnce) {
