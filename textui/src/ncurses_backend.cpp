@@ -1,5 +1,5 @@
 // The real terminal. Output goes through ncursesw (only changed cells are
-// drawn); input is read as raw bytes and decoded by KeyDecoder, because
+// drawn); input is read as raw bytes and decoded by TerminalInput, because
 // ncurses' own decoding misreads Home/End under tmux, knows no Alt and only
 // the old mouse format. The terminal session (raw mode, signals, stop and
 // continue, resize notices, hang-up) is platform's TerminalSession.
@@ -19,21 +19,17 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/terminal_session.hpp"
-#include "textui/cp437.hpp"
-#include "textui/input_charset.hpp"
+#include "textui/terminal_input.hpp"
 
 namespace textui {
 
 namespace {
 
-constexpr int kEscapeMs = 30;  // a lone Esc: no further byte within this time
 // Clicks, and motion with or without a button (rules that depend on where
 // the pointer rests need the latter), in the SGR format.
 constexpr char kMouseOn[] = "\033[?1000h\033[?1003h\033[?1006h";
@@ -69,11 +65,6 @@ bool terminalHasMouse() {
   return kmous != nullptr && *kmous != '\0';
 }
 
-wchar_t asciiGlyph(uint8_t ch) {
-  char a = cp437ToAscii(ch);
-  return (a >= 32 && a < 127) ? static_cast<wchar_t>(a) : L' ';
-}
-
 std::string terminalName() {
   const char* term = std::getenv("TERM");
   return term ? term : "";
@@ -101,9 +92,8 @@ struct NcursesBackend::State {
   int shownCursorStyle = -1;
   std::array<short, 256> pairs{};  // 16 x 16 colours to curses pair, 0: none yet
   int nextPair = 1;
-  KeyDecoder decoder{localeInputCharset()};  // main has set the locale
-  std::deque<InputEvent> pending;
-  int64_t lastByteMs = 0;
+  std::optional<Glyphs> glyphs;
+  std::optional<TerminalInput> input;
 
   void mouseOn() {
     if (mouse) writeAll(kMouseOn, sizeof kMouseOn - 1);
@@ -122,12 +112,7 @@ struct NcursesBackend::State {
     return p;
   }
 
-  wchar_t glyph(uint8_t ch) const {
-    if (!utf8) return asciiGlyph(ch);
-    char32_t u = cp437ToUnicode(ch);
-    auto wc = static_cast<wchar_t>(u);
-    return (u >= 32 && ::wcwidth(wc) == 1) ? wc : asciiGlyph(ch);
-  }
+  wchar_t glyph(uint8_t ch) const { return static_cast<wchar_t>(glyphs->code(ch)); }
 
   void drawCell(int row, int col, Cell cell, bool blinkMode) {
     CellStyle style = cellStyle(cell.attr, blinkMode, depth);
@@ -212,7 +197,7 @@ struct NcursesBackend::State {
     }
     fullRepaint = true;
     paint();
-    if (resized || changed) pending.push_back(InputEvent{InputEvent::Kind::Resize});
+    if (resized || changed) input->push(InputEvent{InputEvent::Kind::Resize});
   }
 
   // Going on after a stop: the session has taken the terminal again (raw
@@ -226,7 +211,7 @@ struct NcursesBackend::State {
     cursorVisibility = 0;
     shownCursorStyle = -1;
     clearok(curscr, TRUE);
-    decoder.reset();  // half a sequence from before the stop means nothing now
+    input->reset();
   }
 
   // While a child runs the notices mean nothing: resume() looks at the size.
@@ -235,29 +220,6 @@ struct NcursesBackend::State {
     if (suspended || (!n.resized && !n.continued)) return;
     if (n.continued) afterStop();
     resizeFromTerminal(n.resized);
-  }
-
-  void feedBytes(const char* bytes, size_t n) {
-    std::vector<InputEvent> out;
-    for (size_t i = 0; i < n; ++i) decoder.feed(static_cast<uint8_t>(bytes[i]), out);
-    pending.insert(pending.end(), out.begin(), out.end());
-  }
-
-  // Waits up to waitMs (-1: no limit) for input, a resize or a going on after
-  // a stop, and takes it in.
-  void waitForInput(int waitMs) {
-    const TerminalSession::Input in = session->wait(waitMs);
-    takeNotices();
-    if (in == TerminalSession::Input::Nothing) return;
-    if (in == TerminalSession::Input::Gone) terminalGone();
-    char buf[256];
-    const ssize_t n = session->read(buf, sizeof buf);
-    if (n > 0) {
-      feedBytes(buf, static_cast<size_t>(n));
-      lastByteMs = platform::systemClock().monotonicMs();
-    } else if (n < 0) {
-      terminalGone();
-    }
   }
 
   // The terminal closed its end: the same as a hang-up, and should the
@@ -313,6 +275,8 @@ NcursesBackend::NcursesBackend() : state_(std::make_unique<State>()) {
   // Refused before anything of the terminal is changed.
   if (std::string why = terminalTypeProblem(std::getenv("TERM")); !why.empty()) throw std::runtime_error(why);
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  s.glyphs.emplace(s.utf8);
+  s.input.emplace(*s.session, [&s] { s.takeNotices(); }, &State::terminalGone);
 
   TerminalSession::SignalsHeld held;  // a signal meanwhile finds the terminal held
   s.screen = newterm(nullptr, stdout, stdin);
@@ -365,34 +329,7 @@ void NcursesBackend::present(const Screen& screen) {
   s.paint();
 }
 
-std::optional<InputEvent> NcursesBackend::poll(int timeoutMs) {
-  State& s = *state_;
-  platform::Clock& clk = platform::systemClock();
-  const int64_t deadline = clk.monotonicMs() + std::max(timeoutMs, 0);
-  bool looked = false;  // even a zero timeout looks at the input once
-  for (;;) {
-    if (!s.pending.empty()) {
-      InputEvent e = s.pending.front();
-      s.pending.pop_front();
-      return e;
-    }
-    const int64_t now = clk.monotonicMs();
-    if (s.decoder.holding() && now - s.lastByteMs >= kEscapeMs) {
-      std::vector<InputEvent> out;
-      s.decoder.timeout(out);
-      s.pending.insert(s.pending.end(), out.begin(), out.end());
-      continue;
-    }
-    if (looked && timeoutMs >= 0 && now >= deadline) return std::nullopt;
-    int64_t wait = timeoutMs < 0 ? -1 : deadline - now;
-    if (s.decoder.holding()) {
-      int64_t escape = kEscapeMs - (now - s.lastByteMs);
-      wait = wait < 0 ? escape : std::min(wait, escape);
-    }
-    s.waitForInput(static_cast<int>(wait));
-    looked = true;
-  }
-}
+std::optional<InputEvent> NcursesBackend::poll(int timeoutMs) { return state_->input->poll(timeoutMs); }
 
 void NcursesBackend::bell() {
   if (state_->suspended) writeAll("\a", 1);
@@ -429,7 +366,7 @@ void NcursesBackend::resume() {
   s.suspended = false;
   s.fullRepaint = true;
   s.cursorVisibility = -1;
-  s.decoder.reset();  // half a sequence from before the child means nothing now
+  s.input->reset();
   // The terminal may have been resized meanwhile: ncurses' refresh after a
   // child takes the new size itself, and the program is told of it.
   s.resizeFromTerminal(LINES != linesBefore || COLS != colsBefore);

@@ -1,6 +1,6 @@
 // Whether the terminal type can show the screen at all. Kept apart because
 // term.h defines a macro for every capability name.
-#include "textui/ncurses_backend.hpp"
+#include "textui/terminal_type.hpp"
 
 #include <unistd.h>
 

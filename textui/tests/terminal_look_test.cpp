@@ -1,9 +1,10 @@
-// Attribute bytes as the real terminal shows them at 16, 8 and no colours.
+// Attribute bytes and CP437 bytes as the terminal backends show them at 16, 8
+// and no colours, with and without UTF-8.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "textui/ncurses_backend.hpp"
+#include "textui/terminal_look.hpp"
 
 namespace textui {
 namespace {
@@ -19,7 +20,7 @@ struct StyleRow {
 constexpr int kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
               kWhite = 7, kBright = 8;
 
-TEST(NcursesStyle, AttributesMapToCursesColours) {
+TEST(TerminalLook, AttributesMapToCursesColours) {
   using D = ColourDepth;
   const StyleRow rows[] = {
       {0x07, false, D::Sixteen, {kWhite, kBlack}},
@@ -66,7 +67,7 @@ TEST(NcursesStyle, AttributesMapToCursesColours) {
   }
 }
 
-TEST(NcursesStyle, CursorShapesShowAsBlockOrUnderline) {
+TEST(TerminalLook, CursorShapesShowAsBlockOrUnderline) {
   constexpr int kBlock = 1, kUnderline = 3;
   const struct {
     int startLine, endLine, style;
@@ -75,6 +76,49 @@ TEST(NcursesStyle, CursorShapesShowAsBlockOrUnderline) {
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.startLine << "-" << r.endLine);
     EXPECT_EQ(cursorStyle(r.startLine, r.endLine), r.style);
+  }
+}
+
+// The SGR of a style: light grey on black is the terminal's own colours,
+// bright colours are the 90s and 100s, and blink, bold and reverse follow.
+TEST(TerminalLook, StylesBecomeSgrSequences) {
+  using D = ColourDepth;
+  const struct {
+    uint8_t attr;
+    bool blinkMode;
+    ColourDepth depth;
+    const char* sgr;
+  } rows[] = {
+      {7, true, D::Sixteen, "\x1b[0m"},           {14, true, D::Sixteen, "\x1b[0;93m"},
+      {25, true, D::Sixteen, "\x1b[0;94;44m"},    {0x4E, true, D::Sixteen, "\x1b[0;93;41m"},
+      {0x1F, true, D::Sixteen, "\x1b[0;97;44m"},  {0x8C, true, D::Sixteen, "\x1b[0;91;5m"},
+      {0x70, true, D::Sixteen, "\x1b[0;30;47m"},
+      // A bright background without blinking, and the degraded depths.
+      {0x9F, false, D::Sixteen, "\x1b[0;97;104m"}, {0x1F, false, D::Eight, "\x1b[0;44;1m"},
+      {0x70, false, D::None, "\x1b[0;7m"},         {0x0F, false, D::None, "\x1b[0;1m"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(row.attr) << " depth " << static_cast<int>(row.depth));
+    EXPECT_EQ(sgr(cellStyle(row.attr, row.blinkMode, row.depth)), row.sgr);
+  }
+}
+
+// UTF-8 shows every byte as its one-column glyph (byte 0 a blank); without it
+// every byte is a printable ASCII look-alike, so no byte acts as a control.
+TEST(TerminalLook, GlyphsAreUtf8OrPrintableAscii) {
+  const Glyphs utf8(true), ascii(false);
+  EXPECT_EQ(utf8.text(0xFE), "\xE2\x96\xA0");
+  EXPECT_EQ(utf8.text(0x1B), "\xE2\x86\x90");
+  EXPECT_EQ(utf8.text(0), " ");
+  EXPECT_EQ(utf8.code(0xC4), U'\u2500');
+  EXPECT_EQ(ascii.text(0xFE), "#");
+  EXPECT_EQ(ascii.text(0x1B), "<");
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string& text = ascii.text(static_cast<uint8_t>(b));
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_TRUE(text[0] >= 32 && text[0] < 127);
+    EXPECT_EQ(ascii.code(static_cast<uint8_t>(b)), static_cast<char32_t>(text[0]));
   }
 }
 
