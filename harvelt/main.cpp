@@ -17,7 +17,7 @@
 #include "platform/clock.hpp"
 #include "platform/path.hpp"
 #include "platform/program_info.hpp"
-#include "textui/ncurses_backend.hpp"
+#include "textui/terminal_type.hpp"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");

@@ -8,16 +8,6 @@ namespace {
 constexpr int kCols = textui::Screen::kCols;
 }
 
-ScreenConsole::ScreenConsole() { dirty_.fill(true); }
-
-void ScreenConsole::markDirty(int row) {
-  if (row >= 1 && row <= kRows) dirty_[static_cast<size_t>(row)] = true;
-}
-
-bool ScreenConsole::rowDirty(int row) const {
-  return row >= 1 && row <= kRows && dirty_[static_cast<size_t>(row)];
-}
-
 void ScreenConsole::write(std::string_view text) {
   for (char c : text) put(static_cast<uint8_t>(c));
 }
@@ -30,7 +20,6 @@ void ScreenConsole::put(uint8_t ch) {
     lineFeed();
   }
   screen_.set(cur.row, cur.col, textui::Cell{ch, attr_});
-  markDirty(cur.row);
   if (cur.col == kCols)
     pendingWrap_ = true;
   else
@@ -40,12 +29,9 @@ void ScreenConsole::put(uint8_t ch) {
 void ScreenConsole::lineFeed() {
   auto& cur = screen_.cursor;
   if (cur.row == bottom_) {
-    for (int row = top_; row < bottom_; ++row) {
+    for (int row = top_; row < bottom_; ++row)
       for (int col = 1; col <= kCols; ++col) screen_.set(row, col, screen_.at(row + 1, col));
-      markDirty(row);
-    }
     for (int col = 1; col <= kCols; ++col) screen_.set(bottom_, col, textui::Cell{' ', attr_});
-    markDirty(bottom_);
   } else if (cur.row < kRows) {
     ++cur.row;
   }
@@ -74,14 +60,11 @@ void ScreenConsole::clearToEndOfLine() {
   const auto& cur = screen_.cursor;
   for (int col = pendingWrap_ ? kCols : cur.col; col <= kCols; ++col)
     screen_.set(cur.row, col, textui::Cell{' ', attr_});
-  markDirty(cur.row);
 }
 
 void ScreenConsole::clearScreen() {
-  for (int row = top_; row <= bottom_; ++row) {
+  for (int row = top_; row <= bottom_; ++row)
     for (int col = 1; col <= kCols; ++col) screen_.set(row, col, textui::Cell{' ', attr_});
-    markDirty(row);
-  }
   pendingWrap_ = false;
   screen_.cursor.row = top_;
   screen_.cursor.col = 1;

@@ -1,5 +1,6 @@
 // The two consoles: the plain one writes escape-free lines and keeps the
-// screen model; the terminal one paints with ANSI colours and decodes keys.
+// screen model; the terminal one paints with ANSI colours (through textui's
+// scrolling backend) and decodes keys.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -23,6 +24,7 @@
 #include "harvelt/screen_console.hpp"
 #include "harvelt/terminal_console.hpp"
 #include "textui/keys.hpp"
+#include "textui/pipe_terminal.hpp"
 
 namespace harvelt {
 namespace {
@@ -154,52 +156,18 @@ TEST(ScreenConsole, ScrollsTheWholeScreenWithoutAWindow) {
   EXPECT_EQ(model.screen().cursor.row, 25);
 }
 
-TEST(TerminalConsole, ColoursFollowTheAttributeByte) {
-  struct Row {
-    uint8_t attr;
-    std::string sgr;
-  };
-  const Row rows[] = {
-      {7, "\x1b[0m"},         {14, "\x1b[0;93m"},      {25, "\x1b[0;94;44m"},
-      {0x4E, "\x1b[0;93;41m"}, {0x1F, "\x1b[0;97;44m"}, {0x8C, "\x1b[0;91;5m"},
-      {0x70, "\x1b[0;30;47m"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(static_cast<int>(row.attr));
-    EXPECT_EQ(sgrForAttribute(row.attr), row.sgr);
-  }
-}
-
 // A terminal console over two pipes: what it paints and what it reads.
 class TerminalPipes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(pipe(keys_), 0);
-    ASSERT_EQ(pipe(screen_), 0);
-    fcntl(screen_[0], F_SETFL, O_NONBLOCK);
-  }
-  void TearDown() override {
-    for (int fd : {keys_[0], keys_[1], screen_[0], screen_[1]})
-      if (fd >= 0) close(fd);
-  }
-  void type(std::string_view bytes) { ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  void closeKeyboard() {
-    close(keys_[1]);
-    keys_[1] = -1;
-  }
-  std::string painted() {
-    std::string all;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(screen_[0], buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<size_t>(n));
-    return all;
-  }
-  int keys_[2] = {-1, -1};
-  int screen_[2] = {-1, -1};
+  void SetUp() override { ASSERT_TRUE(pipes_.ok()); }
+  void type(std::string_view bytes) { ASSERT_TRUE(pipes_.type(bytes)); }
+  void closeKeyboard() { pipes_.closeKeyboard(); }
+  std::string painted() { return pipes_.painted(); }
+  textui::testing::PipeTerminal pipes_;
 };
 
 TEST_F(TerminalPipes, PaintsGlyphsInColour) {
-  TerminalConsole console(true, keys_[0], screen_[1]);
+  TerminalConsole console(true, pipes_.keyboard(), pipes_.screen());
   console.setColour(14);
   console.write("\xFE Hi");
   console.endLine();
@@ -215,7 +183,7 @@ TEST_F(TerminalPipes, PaintsGlyphsInColour) {
 }
 
 TEST_F(TerminalPipes, DecodesKeysAndTellsWhenTheKeyboardIsGone) {
-  TerminalConsole console(true, keys_[0], screen_[1]);
+  TerminalConsole console(true, pipes_.keyboard(), pipes_.screen());
   EXPECT_FALSE(console.keyWaiting());
   type("s\x1b[A\r");
   EXPECT_TRUE(console.keyWaiting());
@@ -234,7 +202,7 @@ TEST_F(TerminalPipes, DecodesKeysAndTellsWhenTheKeyboardIsGone) {
 }
 
 TEST_F(TerminalPipes, WithoutKeyboardNeverWaits) {
-  TerminalConsole console(false, -1, screen_[1]);
+  TerminalConsole console(false, -1, pipes_.screen());
   EXPECT_FALSE(console.interactive());
   EXPECT_FALSE(console.keyWaiting());
   EXPECT_EQ(console.readKey(), 0);

@@ -2,7 +2,6 @@
 // The 80x25 screen that both consoles keep: every console operation is first
 // applied here, exactly as the DOS program wrote into video memory, so the
 // fault report can capture the screen whatever the output goes to.
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,8 +12,6 @@ namespace harvelt {
 class ScreenConsole {
  public:
   static constexpr int kRows = 25;
-
-  ScreenConsole();
 
   void setColour(int attr) { attr_ = static_cast<uint8_t>(attr); }
   uint8_t colour() const { return attr_; }
@@ -36,20 +33,15 @@ class ScreenConsole {
   int windowBottom() const { return bottom_; }
 
   const textui::Screen& screen() const { return screen_; }
-  // Rows changed since the last clearDirty(); for backends that redraw.
-  bool rowDirty(int row) const;
-  void clearDirty() { dirty_.fill(false); }
 
  private:
   void lineFeed();
-  void markDirty(int row);
 
   textui::Screen screen_{kRows};
   uint8_t attr_ = 7;
   int top_ = 1;
   int bottom_ = kRows;
   bool pendingWrap_ = false;  // the last column was written; the next byte wraps
-  std::array<bool, kRows + 1> dirty_{};
 };
 
 }  // namespace harvelt
