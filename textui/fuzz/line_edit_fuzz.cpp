@@ -1,6 +1,6 @@
 // Arbitrary keys and mouse actions in the line editor, over a screen full of
 // text: typing (characters the code page lacks included), the editing keys,
-// the character chart, the line-length complaint, the sound toggle.
+// the character chart, the run's complaint on Enter, the sound toggle.
 // Whatever is typed: nothing escapes; when the edit ends, every cell but the
 // field (and the column display on row 5) is as it was, so the chart and
 // the message boxes are gone; the field shows the text's start in the
@@ -9,13 +9,15 @@
 // Shape: byte 0 is the option bits; byte 1 the width (1 to 80), byte 2 what
 // the maximum length adds to it, byte 3 the column (so the field fits the
 // row); byte 4: bit 0 the column display, bit 1 a mouse, bits 2-3 the
-// replacement character, bits 4-7 the right margin (40 + 4 x); then the
+// replacement character, bits 4-7 the longest text Enter takes without a
+// complaint (40 + 4 x); then the
 // text given, "\x1a\x1a", and the events: a byte below 0xC0 a key of kKeys,
 // from 0xC0 on a mouse event at the cell the next two bytes give
 // (fuzz_screen.hpp).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,7 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   textui::LineEditRun run;
   run.unknownCharacter = kReplacements[(more >> 2) & 3];
-  run.rightMargin = 40 + 4 * static_cast<int>(more >> 4);
+  const size_t longest = 40 + 4 * static_cast<size_t>(more >> 4);
+  run.checkOnEnter = [longest](std::string_view t) -> std::optional<std::string> {
+    if (t.size() <= longest) return std::nullopt;
+    return "Too long|" + std::string(t.substr(0, 60));
+  };
+  run.columnText = [](std::string_view, int cursor) {
+    std::string shown = "[" + std::to_string(cursor) + "]";
+    shown.resize(5, ' ');
+    return shown;
+  };
+  run.columnRow = 5;
+  run.columnCol = 38;
   const bool columnDisplay = more & 1;
   const textui::LineEditField field{kRow, col, width, maxLength, 15, 1, options, columnDisplay};
   const textui::Screen before = ui.screen;

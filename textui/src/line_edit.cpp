@@ -17,8 +17,6 @@ using namespace edit_option;
 
 constexpr int kCtrlA = 1;
 constexpr int kCtrlY = 25;
-constexpr int kLongestSegment = 75;  // characters of one message line after its ".!. " mark
-constexpr int kColumnRow = 5, kColumnCol = 38;
 constexpr int kLongestField = 65535;  // keeps a mistaken maximum length from exhausting memory
 
 bool isMouseClick(int k) { return k > key::kMouseBase && k <= key::kMouseBase + 3; }
@@ -122,7 +120,7 @@ class FieldEditor {
       ~Typed() { ui.typedUnknown = before; }
     } typed{ui_, ui_.typedUnknown};
     ui_.typedUnknown = static_cast<uint8_t>(run_.unknownCharacter);
-    return waitKey(ui_);
+    return f_.repaint ? waitKeyOrResize(ui_) : waitKey(ui_);
   }
 
   std::optional<int> finish(int k) {
@@ -158,19 +156,19 @@ class FieldEditor {
   }
 
   void drawColumn() {
-    std::string shown = "[" + messageColumn(editable_, cursor_) + "]";
-    shown.resize(5, ' ');  // covers what a longer number left behind
+    const std::string shown = run_.columnText(editable_, cursor_);
     for (size_t i = 0; i < shown.size(); ++i) {
-      const int col = kColumnCol + static_cast<int>(i);
-      Cell cell = ui_.screen.at(kColumnRow, col);
+      const int col = run_.columnCol + static_cast<int>(i);
+      if (!ui_.screen.inside(run_.columnRow, col)) break;
+      Cell cell = ui_.screen.at(run_.columnRow, col);
       cell.ch = static_cast<uint8_t>(shown[i]);
-      ui_.screen.set(kColumnRow, col, cell);
+      ui_.screen.set(run_.columnRow, col, cell);
     }
   }
 
   void draw() {
     printAt(ui_, f_.row, f_.col, editable_.substr(first_, width_), {f_.fg, f_.bg});
-    if (f_.columnDisplay) drawColumn();
+    if (f_.columnDisplay && run_.columnText) drawColumn();
     setCursor(ui_, f_.row, f_.col + cursor_ - 1 - first_);
     if (insert_) {
       showCursor(ui_, true, 4, 7);
@@ -218,6 +216,10 @@ class FieldEditor {
   }
 
   std::optional<int> handle(int k) {
+    if (k == key::kResized) {
+      f_.repaint(ui_);
+      return std::nullopt;
+    }
     if (k >= 32 && k <= 255) {
       if (typeIfAccepted(k)) firstKey_ = false;
       return std::nullopt;
@@ -292,39 +294,6 @@ void redrawFinished(Ui& ui, const LineEditField& f, Cell before, std::string_vie
 
 }  // namespace
 
-bool lineSegmentsFit(std::string_view text) {
-  size_t start = 0;
-  for (;;) {
-    size_t mark = start;
-    while (mark + 1 < text.size() && !(text[mark] == '/' && platform::upperAscii(text[mark + 1]) == 'N'))
-      ++mark;
-    if (mark + 1 >= text.size()) return text.size() - start <= kLongestSegment;
-    if (mark - start > kLongestSegment) return false;
-    start = mark + 2;
-  }
-}
-
-std::string lineTooLongMessage(int rightMargin) {
-  return "This line is longer than 79 characters.|Please insert /N to split this line.|"
-         "Your right margin is at column" +
-         std::string(rightMargin >= 0 ? " " : "") + std::to_string(rightMargin);
-}
-
-std::string messageColumn(std::string_view text, int cursor) {
-  const size_t upTo = std::min(static_cast<size_t>(std::max(cursor - 1, 0)), text.size());
-  size_t segment = 0;  // where the current message line starts
-  bool marked = false;
-  for (size_t i = 0; i + 1 < upTo; ++i) {
-    if (text[i] == '/' && platform::upperAscii(text[i + 1]) == 'N') {
-      segment = i + 2;
-      marked = true;
-      ++i;
-    }
-  }
-  if (marked && segment == upTo) return "N/L";
-  return std::to_string(3 + (static_cast<int>(upTo - segment) + 1));
-}
-
 int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& text) {
   if (field.options == kReadOneKey) return waitKey(ui);
   const Cell before = ui.screen.at(field.row, field.col);
@@ -334,11 +303,12 @@ int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& 
   for (;;) {
     const int k = editor.edit();
     std::string result = trimmed(editor.text(), keepLeading);
-    if (k == key::Enter && static_cast<long>(result.size()) > run.rightMargin - 4L &&
-        !lineSegmentsFit(result)) {
-      message(ui, lineTooLongMessage(run.rightMargin), MessageMode::pressAnyKey(), true);
-      editor.goOn(result);
-      continue;
+    if (k == key::Enter && run.checkOnEnter) {
+      if (const std::optional<std::string> refused = run.checkOnEnter(result)) {
+        message(ui, *refused, MessageMode::pressAnyKey(), true);
+        editor.goOn(result);
+        continue;
+      }
     }
     text = std::move(result);
     redrawFinished(ui, field, before, text);

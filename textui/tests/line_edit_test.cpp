@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "textui/keys.hpp"
 #include "ui_harness.hpp"
@@ -169,96 +171,62 @@ TEST(LineEdit, WindowScrollsToTheCursorAndFieldIsRedrawnInTheOldColours) {
   EXPECT_EQ(getColour(done.ui), (Colours{14, 2}));
 }
 
-TEST(LineEdit, MessageColumn) {
-  struct Row {
-    const char* text;
-    int cursor;
-    const char* shown;
-  } rows[] = {
-      {"Hello", 1, "4"},       {"Hello", 5, "8"},         {"ab/Ncd", 5, "N/L"},
-      {"ab/ncd", 5, "N/L"},    {"ab/Ncd", 6, "5"},        {"ab/Ncd", 4, "7"},
-      {"a/Nb/Nc", 7, "N/L"},   {"", 1, "4"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.text) + " @" + std::to_string(r.cursor));
-    EXPECT_EQ(messageColumn(r.text, r.cursor), r.shown);
-  }
-}
-
-TEST(LineEdit, ColumnDisplayAtRowFive) {
+// The run's check on Enter: its message shows and the edit goes on; a text
+// it lets pass is taken. The column display shows what the run gives for the
+// cursor, where the run puts it, in the colours standing there.
+TEST(LineEdit, TheRunsCheckAndColumnDisplay) {
   UiHarness h;
-  typeSlowly(h, "ab/N");
+  fillRect(h.ui, {2, 1, 2, 80}, '.', {14, 2});
+  typeSlowly(h, "abcd<Enter> <BS><Enter>");
   LineEditRun run;
+  std::vector<std::string> checked;
+  run.checkOnEnter = [&checked](std::string_view text) -> std::optional<std::string> {
+    checked.emplace_back(text);
+    if (text.size() > 3) return std::string("Three at most|") + std::string(text);
+    return std::nullopt;
+  };
+  run.columnText = [](std::string_view text, int cursor) {
+    return "<" + std::to_string(cursor) + ":" + std::string(text.substr(0, 1)) + ">";
+  };
+  run.columnRow = 2;
+  run.columnCol = 60;
   std::string text;
-  EXPECT_THROW(lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, true}, text), ScriptExhausted);
-  EXPECT_EQ(h.text(5, 38, 5), "[N/L]");
-  EXPECT_TRUE(anyFrameShows(h, "[4]  "));
-  EXPECT_TRUE(anyFrameShows(h, "[6]  "));
+  EXPECT_EQ(lineEdit(h.ui, run, {3, 7, 20, 20, 15, 1, 0, true}, text), key::Enter);
+  EXPECT_EQ(text, "abc");
+  EXPECT_EQ(checked, (std::vector<std::string>{"abcd", "abc"}));
+  EXPECT_TRUE(anyFrameShows(h, "Three at most"));
+  EXPECT_TRUE(anyFrameShows(h, "<5:a>"));
+  EXPECT_EQ(h.text(2, 60, 5), "<4:a>");
+  EXPECT_EQ(h.attr(2, 60), attr(14, 2));
+
+  // Without the field's column display on, the run's shows nothing.
+  UiHarness off;
+  typeSlowly(off, "ab<Enter>");
+  text.clear();
+  lineEdit(off.ui, run, {3, 7, 20, 20, 15, 1, 0, false}, text);
+  EXPECT_FALSE(anyFrameShows(off, "<"));
 }
 
-TEST(LineEdit, LineLengthCheck) {
-  struct Row {
-    size_t length;
-    const char* insertAt40;
-    bool accepted;
-  } rows[] = {{90, "", false}, {90, "/N", true}, {90, "/n", true}, {75, "", true}, {76, "", false}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.length) + r.insertAt40);
-    std::string line(r.length, 'x');
-    line.insert(40, r.insertAt40);
-    EXPECT_EQ(lineSegmentsFit(line), r.accepted);
-  }
-  EXPECT_EQ(lineTooLongMessage(75),
-            "This line is longer than 79 characters.|Please insert /N to split this line.|"
-            "Your right margin is at column 75");
-  EXPECT_TRUE(lineTooLongMessage(-3).ends_with("is at column-3"));
-}
-
-TEST(LineEdit, TooLongLineShowsTheMessageAndEditingGoesOn) {
-  UiHarness h;
-  const std::string typed(90, 't');
-  // The message waits for a key; then the edit goes on, and typing now edits
-  // the line instead of replacing it: "/N" after the 40th character is taken.
-  std::string keys = "<End><Enter> <Home>";
-  for (int i = 0; i < 40; ++i) keys += "<Right>";
-  typeSlowly(h, keys + "/N<Enter>");
+// A resize while the field is edited: the field's repaint paints the screen
+// behind it on the new rows and the field stands again as it was, the edit
+// going on where it stood.
+TEST(LineEdit, AResizeRepaintsBehindTheFieldAndTheEditGoesOn) {
+  UiHarness h("<End>X<resize:30>Y<Enter>");
   LineEditRun run;
-  run.rightMargin = 75;
-  std::string text = typed;
-  const int k = lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text);
-  EXPECT_EQ(k, key::Enter);
-  EXPECT_TRUE(anyFrameShows(h, "This line is longer than 79 characters."));
-  EXPECT_TRUE(anyFrameShows(h, "Your right margin is at column 75"));
-  EXPECT_EQ(text, std::string(40, 't') + "/N" + std::string(50, 't'));
-}
-
-// After the complaint the edit starts over from its first key: a character
-// replaces the refused text, Enter at once gives back the text as it came.
-TEST(LineEdit, AfterTheLengthComplaintTheFirstKeyRuleAppliesAgain) {
-  struct Row {
-    const char* name;
-    std::string text;
-    std::string keys;  // after the complaint and the key that ends it
-    std::string expected;
-  } rows[] = {
-      {"a character replaces the refused text", std::string(90, 't'), "XY<Enter>", "XY"},
-      {"Enter at once gives back the text as it came", "Hello", "<Enter>", "Hello"},
-      {"an editing key first keeps the text", "Hello", "<Home><Del><Del><Del><Del><Del><Enter>",
-       std::string(75, 'u')},
+  int repaints = 0;
+  LineEditField field{3, 7, 20, 20, 15, 1, 0, false};
+  field.repaint = [&repaints](Ui& ui) {
+    ++repaints;
+    fillRect(ui, {1, 1, ui.screen.rows(), 80}, '#', {7, 1});
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    UiHarness h;
-    // "Hello" is replaced by 80 characters, which are too long.
-    const std::string start = r.text == "Hello" ? std::string(80, 'u') : std::string();
-    typeSlowly(h, (start.empty() ? std::string("<End>") : start) + "<Enter> " + r.keys);
-    LineEditRun run;
-    run.rightMargin = 75;
-    std::string text = r.text;
-    EXPECT_EQ(lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text), key::Enter);
-    EXPECT_TRUE(anyFrameShows(h, "This line is longer than 79 characters."));
-    EXPECT_EQ(text, r.expected);
-  }
+  std::string text = "abc";
+  EXPECT_EQ(lineEdit(h.ui, run, field, text), key::Enter);
+  EXPECT_EQ(text, "abcXY");
+  EXPECT_EQ(repaints, 1);
+  const Frame& f = h.term.lastFrame();
+  ASSERT_EQ(f.rows(), 30);
+  EXPECT_EQ(f.textAt(30, 1, 80), std::string(80, '#'));
+  EXPECT_EQ(f.textAt(3, 1, 28), "######abcXY               ##");
 }
 
 // A typed character that code page 437 lacks comes in as the run's
@@ -286,16 +254,6 @@ TEST(LineEdit, CharactersTheCodePageLacksBecomeTheReplacement) {
     // Outside the field such a character is no key.
     EXPECT_EQ(waitKey(h.ui), 'x');
   }
-}
-
-TEST(LineEdit, ShortLinesSkipTheCheck) {
-  UiHarness h;
-  typeSlowly(h, "<Enter>");
-  LineEditRun run;
-  run.rightMargin = 100;  // 90 characters are within the margin less 4
-  std::string text(90, 'x');
-  EXPECT_EQ(lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text), key::Enter);
-  EXPECT_FALSE(anyFrameShows(h, "This line is longer"));
 }
 
 TEST(LineEdit, CharacterChartTypesItsChoiceAndKeepsItsPlace) {
@@ -332,7 +290,6 @@ TEST(LineEdit, RandomKeysKeepTheFieldWithinItsLength) {
     UiHarness h;
     typeSlowly(h, script + "<Enter>");
     LineEditRun run;
-    run.rightMargin = 200;
     const int options = round % 2 ? 0 : opt::kUpperCase | opt::kKeepLeading;
     std::string text = round % 3 ? "start text" : "";
     const int width = 3 + round % 9, maxLength = width + round % 5;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/dos_error.hpp"
+#include "pyxlet/tags/tag_line_rules.hpp"
 #include "textui/boxes.hpp"
 #include "textui/cp437.hpp"
 #include "textui/browse.hpp"
@@ -137,6 +138,8 @@ int run(Backend& backend, const std::vector<std::string>& args) {
   if (isColourDisplay(ui)) setBlink(ui, false);
   Demo d{ui, {}};
   d.edits.colourChart = isColourDisplay(ui);
+  // PYXLET's line rules, for a right margin of 75: the column display and the length check.
+  pyxlet::applyLineRules(d.edits, 75);
   const std::string what = args.empty() ? "" : args[0];
   const std::string arg1 = args.size() > 1 ? args[1] : "";
   if (what.empty()) menu(d);

@@ -4,6 +4,7 @@
 #include "platform/path.hpp"
 #include "pyxlet/address/address_book.hpp"
 #include "pyxlet/programs/editor_charset.hpp"
+#include "pyxlet/tags/tag_line_rules.hpp"
 #include "pyxlet/address/address_dialog.hpp"
 #include "pyxlet/address/address_internet.hpp"
 #include "pyxlet/address/address_lookup.hpp"
@@ -55,7 +56,7 @@ void lookUpInternetAddressee(RunState& state, std::string_view address, MessageD
   files.internetBook = internetBook(state);
   files.originalMessage = std::string(kOriginalCopy);
   textui::LineEditRun run;
-  run.rightMargin = state.settings.general.rightMargin;
+  applyLineRules(run, state.settings.general.rightMargin);
   run.unknownCharacter = unknownCharacter(state.settings.general.highBit);
   run.colourChart = state.settings.general.colour && textui::isColourDisplay(state.ui);
   LookupOutcome out = lookUpAddressee(state.ui, run, files, address, consoleOf(state));

@@ -8,6 +8,7 @@
 #include "pyxlet/help/help.hpp"
 #include "pyxlet/programs/shell.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"
+#include "pyxlet/tags/tag_line_rules.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"
 #include "pyxlet/tags/tag_sort.hpp"
 #include "tag_manager_view.hpp"
@@ -68,7 +69,7 @@ class Manager {
     view_.fileLength = platform::fileSize(start.tagFile).value_or(0);
     tag_manager::setEntries(view_, s_, start.page, start.randomPage ? tag_manager::PageKind::Random : tag_manager::PageKind::Top);
     randomTitle_ = start.randomPage;
-    edit_.rightMargin = state.settings.general.rightMargin;
+    applyLineRules(edit_, state.settings.general.rightMargin);
     edit_.unknownCharacter = unknownCharacter(state.settings.general.highBit);
     edit_.colourChart = view_.colourScheme;
   }
@@ -402,7 +403,7 @@ class Manager {
     }
     const std::string line(withoutTrailingBlanks(entry->text));
     if (!tagFits(line)) {
-      say(ui_, textui::lineTooLongMessage(s_.settings.general.rightMargin));
+      say(ui_, lineTooLongMessage(s_.settings.general.rightMargin));
       return Outcome::stay();
     }
     if (s_.steal) textui::message(ui_, kStealOnly, textui::MessageMode::seconds(3), true);
@@ -430,7 +431,7 @@ class Manager {
 
 }  // namespace
 
-bool tagFits(std::string_view text) { return textui::lineSegmentsFit(withoutTrailingBlanks(text)); }
+bool tagFits(std::string_view text) { return lineSegmentsFit(withoutTrailingBlanks(text)); }
 
 TagManagerChoice runTagManager(RunState& state, const TagManagerStart& start, TagManagerMemory& memory,
                                const TagManagerHooks& hooks) {

@@ -4,7 +4,10 @@
 // and a set of keys that end the edit and go back to the caller. PYXLET's
 // prompts use lineEdit; the configurator's questions use editField, a thin
 // variant of the same editor.
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "textui/char_chart.hpp"
 #include "textui/ui.hpp"
@@ -23,7 +26,14 @@ constexpr int kEndAtLast = 128;     // end (as Enter) once the cursor passes the
 
 // What every field of one run shares.
 struct LineEditRun {
-  int rightMargin = 75;      // RIGHTMARGIN=, for the line length check
+  // A check of the text that Enter ends the edit with: the message to show,
+  // after which the edit goes on, or none, and the text is taken.
+  std::function<std::optional<std::string>(std::string_view text)> checkOnEnter;
+  // The column display of a field that has it on: the cells shown at
+  // columnRow/columnCol for the cursor (1-based) in the text, in the colours
+  // standing there. None: no column display.
+  std::function<std::string(std::string_view text, int cursor)> columnText;
+  int columnRow = 1, columnCol = 1;
   bool colourChart = true;   // COLOR=YES on a colour display: the chart's colours
   CharChartState chart;      // where the character chart was left
   bool insertMode = true;    // the configurator's fields carry the mode on
@@ -38,7 +48,10 @@ struct LineEditField {
   int maxLength = 0;        // below the width it is raised to the width
   int fg = 7, bg = 0;
   int options = 0;          // edit_option bits
-  bool columnDisplay = false;  // show at row 5 where the cursor stands in the message
+  bool columnDisplay = false;  // the run's column display on
+  // On a resize of the terminal: paints the screen behind the field, which
+  // is then drawn again as it stands. None: a resize goes unnoticed.
+  std::function<void(Ui&)> repaint = {};
 };
 
 // Edits text in place and returns the key that ended the edit (wait coding).
@@ -50,14 +63,5 @@ int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& 
 // name with the directory box.
 int editField(Ui& ui, LineEditRun& run, int row, int col, std::string& text, int width, int fg,
               int bg, int options);
-
-// The tag line check: true when every part of the upper-cased text between
-// "/N" marks has at most 75 characters.
-bool lineSegmentsFit(std::string_view text);
-// The message shown when they do not.
-std::string lineTooLongMessage(int rightMargin);
-// The column display for a cursor (1-based) in text: the column in the message,
-// or "N/L" just past a "/N".
-std::string messageColumn(std::string_view text, int cursor);
 
 }  // namespace textui
