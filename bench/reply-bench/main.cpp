@@ -1,7 +1,7 @@
 // reply-bench: the reply line writer over a large reply.
 //
 //   reply-bench generate FILE [--mb N]   N MB (default 50) of reply lines, CR LF, fixed seed
-//   reply-bench write IN OUT             every line through DateChange (LONGDATES=YES) and
+//   reply-bench write IN OUT             every line through changeDates (LONGDATES=YES) and
 //                                        the line writer (HIGHASCII=NO) into OUT
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,7 +100,7 @@ int write(const char* in, const char* outName) {
   Output out(fd);
   std::string line;
   while (reader->next(line) && out.ok()) {
-    pyxlet::DateChange(line, dates, true);
+    pyxlet::changeDates(line, dates, true);
     if (!writer.processInPlace(line, context)) continue;
     out.put(line);
     out.put(platform::lineEndText(reader->lastEnd()));

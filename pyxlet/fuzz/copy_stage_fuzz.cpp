@@ -56,7 +56,7 @@ struct Target : pyxlet::CopyTarget {
       : writer(w), context(c), out(o), reformat(r) {}
   void line(std::string& line, std::string_view end) override {
     std::string transliterated = line;
-    pyxlet::HighAscii(transliterated, context.highAsciiAllowed, context.highBit);
+    pyxlet::applyHighAscii(transliterated, context.highAsciiAllowed, context.highBit);
     if (!writer.processInPlace(line, context)) {
       check(transliterated.find_first_of("~@") != std::string::npos || (reformat && line.empty()));
       return;
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int directives = 0;
   platform::forEachLine(reply, [&](std::string_view line) {
     std::string transliterated(line);
-    pyxlet::HighAscii(transliterated, (options & 2) == 0, highBit);
+    pyxlet::applyHighAscii(transliterated, (options & 2) == 0, highBit);
     if (platform::upperAscii(transliterated).find("@HELLO=") != std::string::npos) ++directives;
   });
   check(plain.greetings <= directives);

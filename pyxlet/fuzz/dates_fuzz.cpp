@@ -44,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pyxlet::DateRun plain;
   plain.names = names;
   std::string unchanged(line);
-  pyxlet::DateChange(unchanged, plain, false);
+  pyxlet::changeDates(unchanged, plain, false);
   check(unchanged == line);
 
   pyxlet::DateRun run;
   run.names = names;
   std::string rewritten(line);
-  pyxlet::DateChange(rewritten, run, true);
+  pyxlet::changeDates(rewritten, run, true);
   static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   size_t first = std::string_view::npos;

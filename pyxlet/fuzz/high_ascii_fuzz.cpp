@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string highBit = data[0] ? std::string(1, static_cast<char>(data[0])) : std::string();
   const std::string_view in(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string line(in);
-  pyxlet::HighAscii(line, false, highBit);
+  pyxlet::applyHighAscii(line, false, highBit);
 
   size_t high = 0, at = 0;
   for (char c : line) check(static_cast<uint8_t>(c) < 128);
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (high == 0) check(line == in);
 
   std::string allowed(in);
-  pyxlet::HighAscii(allowed, true, highBit);
+  pyxlet::applyHighAscii(allowed, true, highBit);
   check(allowed == in);
   return 0;
 }

@@ -4,10 +4,10 @@
 // the line, the addressee, the first name, the last name and the subject.
 // Checked for every input:
 // - every expander ends (a value holding its own macro included);
-// - after ExpandMacros every "/n" or "/N" left stands in a kept form, "(x/N)"
+// - after expandMacros every "/n" or "/N" left stands in a kept form, "(x/N)"
 //   or "[x/N]" (when the input held no byte 0, which becomes "/");
 // - the page display leaves no TAB when no value holds one;
-// - a line without "@", "/" and byte 0 comes out of ExpandMacros unchanged.
+// - a line without "@", "/" and byte 0 comes out of expandMacros unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dates.slashStyle = options & 2;
   pyxlet::ExpandContext context{values, clock, dates, (options & 1) != 0};
   std::string text(line);
-  pyxlet::ExpandMacros(text, context);
+  pyxlet::expandMacros(text, context);
   bool anyNul = line.find('\0') != std::string_view::npos;
   for (std::string_view v : {values.to, values.firstName, values.lastName, values.subject})
     anyNul = anyNul || v.find('\0') != std::string_view::npos;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (line.find_first_of(std::string_view("@/\0", 3)) == std::string_view::npos) check(text == line);
 
   std::string entry(line);
-  pyxlet::PageDisplayReplace(entry, values);
+  pyxlet::replaceForPageDisplay(entry, values);
   bool tabInValues = false;
   for (std::string_view v : {values.to, values.firstName, values.lastName, values.subject})
     tabInValues = tabInValues || v.find('\t') != std::string_view::npos;
@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pyxlet::SignatureContext signature{values, {2026, 1, 5, 1}, "17:05:00", (options & 4) != 0, signatureDates,
                                      (options & 1) != 0};
   std::string sigLine(line);
-  pyxlet::ExpandSignatureLine(sigLine, signature);
+  pyxlet::expandSignatureLine(sigLine, signature);
   return 0;
 }

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::optional<std::string> out = writer.process(piece, context, last);
       ++calls;
       std::string transliterated = piece;
-      pyxlet::HighAscii(transliterated, highAllowed, highBit);
+      pyxlet::applyHighAscii(transliterated, highAllowed, highBit);
       if (quoted && !internet && !reformat && calls > 2) {
         check(out == transliterated);
         check(greetings == greetingsBefore);

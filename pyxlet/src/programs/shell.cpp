@@ -13,7 +13,6 @@
 #include "pyxlet/run/ends.hpp"
 #include "pyxlet/run/error_trap.hpp"
 #include "pyxlet/text/high_ascii.hpp"
-#include "pyxlet/run/seams.hpp"
 #include "pyxlet/programs/shell_word.hpp"
 #include "pyxlet/run/signals.hpp"
 #include "textui/boxes.hpp"

@@ -8,7 +8,7 @@
 
 namespace pyxlet {
 
-seam::PromptAnswer askRefForRun(RunState& state) {
+PromptAnswer askRefForRun(RunState& state) {
   const MessageData& m = state.message;
   AskRefInput input;
   input.sections = state.settings.sections;

@@ -14,13 +14,14 @@
 #include "pyxlet/run/line_copy.hpp"
 #include "pyxlet/log/mail_log.hpp"
 #include "pyxlet/run/message_scan.hpp"
+#include "pyxlet/prompt/ask_ref_run.hpp"
 #include "pyxlet/prompt/pgp_chain.hpp"
 #include "pyxlet/programs/programs.hpp"
 #include "pyxlet/run/quote_ratio.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/reform/reform_stage.hpp"
 #include "pyxlet/run/reply_output.hpp"
-#include "pyxlet/run/seams.hpp"
+#include "pyxlet/tags/tag_manager_run.hpp"
 #include "pyxlet/programs/shell.hpp"
 #include "textui/boxes.hpp"
 
@@ -74,8 +75,8 @@ void reform1(RunState& state) {
                                  state.settings.general.rightMargin};
   reform::WrapOptions options;
   if (!section.highAscii)
-    options.transliterate = [&](std::string& line) { HighAscii(line, false, state.settings.general.highBit); };
-  if (section.longDates) options.changeDates = [&](std::string& line) { DateChange(line, state.dates, true); };
+    options.transliterate = [&](std::string& line) { applyHighAscii(line, false, state.settings.general.highBit); };
+  if (section.longDates) options.changeDates = [&](std::string& line) { changeDates(line, state.dates, true); };
   options.tooBig = [&] { beepAndShow(state, reform::kTooBigText); };
   reform::StageHooks hooks;
   hooks.removed = [&](const std::string& notice) { beepAndShow(state, notice); };
@@ -99,9 +100,9 @@ void reformatOrCopy(RunState& state) {
 }
 
 // Signature and tag line go onto the end of the reply.
-void tagLineStep(RunState& state) {
+void signatureAndTagLine(RunState& state) {
   ReplyChange change(state.marker, state.messageFile());
-  seam::tagLine(state);
+  tagLineStep(state);
 }
 
 void editorStep(RunState& state) {
@@ -112,7 +113,7 @@ void editorStep(RunState& state) {
 [[noreturn]] void stealAndCancel(RunState& state, bool clearStuff) {
   createTempFile(state);
   copyMessage(state);
-  tagLineStep(state);  // the tag line manager in steal mode
+  signatureAndTagLine(state);  // the tag line manager in steal mode
   if (clearStuff) state.stuffKeyboard = false;
   cancel(state);
 }
@@ -121,8 +122,8 @@ void editorStep(RunState& state) {
 
 void loadDateNames(RunState& state) {
   Section& section = state.section();
-  DayName(0, state.dates, section.datesFile, state.programDirectory);
-  MonthName(0, state.dates, section.datesFile, state.programDirectory);
+  dayName(0, state.dates, section.datesFile, state.programDirectory);
+  monthName(0, state.dates, section.datesFile, state.programDirectory);
 }
 
 void run1(RunState& state) {
@@ -156,7 +157,7 @@ void copyMessage(RunState& state) {
     bool longDates;
     Target(RunState& s, ReplyOutput& o, bool l) : state(s), out(o), longDates(l) {}
     void line(std::string& line, std::string_view end) override {
-      if (longDates) DateChange(line, state.dates, true);
+      if (longDates) changeDates(line, state.dates, true);
       out.printLine(line, end);
     }
     void unchanged(std::string_view lines) override { out.printUnchanged(lines); }
@@ -172,9 +173,9 @@ void finish(RunState& state) {
   const bool tagLast = state.settings.general.tagLast;
   if (tagLast) {
     editorStep(state);
-    tagLineStep(state);
+    signatureAndTagLine(state);
   } else {
-    tagLineStep(state);
+    signatureAndTagLine(state);
     editorStep(state);
   }
   if (state.settings.general.showQuoteRatio) {
@@ -225,9 +226,9 @@ void replyPipeline(RunState& state) {
       finish(state);
     }
     TraceGuard main4(state.trace, "Main4");
-    seam::PromptAnswer answer;
+    PromptAnswer answer;
     for (;;) {
-      answer = seam::askRef(state);
+      answer = askRefForRun(state);
       if (answer.steal || !answer.pgp) break;
       TraceGuard callSvar(state.trace, "CallSVAR");
       if (pgpChainWanted(state)) break;

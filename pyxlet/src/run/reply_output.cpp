@@ -37,7 +37,7 @@ ReplyOutput::ReplyOutput(RunState& state, std::string_view lineEnd)
                {}, {}, &state.trace} {
   context_.chooseGreeting = [this](const std::string& file, std::string& text) {
     platform::Random random = platform::Random::seedFromTime(state_.ui.term.clock());
-    Greeting(state_.ui, file, text, state_.greeting, random, macros_, &state_.trace);
+    chooseGreeting(state_.ui, file, text, state_.greeting, random, macros_, &state_.trace);
   };
   context_.message = [this](std::string_view text) {
     textui::message(state_.ui, text, textui::MessageMode::pressAnyKey(), true);

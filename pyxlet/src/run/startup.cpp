@@ -17,7 +17,6 @@
 #include "pyxlet/run/leftover_sweep.hpp"
 #include "pyxlet/run/pipeline.hpp"
 #include "pyxlet/run/safety_copy.hpp"
-#include "pyxlet/run/seams.hpp"
 #include "pyxlet/settings/settings_read.hpp"
 #include "pyxlet/settings/settings_validate.hpp"
 #include "pyxlet/programs/shell.hpp"

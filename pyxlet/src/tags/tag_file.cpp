@@ -219,15 +219,15 @@ std::optional<TagEntry> tagLineAtPosition(std::string_view fileName, uint64_t p)
 
 std::string automaticTagLineText(std::string_view tagLine, ExpandContext& context) {
   std::string text = ".!. " + std::string(tagLine) + std::string(context.lineEnd);
-  ExpandMacros(text, context);
+  expandMacros(text, context);
   return text + std::string(context.lineEnd);
 }
 
 std::string chosenTagLineText(std::string_view tagLine, ExpandContext& context, bool highAsciiAllowed,
                               std::string_view highBit) {
   std::string text = ".!. " + std::string(tagLine);
-  ExpandMacros(text, context);
-  HighAscii(text, highAsciiAllowed, highBit);
+  expandMacros(text, context);
+  applyHighAscii(text, highAsciiAllowed, highBit);
   return text + std::string(context.lineEnd);
 }
 

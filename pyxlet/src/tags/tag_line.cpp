@@ -18,7 +18,7 @@ void runSignature(const TagLineJob& job) {
 
 }  // namespace
 
-int TagLine(TagLineJob& job) {
+int tagLine(TagLineJob& job) {
   std::optional<TraceGuard> guard;
   if (job.trace) guard.emplace(*job.trace, "TagLine");
   if (!job.steal) {

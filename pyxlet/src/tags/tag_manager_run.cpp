@@ -44,11 +44,11 @@ void tagLineStep(RunState& state) {
                      .lineEnd = "\r\n",
                      .chooseGreeting =
                          [&](const std::string& file, std::string& text) {
-                           Greeting(state.ui, file, text, greeting, random, macros, &state.trace);
+                           chooseGreeting(state.ui, file, text, greeting, random, macros, &state.trace);
                          },
                      .message = [&](std::string_view text) { say(state, text); },
                      .trace = &state.trace};
-    if (const int error = Signature(job, state.messageFile())) runtimeError(state, error);
+    if (const int error = appendSignature(job, state.messageFile())) runtimeError(state, error);
   };
 
   std::string tagFileInUse;
@@ -98,7 +98,7 @@ void tagLineStep(RunState& state) {
     textui::setColour(state.ui, textui::Colours{7, 0});
   };
   job.trace = &state.trace;
-  if (const int error = TagLine(job)) runtimeError(state, error);
+  if (const int error = tagLine(job)) runtimeError(state, error);
 }
 
 }  // namespace pyxlet

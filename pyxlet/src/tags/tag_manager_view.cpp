@@ -44,7 +44,7 @@ namespace {
 
 std::string shownText(const RunState& state, const TagEntry& entry) {
   std::string text = entry.text;
-  if (entry.position != 0) PageDisplayReplace(text, runMacroValues(state));
+  if (entry.position != 0) replaceForPageDisplay(text, runMacroValues(state));
   return text;
 }
 

@@ -289,14 +289,14 @@ Outcome convert(std::string& line, size_t i, size_t lo, size_t hi, int m, const 
     year = numericValue(std::string_view(line).substr(i + 5, 4));
   if (line[i + 5] == '2' && pass.yearDigits == 4 && (year < 2000 || year > 2099)) return Outcome::Next;
 
-  if (!DayOK(year, m, day)) return Outcome::Next;
+  if (!isValidDate(year, m, day)) return Outcome::Next;
   if (line[i + 4] == '/') run.slashStyle = true;
   if (!longDates) return Outcome::Stop;
 
-  const int weekdayNumber = DayOfWeek(year, m, day);
+  const int dayOfTheWeek = weekdayNumber(year, m, day);
   std::string_view weekday;
-  if (weekdayNumber >= 1) {
-    weekday = run.names.days[static_cast<size_t>(weekdayNumber - 1)];
+  if (dayOfTheWeek >= 1) {
+    weekday = run.names.days[static_cast<size_t>(dayOfTheWeek - 1)];
     weekday.remove_prefix(std::min(weekday.find_first_not_of(' '), weekday.size()));
   }
   const std::string_view month = run.names.months[static_cast<size_t>(m - 1)];
@@ -446,7 +446,7 @@ void resolveDatesFile(std::string& datesFile, DateRun& run, std::string_view pro
   run.prefixedName = datesFile;
 }
 
-std::string DayName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory) {
+std::string dayName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory) {
   resolveDatesFile(datesFile, run, programDirectory);
   if (n == 0) {
     readPass<DayPass>(datesFile, run.names);
@@ -456,7 +456,7 @@ std::string DayName(int n, DateRun& run, std::string& datesFile, std::string_vie
   return run.names.days[static_cast<size_t>(n - 1)];
 }
 
-std::string MonthName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory) {
+std::string monthName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory) {
   resolveDatesFile(datesFile, run, programDirectory);
   if (n == 0) {
     readPass<MonthPass>(datesFile, run.names);
@@ -466,25 +466,25 @@ std::string MonthName(int n, DateRun& run, std::string& datesFile, std::string_v
   return run.names.months[static_cast<size_t>(n - 1)];
 }
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int DayNr(int year, int month, int day) {
+int dayNumber(int year, int month, int day) {
   const int start = month >= 1 && month <= 12 ? kMonthStart[static_cast<size_t>(month - 1)] : 0;
-  return start + day + (IsLeap(year) && month >= 3 ? 1 : 0);
+  return start + day + (isLeap(year) && month >= 3 ? 1 : 0);
 }
 
-int DayOfWeek(int year, int month, int day) {
+int weekdayNumber(int year, int month, int day) {
   const int y = year - 1;
-  return (y + y / 4 - y / 100 + y / 400 + DayNr(year, month, day) - 1) % 7 + 1;
+  return (y + y / 4 - y / 100 + y / 400 + dayNumber(year, month, day) - 1) % 7 + 1;
 }
 
-bool DayOK(int year, int month, int day) {
+bool isValidDate(int year, int month, int day) {
   if (year < 0 || month < 1 || month > 12 || day < 1) return false;
-  const int length = month == 2 && IsLeap(year) ? 29 : kMonthLength[static_cast<size_t>(month - 1)];
+  const int length = month == 2 && isLeap(year) ? 29 : kMonthLength[static_cast<size_t>(month - 1)];
   return day <= length;
 }
 
-void DateChange(std::string& line, DateRun& run, bool longDates) {
+void changeDates(std::string& line, DateRun& run, bool longDates) {
   std::array<FirstPlaces, kPassCount> first;
   WrittenText written(run.written);
   unsigned passes = scanPlaces(line, longDates, written, 0, first);

@@ -66,7 +66,7 @@ class Chooser {
 
   void draw(textui::Ui& ui) const {
     std::string shown = text_;
-    ExpandMacros(shown, macros_);
+    expandMacros(shown, macros_);
     if (shown.size() > kShownLength) shown = shown.substr(0, kShownLength) + "...";
     textui::drawBackground(ui);
     textui::drawMessage(ui, std::to_string(k_) + ". " + shown + std::string(kGreetingKeys));
@@ -97,7 +97,7 @@ class Chooser {
 
 }  // namespace
 
-void Greeting(textui::Ui& ui, const std::string& file, std::string& text, GreetingState& state,
+void chooseGreeting(textui::Ui& ui, const std::string& file, std::string& text, GreetingState& state,
               platform::Random& random, ExpandContext& macros, Trace* trace) {
   std::optional<TraceGuard> guard;
   if (trace) guard.emplace(*trace, "Greeting");

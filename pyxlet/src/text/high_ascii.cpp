@@ -116,7 +116,7 @@ std::string transliterateHighAscii(std::string_view line, std::string_view highB
   return out;
 }
 
-void HighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit, Trace* trace) {
+void applyHighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit, Trace* trace) {
   std::optional<TraceGuard> guard;
   if (trace) guard.emplace(*trace, "HighAscii");
   if (!highAsciiAllowed) transliterateInPlace(line, highBit);

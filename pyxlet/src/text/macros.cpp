@@ -194,8 +194,8 @@ std::string signatureTime(std::string_view startTime, bool realTime24) {
   return hhmm;
 }
 
-void ExpandMacros(std::string& text, ExpandContext& context) {
-  // "@CDATE", each followed by DateChange over the whole text. DateChange
+void expandMacros(std::string& text, ExpandContext& context) {
+  // "@CDATE", each followed by changeDates over the whole text. changeDates
   // keeps the text after the date it rewrites, so the search goes on after
   // the inserted date; had it changed that part, the search starts over.
   // The dates never hold "@CDATE", so there are as many rounds as the text
@@ -207,7 +207,7 @@ void ExpandMacros(std::string& text, ExpandContext& context) {
     if (at == std::string::npos) break;
     const std::string suffix = text.substr(at + kDate.size());
     text.replace(at, kDate.size(), macroDate(context.clock.today(), context.dates.slashStyle));
-    DateChange(text, context.dates, context.longDates);
+    changeDates(text, context.dates, context.longDates);
     const bool suffixKept = text.size() >= suffix.size() &&
                             text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
     from = suffixKept ? text.size() - suffix.size() : 0;
@@ -218,17 +218,17 @@ void ExpandMacros(std::string& text, ExpandContext& context) {
   breakLines(text, context.lineEnd);
 }
 
-void PageDisplayReplace(std::string& entry, const MacroValues& values) {
+void replaceForPageDisplay(std::string& entry, const MacroValues& values) {
   for (char& c : entry)
     if (c == '\t') c = ' ';
   for (const PersonMacro& m : kTagOrder) replaceAll(entry, m.name, values.*m.value, true);
 }
 
-void ExpandSignatureLine(std::string& line, SignatureContext& context) {
+void expandSignatureLine(std::string& line, SignatureContext& context) {
   replaceDelimitedFixed(
       line, "@CDATE", [&] { return macroDate(context.today, context.dates.slashStyle); },
       [&] {
-        if (context.longDates) DateChange(line, context.dates, true);
+        if (context.longDates) changeDates(line, context.dates, true);
       });
   const std::string time = signatureTime(context.startTime, context.realTime24);
   replaceDelimitedFixed(line, "@CTIME", [&] { return time; }, [] {});

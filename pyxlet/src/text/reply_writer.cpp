@@ -32,7 +32,7 @@ bool quoted(const std::string& line, size_t at, bool quotedBefore) {
 // The values as they stand in the line once HighAscii has been over it.
 std::string asInLine(std::string_view value, const ReplyWriterContext& c) {
   std::string v(value);
-  HighAscii(v, c.highAsciiAllowed, c.highBit);
+  applyHighAscii(v, c.highAsciiAllowed, c.highBit);
   return v;
 }
 
@@ -89,7 +89,7 @@ void hello(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
   std::string greeting(kDefaultHello);
   if (c.chooseGreeting) c.chooseGreeting(file, greeting);
   line = line.substr(0, q) + greeting + line.substr(q + 7 + taken);
-  ExpandMacros(line, c.macros);
+  expandMacros(line, c.macros);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ bool ReplyLineWriter::writeRules(std::string& line, ReplyWriterContext& c, bool 
     else
       firstRule_ = true;
   }
-  HighAscii(line, c.highAsciiAllowed, c.highBit);
+  applyHighAscii(line, c.highAsciiAllowed, c.highBit);
   if (calls_ <= 2) {
     const size_t at = line.find(" ,", 1);
     if (at != std::string::npos) line.erase(at, 1);

@@ -44,8 +44,8 @@ void switchDatesFile(std::string_view rest, SignatureJob& job) {
   else
     return;
   job.datesFile = chosen;
-  DayName(0, job.macros.dates, job.datesFile, job.programDirectory);
-  MonthName(0, job.macros.dates, job.datesFile, job.programDirectory);
+  dayName(0, job.macros.dates, job.datesFile, job.programDirectory);
+  monthName(0, job.macros.dates, job.datesFile, job.programDirectory);
 }
 
 }  // namespace
@@ -69,12 +69,12 @@ std::optional<std::string> signatureLine(std::string line, SignatureJob& job) {
       if (job.chooseGreeting) job.chooseGreeting(file, line);
     }
   }
-  ExpandSignatureLine(line, job.macros);
-  HighAscii(line, job.highAsciiAllowed, job.highBit, job.trace);
+  expandSignatureLine(line, job.macros);
+  applyHighAscii(line, job.highAsciiAllowed, job.highBit, job.trace);
   return line;
 }
 
-int Signature(SignatureJob& job, std::string_view messageFile) {
+int appendSignature(SignatureJob& job, std::string_view messageFile) {
   std::optional<TraceGuard> guard;
   if (job.trace) guard.emplace(*job.trace, "Signature");
   if (!job.signatureOn || job.steal) return 0;

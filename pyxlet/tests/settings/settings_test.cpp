@@ -391,7 +391,7 @@ TEST(DefaultTagFile, TheCurrentDirectorysFileIsTheOneTheTagLineStepUses) {
   job.tagFileInUse = &inUse;
   job.message = [&](std::string_view text) { boxes.emplace_back(text); };
   job.manager = [&](const std::vector<TagEntry>& p) { page = p; };
-  EXPECT_EQ(TagLine(job), 0);
+  EXPECT_EQ(tagLine(job), 0);
   EXPECT_EQ(boxes, std::vector<std::string>{});
   ASSERT_EQ(page.size(), 1u);
   EXPECT_EQ(page[0].text, "From the mail directory");

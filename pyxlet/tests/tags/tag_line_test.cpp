@@ -72,21 +72,21 @@ TEST_F(TagLineTest, WithoutTagLines) {
   put("prog/MYTAGS.TAG", lines(3));
   TagLineJob no = job();
   no.addTagLine = false;
-  EXPECT_EQ(TagLine(no), 0);
+  EXPECT_EQ(tagLine(no), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"signature"}));
   EXPECT_EQ(read(message_), "body\r\n-- Joe\r\n");
 
   events_.clear();
   TagLineJob tail = job();
   tail.noTail = false;  // the reply ends with a tear or origin line
-  EXPECT_EQ(TagLine(tail), 0);
+  EXPECT_EQ(tagLine(tail), 0);
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(read(message_), "body\r\n-- Joe\r\n");
 }
 
 TEST_F(TagLineTest, MissingTagFile) {
   TagLineJob j = job();
-  EXPECT_EQ(TagLine(j), 0);
+  EXPECT_EQ(tagLine(j), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"message " + program_ + "MYTAGS.TAG not found!", "signature"}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(TagLineTest, TenLinesOpenTheManagerEvenWithAutoTag) {
   put("prog/MYTAGS.TAG", lines(10));
   TagLineJob j = job();
   j.autoTag = true;
-  EXPECT_EQ(TagLine(j), 0);
+  EXPECT_EQ(tagLine(j), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"manager"}));
   ASSERT_EQ(page_.size(), 10u);
   for (size_t i = 0; i < 10; ++i) EXPECT_EQ(page_[i].text, "tag " + std::to_string(i + 1));
@@ -105,7 +105,7 @@ TEST_F(TagLineTest, ElevenLinesWithAutoTagAddOneOfThem) {
   put("prog/MYTAGS.TAG", lines(11));
   TagLineJob j = job();
   j.autoTag = true;
-  EXPECT_EQ(TagLine(j), 0);
+  EXPECT_EQ(tagLine(j), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"signature"}));
   const std::string text = read(message_);
   ASSERT_TRUE(text.starts_with("body\r\n-- Joe\r\n.!. tag ")) << text;
@@ -119,7 +119,7 @@ TEST_F(TagLineTest, ElevenLinesWithAutoTagAddOneOfThem) {
 TEST_F(TagLineTest, ElevenLinesWithoutAutoTagGiveTheManagerARandomPage) {
   put("prog/MYTAGS.TAG", lines(11));
   TagLineJob j = job();
-  EXPECT_EQ(TagLine(j), 0);
+  EXPECT_EQ(tagLine(j), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"manager"}));
   EXPECT_FALSE(page_.empty());
   EXPECT_LE(page_.size(), 10u);
@@ -130,7 +130,7 @@ TEST_F(TagLineTest, ElevenLinesWithoutAutoTagGiveTheManagerARandomPage) {
 TEST_F(TagLineTest, EmptyTagFile) {
   put("prog/MYTAGS.TAG", "");
   TagLineJob j = job();
-  EXPECT_EQ(TagLine(j), 0);
+  EXPECT_EQ(tagLine(j), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"message Tag Line File is empty...", "manager"}));
   ASSERT_EQ(page_.size(), 1u);
   EXPECT_EQ(page_[0].text, "BEEP - No Tagline Found...");
@@ -158,7 +158,7 @@ TEST_F(TagLineTest, StealMode) {
     j.addTagLine = false;  // steal mode asks no section
     j.noTail = false;
     j.chooseTagFile = [&] { return row.chosen; };
-    EXPECT_EQ(TagLine(j), 0);
+    EXPECT_EQ(tagLine(j), 0);
     EXPECT_EQ(events_, row.events);
     EXPECT_EQ(inUse_, row.events.empty() ? "" : other);
   }

@@ -1,4 +1,4 @@
-// DateChange against a plain transcription of its rules, on generated lines:
+// changeDates against a plain transcription of its rules, on generated lines:
 // dates in every pass's form, valid and not, among delimiters of both sets,
 // with the English names, with the short ones that read like the dates they
 // replace, and with dates files whose names hold dates.
@@ -67,10 +67,10 @@ Result plainConvert(std::string& line, size_t p, size_t lo, size_t hi, int m, ch
   if (pass.yearDigits == 2 && hi >= p + 7) year = 1900 + val(line.substr(p + 5, 2));
   if (pass.yearDigits == 4 && hi >= p + 9) year = val(line.substr(p + 5, 4));
   if (digit == '2' && (year < 2000 || year > 2099)) return Result::Next;
-  if (!DayOK(static_cast<int>(year), m, static_cast<int>(day))) return Result::Next;
+  if (!isValidDate(static_cast<int>(year), m, static_cast<int>(day))) return Result::Next;
   if (line[p + 4] == '/') run.slashStyle = true;
   if (!longDates) return Result::Stop;
-  const int w = DayOfWeek(static_cast<int>(year), m, static_cast<int>(day));
+  const int w = weekdayNumber(static_cast<int>(year), m, static_cast<int>(day));
   std::string weekday = w >= 1 ? run.names.days[static_cast<size_t>(w - 1)] : "";
   weekday.erase(0, weekday.find_first_not_of(' ') == std::string::npos ? weekday.size()
                                                                          : weekday.find_first_not_of(' '));
@@ -213,7 +213,7 @@ TEST(DateChangeProperty, GeneratedLinesAsThePlainRulesHaveThem) {
         DateRun fast, plain;
         fast.names = plain.names = names;
         std::string a = line, b = line;
-        DateChange(a, fast, longDates);
+        changeDates(a, fast, longDates);
         plainDateChange(b, plain, longDates);
         ASSERT_EQ(a, b) << set.name << ", long dates " << longDates << ", line \"" << line << "\"";
         ASSERT_EQ(fast.slashStyle, plain.slashStyle) << set.name << ", line \"" << line << "\"";
@@ -236,7 +236,7 @@ TEST(DateChangeProperty, NamesWithBlanksAsThePlainRulesHaveThem) {
     DateRun fast, plain;
     fast.names = plain.names = names;
     std::string a = line, b = line;
-    DateChange(a, fast, true);
+    changeDates(a, fast, true);
     plainDateChange(b, plain, true);
     ASSERT_EQ(a, b) << "line \"" << line << "\"";
   }

@@ -25,7 +25,7 @@ void runTable(const std::vector<ChangeRow>& rows, bool longDates, const DateName
     DateRun run;
     run.names = names;
     std::string line = row.in;
-    DateChange(line, run, longDates);
+    changeDates(line, run, longDates);
     EXPECT_EQ(line, row.out);
     EXPECT_EQ(run.slashStyle, row.slash);
   }
@@ -167,7 +167,7 @@ TEST(DateChange, ALineFullOfDates) {
     out += "Tuesday, 1 January 1991 ";
   }
   DateRun run;
-  DateChange(in, run, true);
+  changeDates(in, run, true);
   EXPECT_EQ(in, out);
 }
 
@@ -312,51 +312,51 @@ TEST_F(DatesFileOnDisk, ZeroReloadsAndTheProgramDirectoryIsTried) {
   write(dir_ / "prog" / "DUTCH.DAT", "DAY7=Zondag\r\nMONTH1=Januari\r\nFORMAT=MDY\r\n");
   DateRun run;
   std::string setting = "dutch.dat";  // not in the current directory
-  EXPECT_EQ(DayName(7, run, setting, program_), "Sunday");  // never loaded: defaults
+  EXPECT_EQ(dayName(7, run, setting, program_), "Sunday");  // never loaded: defaults
   EXPECT_EQ(setting, program_ + "dutch.dat");
-  EXPECT_EQ(DayName(0, run, setting, program_), "");
-  EXPECT_EQ(DayName(7, run, setting, program_), "Zondag");
+  EXPECT_EQ(dayName(0, run, setting, program_), "");
+  EXPECT_EQ(dayName(7, run, setting, program_), "Zondag");
   EXPECT_FALSE(run.names.monthDayYear);  // FORMAT= after DAY7= does not count
-  EXPECT_EQ(MonthName(1, run, setting, program_), "January");
-  EXPECT_EQ(MonthName(0, run, setting, program_), "");
-  EXPECT_EQ(MonthName(1, run, setting, program_), "Januari");
-  EXPECT_EQ(MonthName(13, run, setting, program_), "");
-  EXPECT_EQ(DayName(8, run, setting, program_), "");
+  EXPECT_EQ(monthName(1, run, setting, program_), "January");
+  EXPECT_EQ(monthName(0, run, setting, program_), "");
+  EXPECT_EQ(monthName(1, run, setting, program_), "Januari");
+  EXPECT_EQ(monthName(13, run, setting, program_), "");
+  EXPECT_EQ(dayName(8, run, setting, program_), "");
 
   // Missing everywhere: prefixed once, the defaults come back on reload.
   std::string missing = "NONE.DAT";
-  EXPECT_EQ(DayName(0, run, missing, program_), "");
+  EXPECT_EQ(dayName(0, run, missing, program_), "");
   EXPECT_EQ(missing, program_ + "NONE.DAT");
-  EXPECT_EQ(DayName(0, run, missing, program_), "");
+  EXPECT_EQ(dayName(0, run, missing, program_), "");
   EXPECT_EQ(missing, program_ + "NONE.DAT");
-  EXPECT_EQ(DayName(7, run, missing, program_), "Sunday");
+  EXPECT_EQ(dayName(7, run, missing, program_), "Sunday");
 
   std::string none;
-  EXPECT_EQ(MonthName(0, run, none, program_), "");
+  EXPECT_EQ(monthName(0, run, none, program_), "");
   EXPECT_EQ(none, "");
-  EXPECT_EQ(MonthName(1, run, none, program_), "January");
+  EXPECT_EQ(monthName(1, run, none, program_), "January");
 }
 
 TEST(Calendar, KnownDates) {
-  EXPECT_EQ(DayOfWeek(2001, 1, 1), 1);
-  EXPECT_EQ(DayOfWeek(1996, 1, 21), 7);
-  EXPECT_EQ(DayOfWeek(2000, 2, 29), 2);
-  EXPECT_EQ(DayOfWeek(2026, 12, 24), 4);
-  EXPECT_EQ(DayOfWeek(1, 1, 1), 1);
-  EXPECT_EQ(DayOfWeek(0, 1, 1), 0);
-  EXPECT_EQ(DayNr(1996, 3, 1), 61);
-  EXPECT_EQ(DayNr(1997, 3, 1), 60);
-  EXPECT_EQ(DayNr(1996, 12, 31), 366);
-  EXPECT_TRUE(IsLeap(1996));
-  EXPECT_TRUE(IsLeap(2000));
-  EXPECT_FALSE(IsLeap(1900));
-  EXPECT_FALSE(IsLeap(2026));
-  EXPECT_TRUE(DayOK(0, 2, 29));
-  EXPECT_FALSE(DayOK(-1, 1, 1));
-  EXPECT_FALSE(DayOK(1996, 13, 1));
-  EXPECT_FALSE(DayOK(1996, 0, 1));
-  EXPECT_FALSE(DayOK(1997, 2, 29));
-  EXPECT_FALSE(DayOK(1996, 4, 31));
+  EXPECT_EQ(weekdayNumber(2001, 1, 1), 1);
+  EXPECT_EQ(weekdayNumber(1996, 1, 21), 7);
+  EXPECT_EQ(weekdayNumber(2000, 2, 29), 2);
+  EXPECT_EQ(weekdayNumber(2026, 12, 24), 4);
+  EXPECT_EQ(weekdayNumber(1, 1, 1), 1);
+  EXPECT_EQ(weekdayNumber(0, 1, 1), 0);
+  EXPECT_EQ(dayNumber(1996, 3, 1), 61);
+  EXPECT_EQ(dayNumber(1997, 3, 1), 60);
+  EXPECT_EQ(dayNumber(1996, 12, 31), 366);
+  EXPECT_TRUE(isLeap(1996));
+  EXPECT_TRUE(isLeap(2000));
+  EXPECT_FALSE(isLeap(1900));
+  EXPECT_FALSE(isLeap(2026));
+  EXPECT_TRUE(isValidDate(0, 2, 29));
+  EXPECT_FALSE(isValidDate(-1, 1, 1));
+  EXPECT_FALSE(isValidDate(1996, 13, 1));
+  EXPECT_FALSE(isValidDate(1996, 0, 1));
+  EXPECT_FALSE(isValidDate(1997, 2, 29));
+  EXPECT_FALSE(isValidDate(1996, 4, 31));
 }
 
 TEST(Calendar, AgainstTheStandardLibrary) {
@@ -366,13 +366,13 @@ TEST(Calendar, AgainstTheStandardLibrary) {
       const unsigned last = static_cast<unsigned>(year_month_day_last(year(y), month_day_last(month(m))).day());
       for (unsigned d = 1; d <= 32; ++d) {
         const bool valid = d <= last;
-        ASSERT_EQ(DayOK(y, static_cast<int>(m), static_cast<int>(d)), valid) << y << "-" << m << "-" << d;
+        ASSERT_EQ(isValidDate(y, static_cast<int>(m), static_cast<int>(d)), valid) << y << "-" << m << "-" << d;
         if (!valid) continue;
         const weekday wd{sys_days(year(y) / month(m) / day(d))};
-        ASSERT_EQ(DayOfWeek(y, static_cast<int>(m), static_cast<int>(d)), static_cast<int>(wd.iso_encoding()))
+        ASSERT_EQ(weekdayNumber(y, static_cast<int>(m), static_cast<int>(d)), static_cast<int>(wd.iso_encoding()))
             << y << "-" << m << "-" << d;
         const auto first = sys_days(year(y) / January / 1);
-        ASSERT_EQ(DayNr(y, static_cast<int>(m), static_cast<int>(d)),
+        ASSERT_EQ(dayNumber(y, static_cast<int>(m), static_cast<int>(d)),
                   (sys_days(year(y) / month(m) / day(d)) - first).count() + 1);
       }
     }

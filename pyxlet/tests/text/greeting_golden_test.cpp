@@ -57,7 +57,7 @@ class GreetingGolden : public ::testing::Test {
     DateRun dates;
     ExpandContext macros{values_, session.clock, dates};
     GreetingState state;
-    Greeting(session.ui, file, text, state, random, macros);
+    chooseGreeting(session.ui, file, text, state, random, macros);
     EXPECT_TRUE(session.term.scriptDone()) << script;
     return {session.term.frames().begin(), session.term.frames().end()};
   }

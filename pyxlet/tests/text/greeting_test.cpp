@@ -46,7 +46,7 @@ class GreetingTest : public ::testing::Test {
     platform::Random random(seed);
     DateRun dates;
     ExpandContext macros{values_, session.clock, dates};
-    Greeting(session.ui, file_, text, state_, random, macros);
+    chooseGreeting(session.ui, file_, text, state_, random, macros);
     EXPECT_TRUE(session.term.scriptDone()) << script;
     Outcome o{text, {}, session.term.lastFrame(), session.term.bells()};
     for (const auto& frame : session.term.frames()) o.screen += frame.dump() + "\n";

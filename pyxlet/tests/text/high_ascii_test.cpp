@@ -43,7 +43,7 @@ TEST(HighAscii, EveryHighCodeAgainstTheTable) {
     for (int code = 128; code <= 255; ++code) {
       SCOPED_TRACE("code " + std::to_string(code) + ", HIGHBIT=" + highBit);
       std::string line = "a" + std::string(1, static_cast<char>(code)) + "b";
-      HighAscii(line, false, highBit);
+      applyHighAscii(line, false, highBit);
       EXPECT_EQ(line, "a" + withHighBit(kExpected[code - 128], character) + "b");
     }
   }
@@ -73,7 +73,7 @@ TEST(HighAscii, WordsAndBoxes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string line = row.in;
-    HighAscii(line, false, row.highBit);
+    applyHighAscii(line, false, row.highBit);
     EXPECT_EQ(line, row.out);
   }
 }
@@ -81,7 +81,7 @@ TEST(HighAscii, WordsAndBoxes) {
 TEST(HighAscii, AllowedHighCharactersStayAsTheyAre) {
   std::string line = "Caf\x82 \xc9\xcd\xbb \xdb";
   const std::string before = line;
-  HighAscii(line, true, "");
+  applyHighAscii(line, true, "");
   EXPECT_EQ(line, before);
 }
 
@@ -111,7 +111,7 @@ TEST(HighAscii, GeneratedLinesAsTheRestartingRuleHasThem) {
     const std::string highBit = random.below(2) ? "" : "%";
     const std::string expected = restartingRule(line, highBit.empty() ? '#' : '%');
     std::string fast = line;
-    HighAscii(fast, false, highBit);
+    applyHighAscii(fast, false, highBit);
     ASSERT_EQ(fast, expected) << "line of " << length << " bytes, case " << i;
     ASSERT_EQ(transliterateHighAscii(line, highBit), expected) << "case " << i;
   }

@@ -62,7 +62,7 @@ TEST(ExpandMacros, TagAndGreetingLines) {
     DateRun dates;
     ExpandContext context{v, c, dates};
     std::string text = row.in;
-    ExpandMacros(text, context);
+    expandMacros(text, context);
     EXPECT_EQ(text, row.out);
   }
 }
@@ -93,7 +93,7 @@ TEST(ExpandMacros, OrderAndInsertedValues) {
     DateRun dates;
     ExpandContext context{row.values, c, dates};
     std::string text = row.in;
-    ExpandMacros(text, context);
+    expandMacros(text, context);
     EXPECT_EQ(text, row.out);
   }
 }
@@ -105,7 +105,7 @@ TEST(ExpandMacros, DateStyleAndLongDates) {
     DateRun dates;
     ExpandContext context{v, c, dates};
     std::string text = "@CDATE";
-    ExpandMacros(text, context);
+    expandMacros(text, context);
     EXPECT_EQ(text, "05-Jan-2026");
   }
   {
@@ -113,7 +113,7 @@ TEST(ExpandMacros, DateStyleAndLongDates) {
     dates.slashStyle = true;
     ExpandContext context{v, c, dates};
     std::string text = "@CDATE";
-    ExpandMacros(text, context);
+    expandMacros(text, context);
     EXPECT_EQ(text, "05/Jan/2026");
   }
   {
@@ -122,25 +122,25 @@ TEST(ExpandMacros, DateStyleAndLongDates) {
     DateRun dates;
     ExpandContext context{v, c, dates};
     std::string text = "3/Jan/96 @CDATE";
-    ExpandMacros(text, context);
+    expandMacros(text, context);
     EXPECT_EQ(text, "3/Jan/96 05-Jan-2026");
     EXPECT_TRUE(dates.slashStyle);
     std::string next = "@CDATE";
-    ExpandMacros(next, context);
+    expandMacros(next, context);
     EXPECT_EQ(next, "05/Jan/2026");
   }
   {
     DateRun dates;
     ExpandContext context{v, c, dates, true};
     std::string text = "On 21 Jan 96: @CDATE, @cdate";
-    ExpandMacros(text, context);
+    expandMacros(text, context);
     EXPECT_EQ(text, "On Sunday, 21 January 1996: Monday, 5 January 2026, Monday, 5 January 2026");
   }
   {
     DateRun dates;
     ExpandContext context{v, c, dates, false, "\n"};
     std::string text = ".!. a/nb";
-    ExpandMacros(text, context);
+    expandMacros(text, context);
     EXPECT_EQ(text, ".!. a\n.!. b");
   }
 }
@@ -157,7 +157,7 @@ TEST(PageDisplayReplace, AnyCaseAndNothingElse) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string entry = row.in;
-    PageDisplayReplace(entry, values());
+    replaceForPageDisplay(entry, values());
     EXPECT_EQ(entry, row.out);
   }
 }
@@ -186,7 +186,7 @@ TEST(ExpandSignatureLine, Delimiters) {
     DateRun dates;
     SignatureContext context{v, {2026, 1, 5, 1}, "14:07:31", true, dates};
     std::string line = row.in;
-    ExpandSignatureLine(line, context);
+    expandSignatureLine(line, context);
     EXPECT_EQ(line, row.out);
   }
 }
@@ -218,7 +218,7 @@ TEST(ExpandSignatureLine, ValuesHoldingMacrosAndLongDates) {
     DateRun dates;
     SignatureContext context{row.v, {2026, 1, 5, 1}, "14:07:31", true, dates};
     std::string line = row.in;
-    ExpandSignatureLine(line, context);
+    expandSignatureLine(line, context);
     EXPECT_EQ(line, row.out);
   }
 
@@ -226,14 +226,14 @@ TEST(ExpandSignatureLine, ValuesHoldingMacrosAndLongDates) {
   DateRun dates;
   SignatureContext longDates{v, {2026, 1, 5, 1}, "14:07", true, dates, true};
   std::string line = "Written @CDATE.";
-  ExpandSignatureLine(line, longDates);
+  expandSignatureLine(line, longDates);
   EXPECT_EQ(line, "Written Monday, 5 January 2026.");
 
   DateRun slash;
   slash.slashStyle = true;
   SignatureContext slashed{v, {2026, 1, 5, 1}, "14:07", true, slash};
   line = "@CDATE";
-  ExpandSignatureLine(line, slashed);
+  expandSignatureLine(line, slashed);
   EXPECT_EQ(line, "05/Jan/2026");
 }
 

@@ -71,7 +71,7 @@ TEST_F(SignatureTest, EveryKindOfLine) {
                               "Caf\x82\r\n"
                               "@BYE=NONE.TXT\r\n");
   SignatureJob j = job(sig);
-  ASSERT_EQ(Signature(j, message_), 0);
+  ASSERT_EQ(appendSignature(j, message_), 0);
   EXPECT_EQ(read(message_),
             "body\r\n"
             "Greetings, Ann.   \r\n"
@@ -115,7 +115,7 @@ TEST_F(SignatureTest, EscapeAtBye) {
   answer_ = "";
   const std::string sig = put("SIG.TXT", "Joe\r\n@BYE=BYES.TXT\r\n");
   SignatureJob j = job(sig);
-  ASSERT_EQ(Signature(j, message_), 0);
+  ASSERT_EQ(appendSignature(j, message_), 0);
   EXPECT_EQ(read(message_), "body\r\nJoe\r\n\r\n");
 }
 
@@ -123,15 +123,15 @@ TEST_F(SignatureTest, NoSignature) {
   const std::string sig = put("SIG.TXT", "Joe\r\n");
   SignatureJob off = job(sig);
   off.signatureOn = false;
-  EXPECT_EQ(Signature(off, message_), 0);
+  EXPECT_EQ(appendSignature(off, message_), 0);
   SignatureJob steal = job(sig);
   steal.steal = true;
-  EXPECT_EQ(Signature(steal, message_), 0);
+  EXPECT_EQ(appendSignature(steal, message_), 0);
   EXPECT_EQ(read(message_), "body\r\n");
   EXPECT_TRUE(messages_.empty());
 
   SignatureJob missing = job((dir_ / "NONE.SIG").string());
-  EXPECT_EQ(Signature(missing, message_), 0);
+  EXPECT_EQ(appendSignature(missing, message_), 0);
   EXPECT_EQ(read(message_), "body\r\n");
   EXPECT_EQ(messages_, (std::vector<std::string>{"Sorry, can't find|" + (dir_ / "NONE.SIG").string()}));
 }

@@ -66,12 +66,12 @@ std::optional<std::vector<TagEntry>> randomPage(std::string_view fileName, platf
 std::optional<TagEntry> tagLineAtPosition(std::string_view fileName, uint64_t p);
 
 // The bytes the automatic choice appends: ".!. " + tag line + line end
-// through ExpandMacros, then one more line end (an empty line follows). The
+// through expandMacros, then one more line end (an empty line follows). The
 // high-character transliteration is not applied on this path.
 std::string automaticTagLineText(std::string_view tagLine, ExpandContext& context);
 
 // The bytes a tag line chosen in the manager appends: ".!. " + tag line
-// through ExpandMacros and HighAscii, then a line end.
+// through expandMacros and HighAscii, then a line end.
 std::string chosenTagLineText(std::string_view tagLine, ExpandContext& context, bool highAsciiAllowed,
                               std::string_view highBit);
 

@@ -41,6 +41,6 @@ struct TagLineJob {
 };
 
 // 0, or the errno of a failed write of the automatic tag line.
-int TagLine(TagLineJob& job);
+int tagLine(TagLineJob& job);
 
 }  // namespace pyxlet

@@ -1,6 +1,6 @@
 #pragma once
 // Long dates: the names of weekdays and months from the dates file, the
-// calendar arithmetic, and DateChange, which rewrites short dates of one line
+// calendar arithmetic, and changeDates, which rewrites short dates of one line
 // ("21 Jan 96") into long ones ("Sunday, 21 January 1996") and notes the slash
 // style that the date macro follows.
 #include <array>
@@ -32,7 +32,7 @@ struct DateRun {
   // The dates file name that already had the program directory put in front,
   // so that a missing file is not prefixed a second time.
   std::string prefixedName;
-  // Work space of DateChange (where the text it wrote stands), kept so that
+  // Work space of changeDates (where the text it wrote stands), kept so that
   // a call allocates nothing once the space has grown to the longest line.
   struct WrittenSpace {
     std::vector<std::pair<size_t, size_t>> earlier, fresh;
@@ -76,18 +76,18 @@ void resolveDatesFile(std::string& datesFile, DateRun& run, std::string_view pro
 // Weekday name n = 1..7. n = 0 reloads the day names and FORMAT= from the
 // dates file (defaults when there is none) and returns an empty text. Names
 // that were never loaded are the defaults. Other n: empty.
-std::string DayName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory);
+std::string dayName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory);
 // Month name n = 1..12; n = 0 reloads the month names.
-std::string MonthName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory);
+std::string monthName(int n, DateRun& run, std::string& datesFile, std::string_view programDirectory);
 
-bool IsLeap(int year);
+bool isLeap(int year);
 // Day of the year (1 January = 1).
-int DayNr(int year, int month, int day);
+int dayNumber(int year, int month, int day);
 // 1 Monday .. 7 Sunday. The count is the plain formula, so 1 January of the
 // year 0 (which a date cut off at the end of a line reads) gives 0.
-int DayOfWeek(int year, int month, int day);
+int weekdayNumber(int year, int month, int day);
 // True for a date of the calendar (year 0 and later).
-bool DayOK(int year, int month, int day);
+bool isValidDate(int year, int month, int day);
 
 // Rewrites the short dates of the line into long ones when longDates is set;
 // otherwise the line is left as it is and only the slash style is noted.
@@ -96,6 +96,6 @@ bool DayOK(int year, int month, int day);
 // date beside it reads its day and year as at the start or end of a line).
 // Years: 9y (two digits, read as 199y), 1yyy, and when rewriting also
 // 2000 .. 2099.
-void DateChange(std::string& line, DateRun& run, bool longDates);
+void changeDates(std::string& line, DateRun& run, bool longDates);
 
 }  // namespace pyxlet

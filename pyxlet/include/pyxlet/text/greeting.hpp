@@ -27,7 +27,7 @@ struct GreetingState {
 // line as the file has it (macros not expanded), or empty when declined.
 // random: seeded from the time of day by the caller. The file is read line
 // by line, never held whole.
-void Greeting(textui::Ui& ui, const std::string& file, std::string& text, GreetingState& state,
+void chooseGreeting(textui::Ui& ui, const std::string& file, std::string& text, GreetingState& state,
               platform::Random& random, ExpandContext& macros, Trace* trace = nullptr);
 
 }  // namespace pyxlet

@@ -27,6 +27,6 @@ class Trace;
 // The reply writers' step: transliterates the line in place unless the
 // section allows high characters (HIGHASCII=YES); recorded in the trace
 // (when one is given) as "HighAscii".
-void HighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit, Trace* trace = nullptr);
+void applyHighAscii(std::string& line, bool highAsciiAllowed, std::string_view highBit, Trace* trace = nullptr);
 
 }  // namespace pyxlet

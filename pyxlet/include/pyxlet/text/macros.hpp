@@ -1,7 +1,7 @@
 #pragma once
 // The @-macros of tag lines, greeting lines and signature lines, and their
 // three expanders, which differ in case handling, delimiters and order:
-// ExpandMacros (tag lines as they are written, greeting lines), the page
+// expandMacros (tag lines as they are written, greeting lines), the page
 // display replacement of the tag line manager, and the signature line.
 #include <cstdint>
 #include <string>
@@ -39,21 +39,21 @@ std::string signatureTime(std::string_view startTime, bool realTime24);
 struct ExpandContext {
   const MacroValues& values;
   const platform::Clock& clock;
-  DateRun& dates;                    // names for DateChange; the slash style it notes
+  DateRun& dates;                    // names for changeDates; the slash style it notes
   bool longDates = false;            // LONGDATES= of the section
   std::string_view lineEnd = "\r\n";  // what a "/n" line break ends a line with
 };
 
 // Tag lines as they are written and greeting lines: the dates ("@CDATE", any
-// case, with DateChange after each), "@CTIME" (any case), the person macros
+// case, with changeDates after each), "@CTIME" (any case), the person macros
 // in upper case only and without delimiter test, then every "/n" or "/N"
 // becomes a line end + ".!. ", except in the forms "(x/N)" and "[x/N]".
-void ExpandMacros(std::string& text, ExpandContext& context);
+void expandMacros(std::string& text, ExpandContext& context);
 
 // The tag line manager's page entry before it is shown: TABs become blanks,
 // the person macros are replaced in any case. Dates, times and line breaks
-// are left for ExpandMacros.
-void PageDisplayReplace(std::string& entry, const MacroValues& values);
+// are left for expandMacros.
+void replaceForPageDisplay(std::string& entry, const MacroValues& values);
 
 struct SignatureContext {
   const MacroValues& values;
@@ -67,6 +67,6 @@ struct SignatureContext {
 // One signature line: each macro, in any case, counts only between
 // delimiters; the first occurrence of a macro that does not count ends that
 // macro for the line.
-void ExpandSignatureLine(std::string& line, SignatureContext& context);
+void expandSignatureLine(std::string& line, SignatureContext& context);
 
 }  // namespace pyxlet

@@ -38,7 +38,7 @@ struct SignatureJob {
 // Appends the processed signature to the message file. 0, or the errno of a
 // failed read or write (nothing is reported for a missing signature file
 // beyond its message box).
-int Signature(SignatureJob& job, std::string_view messageFile);
+int appendSignature(SignatureJob& job, std::string_view messageFile);
 
 // One line of the signature file as it is written, or nothing when it is not
 // copied (a remark line, a "DATESFILE=" directive).
