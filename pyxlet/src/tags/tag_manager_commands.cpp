@@ -33,8 +33,8 @@ int ask(Session& s, std::string_view question) {
   return textui::message(s.state.ui, question, textui::MessageMode::anyKey(), true);
 }
 
-// The field of row 3 in which tag lines are typed and edited.
-int editRow3(Session& s, std::string& text) {
+// The field on the quoted tag line's row (row 3) in which tag lines are typed and edited.
+int editQuotedRow(Session& s, std::string& text) {
   textui::LineEditField field{kQuotedRow, kQuotedCol, kEntryWidth, kEditLimit, 0, 7,
                               textui::edit_option::kKeepLeading};
   const int k = textui::lineEdit(s.state.ui, s.edit, field, text);
@@ -42,7 +42,7 @@ int editRow3(Session& s, std::string& text) {
   return k;
 }
 
-void restoreRow3(Session& s) {
+void redrawQuotedRow(Session& s) {
   drawQuoted(s.state.ui, s.state);
   drawTitle(s.state.ui, s.state, s.view);
 }
@@ -51,10 +51,10 @@ void restoreRow3(Session& s) {
 // emptied the title moves from row 1 to row 3, and row 1 is frame again.
 void redrawTop(Session& s) {
   textui::frame(s.state.ui, textui::Rect{1, 3, 5, 78}, 7, "", "");
-  restoreRow3(s);
+  redrawQuotedRow(s);
 }
 
-void pause2(textui::Ui& ui) { textui::waitKeyTimed(ui, 2.0); }
+void pauseTwoSeconds(textui::Ui& ui) { textui::waitKeyTimed(ui, 2.0); }
 
 // The duplicate check and append with their messages on row 3; the
 // appended entry, or nothing.
@@ -68,13 +68,13 @@ std::optional<TagEntry> checkAdd(Session& s, const std::string& text) {
   std::optional<TagEntry> added;
   switch (outcome.result) {
     case AddResult::Failed:
-      restoreRow3(s);
+      redrawQuotedRow(s);
       runtimeError(s.state, outcome.error);
     case AddResult::Duplicate:
       textui::fillRect(ui, textui::Rect{kQuotedRow, 6, kQuotedRow, 75}, ' ', kText);
       textui::printAt(ui, kQuotedRow, 27, "This Tag Line is already present...", kText);
       if (s.state.settings.general.sound) textui::beep(ui);
-      pause2(ui);
+      pauseTwoSeconds(ui);
       s.state.message.quotedTag.clear();
       break;
     case AddResult::Added:
@@ -82,7 +82,7 @@ std::optional<TagEntry> checkAdd(Session& s, const std::string& text) {
       if (s.view.restStart == 1) readTopPage(s);
       textui::fillRect(ui, textui::Rect{kQuotedRow, 6, kQuotedRow, 75}, ' ', kText);
       textui::printAt(ui, kQuotedRow, 29, "Tag Line added to file.", kText);
-      pause2(ui);
+      pauseTwoSeconds(ui);
       break;
   }
   redrawTop(s);
@@ -188,11 +188,11 @@ After addLine(Session& s) {
   std::string text;
   int k = 0;
   do {
-    k = editRow3(s, text);
+    k = editQuotedRow(s, text);
   } while (k == key::wait(key::Up) || k == key::wait(key::Down));
   if (k == key::Esc) text.clear();
   if (blank(text)) {
-    restoreRow3(s);
+    redrawQuotedRow(s);
     drawEntries(ui, s.view);
     return After::Stay;
   }
@@ -222,7 +222,7 @@ After stealLine(Session& s) {
   textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
   int k = 0;
   for (;;) {
-    k = editRow3(s, text);
+    k = editQuotedRow(s, text);
     if (count == 0) {
       if (k == key::Enter || k == key::Esc) break;
       continue;
@@ -282,10 +282,10 @@ After editLine(Session& s) {
   textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
   int k = 0;
   do {
-    k = editRow3(s, text);
+    k = editQuotedRow(s, text);
   } while (k != key::Enter && k != key::Esc);
   textui::printAt(ui, kQuotedRow, 6, " ", kText);
-  restoreRow3(s);
+  redrawQuotedRow(s);
   if (k == key::Esc || blank(text)) {
     drawEntries(ui, s.view);
     return After::Stay;
