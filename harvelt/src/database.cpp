@@ -108,7 +108,7 @@ ExitCode addToDatabase(RunState& state, const std::string& tagFile) {
     showLine(state, "# Unable to open " + platform::upperAscii(tagFile) + "!");
     return kExitCannotOpenFile;
   }
-  if (platform::fileExists(databasePath(state)) == 0) {
+  if (platform::fileExists(databasePath(state)) == platform::EntryKind::None) {
     showLine(state, "\xFE No DATFile found! Creating new one... ");
     createDatabase(state);
   } else {

@@ -72,7 +72,7 @@ void scanMode(RunState& state, const std::vector<std::string>& args) {
   readExcludeFile(state);
   if (!openOutputFile(state)) return;
 
-  if (platform::fileExists(state.hostDir) != 2) {
+  if (!platform::isDirectory(state.hostDir)) {
     line(console, "\xFE Quorvel directory does not exist!");
     console.endLine();
     closeOutput(state);

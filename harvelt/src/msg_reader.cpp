@@ -111,7 +111,7 @@ void scanMsgArea(RunState& state, const AreaEntry& area) {
   if (!directory) return;
   if (directory->back() != '/') directory->push_back('/');
 
-  std::vector<std::string> names = platform::listMatching(*directory, "*.MSG", platform::EntryKind::File);
+  std::vector<std::string> names = platform::listMatching(*directory, "*.MSG", platform::EntryFilter::File);
   sortByMessageNumber(names);
   if (state.textBuffer.size() < RunState::kTextBufferSize) state.textBuffer.resize(RunState::kTextBufferSize);
 

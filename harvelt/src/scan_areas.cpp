@@ -68,7 +68,7 @@ void beginArea(RunState& state, const AreaEntry& area, std::string_view type, in
 bool msgDirectoryExists(const RunState& state, const AreaEntry& area) {
   std::string dir = areaLocation(state, area.path);
   while (dir.size() > 1 && platform::isSeparator(dir.back())) dir.pop_back();
-  return !dir.empty() && platform::fileExists(dir) == 2;
+  return !dir.empty() && platform::isDirectory(dir);
 }
 
 void scanOneArea(RunState& state, const AreaEntry& area) {

@@ -201,7 +201,7 @@ TEST(Run, UsageShowsBothFormsInTheirColours) {
     EXPECT_EQ(screen.at(scanForm, 3).attr, 11);   // "~HARVELT ..." highlighted
     EXPECT_EQ(screen.at(scanForm + 1, 7).attr, 7);  // the explanation is not
     EXPECT_FALSE(inst.shows(std::string("\xFE Available memory : ")));
-    EXPECT_FALSE(platform::fileExists(inst.programDir + "/HARVELT.DAT"));
+    EXPECT_EQ(platform::fileExists(inst.programDir + "/HARVELT.DAT"), platform::EntryKind::None);
   }
 }
 
@@ -414,8 +414,8 @@ TEST(Run, MissingHostDirectoryEndsAfterOpeningTheOutput) {
   EXPECT_EQ(inst.run(), kExitNoHostDirectory);
   EXPECT_TRUE(inst.shows("\xFE Quorvel directory does not exist!"));
   EXPECT_FALSE(inst.shows("\xFE Done!"));
-  EXPECT_EQ(platform::fileExists(inst.outputFile), 1);
-  EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), 0);
+  EXPECT_EQ(platform::fileExists(inst.outputFile), platform::EntryKind::File);
+  EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), platform::EntryKind::None);
 }
 
 TEST(Run, ExitCodesOfTheGEchoAreaFile) {
@@ -440,7 +440,7 @@ TEST(Run, ExitCodesOfTheGEchoAreaFile) {
     EXPECT_EQ(inst.run(), row.code);
     EXPECT_TRUE(inst.shows(row.message));
     EXPECT_FALSE(inst.shows("\xFE Done!"));
-    EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), 0);
+    EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), platform::EntryKind::None);
   }
 }
 
@@ -454,7 +454,7 @@ TEST(Run, OutOfMemoryEndsWithItsMessage) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), "\xFE Sorry, out of memory");
   EXPECT_EQ(lines[lines.size() - 2], "\xFE Reading QV.BBS");  // the interrupted line is ended first
-  EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), 0);
+  EXPECT_EQ(platform::fileExists(inst.dir / "ERR.LOG"), platform::EntryKind::None);
 }
 
 TEST(Run, RuntimeErrorWritesTheFaultReport) {

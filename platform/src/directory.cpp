@@ -8,14 +8,14 @@
 
 namespace platform {
 
-EntryType DirEntry::type() const {
-  if (dType_ == DT_DIR) return EntryType::Directory;
-  if (dType_ == DT_REG) return EntryType::File;
-  if (dType_ != DT_UNKNOWN && dType_ != DT_LNK) return EntryType::Other;
+EntryKind DirEntry::type() const {
+  if (dType_ == DT_DIR) return EntryKind::Directory;
+  if (dType_ == DT_REG) return EntryKind::File;
+  if (dType_ != DT_UNKNOWN && dType_ != DT_LNK) return EntryKind::Other;
   struct stat st;
-  if (::fstatat(fd_, name_, &st, 0) != 0) return EntryType::Other;
-  if (S_ISDIR(st.st_mode)) return EntryType::Directory;
-  return S_ISREG(st.st_mode) ? EntryType::File : EntryType::Other;
+  if (::fstatat(fd_, name_, &st, 0) != 0) return EntryKind::Other;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+  return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 int forEachEntry(const std::string& directory, DotNames dotNames,

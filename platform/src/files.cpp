@@ -53,30 +53,29 @@ int openRetry(const std::string& path, int flags, mode_t mode = 0666) {
 
 }  // namespace
 
-int fileExists(std::string_view name) {
+EntryKind fileExists(std::string_view name) {
   auto path = resolveExisting(name);
-  if (!path) return 0;
+  if (!path) return EntryKind::None;
   struct stat st;
-  if (::stat(path->c_str(), &st) != 0) return ::lstat(path->c_str(), &st) == 0 ? 3 : 0;
-  if (S_ISREG(st.st_mode)) return 1;
-  if (S_ISDIR(st.st_mode)) return 2;
-  return 3;
+  if (::stat(path->c_str(), &st) != 0)
+    return ::lstat(path->c_str(), &st) == 0 ? EntryKind::Other : EntryKind::None;
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+  return EntryKind::Other;
 }
 
-bool deleteFile(std::string_view name) {
+Status deleteFile(std::string_view name) {
   auto path = resolveExisting(name);
-  if (!path) return true;
-  if (::unlink(path->c_str()) == 0 || errno == ENOENT) return true;
-  return false;
+  if (!path) return {};
+  if (::unlink(path->c_str()) == 0 || errno == ENOENT) return {};
+  return Status::fromErrno();
 }
 
-bool renameFile(std::string_view from, std::string_view to) {
+Status renameFile(std::string_view from, std::string_view to) {
   auto src = resolveExisting(from);
-  if (!src) {
-    errno = ENOENT;
-    return false;
-  }
-  return ::rename(src->c_str(), resolveForCreate(to).c_str()) == 0;
+  if (!src) return Status::failure(ENOENT);
+  if (::rename(src->c_str(), resolveForCreate(to).c_str()) != 0) return Status::fromErrno();
+  return {};
 }
 
 File::~File() {
@@ -247,18 +246,16 @@ std::optional<std::time_t> fileTime(std::string_view name) {
   return st.st_mtime;
 }
 
-bool setFileTime(std::string_view name, std::time_t when) {
+Status setFileTime(std::string_view name, std::time_t when) {
   auto path = resolveExisting(name);
-  if (!path) {
-    errno = ENOENT;
-    return false;
-  }
+  if (!path) return Status::failure(ENOENT);
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = when;
   times[1].tv_nsec = 0;
-  return ::utimensat(AT_FDCWD, path->c_str(), times, 0) == 0;
+  if (::utimensat(AT_FDCWD, path->c_str(), times, 0) != 0) return Status::fromErrno();
+  return {};
 }
 
 int copyFile(int mode, std::string_view source, std::string_view target) {

@@ -62,7 +62,7 @@ std::optional<std::string> matchEntry(const std::string& dir, std::string_view n
   forEachEntry(dir, DotNames::Included, [&](const DirEntry& e) {
     const std::string_view n = e.name();
     if (n == name || !equalNoCase(n, name)) return;
-    if (needDir && e.type() != EntryType::Directory) return;
+    if (needDir && e.type() != EntryKind::Directory) return;
     if (!best || n < *best) best = std::string(n);
   });
   if (best) return best;
@@ -183,7 +183,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 std::vector<std::string> listMatching(std::string_view directory, std::string_view pattern,
-                                      EntryKind kind) {
+                                      EntryFilter kind) {
   std::vector<std::string> out;
   std::string dir = ".";
   if (!directory.empty()) {
@@ -193,8 +193,8 @@ std::vector<std::string> listMatching(std::string_view directory, std::string_vi
   }
   forEachEntry(dir, DotNames::LeftOut, [&](const DirEntry& e) {
     if (!wildcardMatch(pattern, e.name())) return;  // before the type, which may cost a stat
-    if (kind == EntryKind::File && e.type() != EntryType::File) return;
-    if (kind == EntryKind::Directory && e.type() != EntryType::Directory) return;
+    if (kind == EntryFilter::File && e.type() != EntryKind::File) return;
+    if (kind == EntryFilter::Directory && e.type() != EntryKind::Directory) return;
     out.emplace_back(e.name());
   });
   return out;

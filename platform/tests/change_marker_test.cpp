@@ -35,14 +35,14 @@ TEST_F(Marker, Scenarios) {
        true,
        [&] {
          writeFile("Tracked.INI", "abd\r\n");
-         setFileTime("tracked.ini", stamped);
+         ASSERT_TRUE(setFileTime("tracked.ini", stamped));
        },
        true},
       {"replaced by rename",
        true,
        [&] {
          writeFile("other", "xyz\r\n");
-         setFileTime("other", stamped);
+         ASSERT_TRUE(setFileTime("other", stamped));
          ASSERT_EQ(std::rename("other", "Tracked.INI"), 0);
        },
        true},
@@ -50,7 +50,7 @@ TEST_F(Marker, Scenarios) {
        true,
        [] {
          writeFile("Tracked.INI", "abc\r\n");
-         setFileTime("tracked.ini", stamped + 3600);
+         ASSERT_TRUE(setFileTime("tracked.ini", stamped + 3600));
        },
        false},
       {"deleted", true, [] { ::unlink("Tracked.INI"); }, true},

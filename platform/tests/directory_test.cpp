@@ -27,8 +27,8 @@ class Walk : public test::TempDirTest {
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   }
 
-  std::map<std::string, EntryType> walk(const std::string& dir, DotNames dots, int& error) {
-    std::map<std::string, EntryType> seen;
+  std::map<std::string, EntryKind> walk(const std::string& dir, DotNames dots, int& error) {
+    std::map<std::string, EntryKind> seen;
     error = forEachEntry(dir, dots, [&](const DirEntry& e) {
       EXPECT_TRUE(seen.emplace(std::string(e.name()), e.type()).second) << "visited twice: " << e.name();
     });
@@ -36,10 +36,10 @@ class Walk : public test::TempDirTest {
   }
 };
 
-using Seen = std::map<std::string, EntryType>;
-constexpr auto F = EntryType::File;
-constexpr auto D = EntryType::Directory;
-constexpr auto O = EntryType::Other;
+using Seen = std::map<std::string, EntryKind>;
+constexpr auto F = EntryKind::File;
+constexpr auto D = EntryKind::Directory;
+constexpr auto O = EntryKind::Other;
 
 TEST_F(Walk, NamesAndTypes) {
   const Seen listed = {{"plain.txt", F}, {"Folder", D}, {"to-file", F}, {"to-dir", D}, {"broken", O}, {"pipe", O}};

@@ -19,21 +19,24 @@ TEST_F(Files, ExistsDeleteRename) {
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   struct Row {
     const char* name;
-    int expected;
+    EntryKind expected;
   };
-  const Row rows[] = {{"msg/qv.msg", 1}, {"MSG", 2}, {"PIPE", 3}, {"nothing", 0}, {"msg/qv.msg/x", 0}};
+  const Row rows[] = {{"msg/qv.msg", EntryKind::File},
+                      {"MSG", EntryKind::Directory},
+                      {"PIPE", EntryKind::Other},
+                      {"nothing", EntryKind::None},
+                      {"msg/qv.msg/x", EntryKind::None}};
   for (const auto& r : rows) EXPECT_EQ(fileExists(r.name), r.expected) << r.name;
 
   EXPECT_TRUE(renameFile("msg\\QV.MSG", "MSG/quorv.bak"));
   EXPECT_EQ(readFile("Msg/quorv.bak"), "text");
-  EXPECT_EQ(fileExists("Msg/QV.MSG"), 0);
-  EXPECT_FALSE(renameFile("no-such", "x"));
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(fileExists("Msg/QV.MSG"), EntryKind::None);
+  EXPECT_EQ(renameFile("no-such", "x").error(), ENOENT);
 
   EXPECT_TRUE(deleteFile("msg/QUORV.BAK"));
-  EXPECT_EQ(fileExists("Msg/quorv.bak"), 0);
+  EXPECT_EQ(fileExists("Msg/quorv.bak"), EntryKind::None);
   EXPECT_TRUE(deleteFile("msg/QUORV.BAK"));  // already gone: still fine
-  EXPECT_FALSE(deleteFile("MSG"));           // a directory is not a file
+  EXPECT_EQ(deleteFile("MSG").error(), EISDIR);  // a directory is not a file
 }
 
 TEST_F(Files, OpenReadWriteSeekTruncate) {
@@ -75,7 +78,7 @@ TEST_F(Files, OpenReadWriteSeekTruncate) {
 
   // Append creates a missing file; Read does not.
   EXPECT_TRUE(File::open("log.txt", Access::Append));
-  EXPECT_EQ(fileExists("LOG.TXT"), 1);
+  EXPECT_EQ(fileExists("LOG.TXT"), EntryKind::File);
   EXPECT_FALSE(File::open("missing", Access::Read));
   EXPECT_EQ(errno, ENOENT);
   makeDir("Dir");
@@ -107,7 +110,7 @@ TEST_F(Files, SizeAndTime) {
   EXPECT_TRUE(setFileTime("sized", 1000000000));
   EXPECT_EQ(fileTime("SIZED").value_or(0), 1000000000);
   EXPECT_FALSE(fileTime("none"));
-  EXPECT_FALSE(setFileTime("none", 1));
+  EXPECT_EQ(setFileTime("none", 1).error(), ENOENT);
   EXPECT_EQ(readWholeFile("sized").value_or(""), "12345");
   EXPECT_FALSE(readWholeFile("none"));
 }
@@ -142,12 +145,12 @@ TEST_F(Files, CopyModes) {
     EXPECT_TRUE(readFile(resolved) == r.content) << "content of " << resolved;
     EXPECT_EQ(fileTime(r.target).value_or(0) == 1234567890, r.sourceTime);
   }
-  EXPECT_EQ(fileExists("New.bin"), 1);
+  EXPECT_EQ(fileExists("New.bin"), EntryKind::File);
   EXPECT_EQ(entries(), (std::vector<std::string>{"NEW.BIN", "Src.bin", "appended.bin", "other.bin", "tgt.bin"}));
 
   EXPECT_EQ(copyFile(0, "missing", "x"), 2);  // file not found, operating-system numbering
   EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(fileExists("x"), 0);
+  EXPECT_EQ(fileExists("x"), EntryKind::None);
   EXPECT_EQ(copyFile(0, "src.bin", "nodir/x"), 3);  // path not found
 }
 

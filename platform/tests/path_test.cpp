@@ -115,14 +115,14 @@ TEST_F(Resolver, ListMatching) {
     return v;
   };
   using V = std::vector<std::string>;
-  EXPECT_EQ(sorted(listMatching(".", "*.TAG", EntryKind::File)), (V{"TWO.TAG", "one.tag"}));
-  EXPECT_EQ(sorted(listMatching("", "*.tag", EntryKind::Any)), (V{"TWO.TAG", "one.tag", "sub.tag"}));
-  EXPECT_EQ(sorted(listMatching(".", "*.*", EntryKind::Directory)), (V{"Area", "sub.tag"}));
-  EXPECT_EQ(sorted(listMatching(dir_.string(), "*.*", EntryKind::File)),
+  EXPECT_EQ(sorted(listMatching(".", "*.TAG", EntryFilter::File)), (V{"TWO.TAG", "one.tag"}));
+  EXPECT_EQ(sorted(listMatching("", "*.tag", EntryFilter::Any)), (V{"TWO.TAG", "one.tag", "sub.tag"}));
+  EXPECT_EQ(sorted(listMatching(".", "*.*", EntryFilter::Directory)), (V{"Area", "sub.tag"}));
+  EXPECT_EQ(sorted(listMatching(dir_.string(), "*.*", EntryFilter::File)),
             (V{"README", "TWO.TAG", "one.tag", "three.txt"}));
   writeFile("Area/x.MSG", "");
-  EXPECT_EQ(listMatching("AREA", "*.msg", EntryKind::File), (V{"x.MSG"}));
-  EXPECT_TRUE(listMatching("nosuchdir", "*.*", EntryKind::Any).empty());
+  EXPECT_EQ(listMatching("AREA", "*.msg", EntryFilter::File), (V{"x.MSG"}));
+  EXPECT_TRUE(listMatching("nosuchdir", "*.*", EntryFilter::Any).empty());
 }
 
 TEST(ProgramDirectory, EndsWithSlashAndHoldsTheExecutable) {

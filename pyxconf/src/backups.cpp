@@ -15,7 +15,7 @@ std::optional<std::string> firstFreeBackup(const std::string& dir, std::string_v
     char number[8];
     std::snprintf(number, sizeof number, "%03d", n);
     std::string name = dir + std::string(prefix) + number;
-    if (platform::fileExists(name) == 0) return name;
+    if (platform::fileExists(name) == platform::EntryKind::None) return name;
   }
   return std::nullopt;
 }
@@ -32,7 +32,8 @@ BackupResult makeBackup(const std::string& source, const std::string& dir, std::
 std::string restoreBackup(const std::string& backup, const std::string& target) {
   if (const int e = platform::replaceWithCopy(backup, target); e != 0)
     return "Cannot restore " + target + " from " + backup + "|" + errnoText(e);
-  if (!platform::deleteFile(backup)) return "Cannot delete " + backup + "|" + errnoText(errno);
+  if (const platform::Status deleted = platform::deleteFile(backup); !deleted)
+    return "Cannot delete " + backup + "|" + errnoText(deleted.error());
   return {};
 }
 

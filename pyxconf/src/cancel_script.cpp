@@ -33,7 +33,7 @@ std::string cancelScriptText() {
 
 bool createCancelScript(const std::string& dir, std::string& error) {
   const std::string name = dir + std::string(kCancelScriptName);
-  if (platform::fileExists(name) != 0) return false;
+  if (platform::fileExists(name) != platform::EntryKind::None) return false;
   // Created whole or not at all, and never over a file that appeared meanwhile.
   platform::AtomicWriter out(name, platform::FileOps::creating());
   if (!out.write(cancelScriptText()) || !out.commit()) {

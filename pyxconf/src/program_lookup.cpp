@@ -12,7 +12,7 @@ namespace pyxconf {
 namespace {
 
 ProgramLookup check(const std::string& resolved, std::string value) {
-  if (platform::fileExists(resolved) != 1) return {ProgramLookup::Result::NotFound, {}};
+  if (!platform::isFile(resolved)) return {ProgramLookup::Result::NotFound, {}};
   if (::access(resolved.c_str(), X_OK) != 0) return {ProgramLookup::Result::NotExecutable, {}};
   return {ProgramLookup::Result::Found, std::move(value)};
 }

@@ -44,7 +44,7 @@ void putBack(ConfState& state, bool shown) {
   } else if (state.iniNew) {
     // There was none before the run: whatever stands there now is ours.
     state.iniNew = false;
-    platform::deleteFile(state.iniPath);
+    (void)platform::deleteFile(state.iniPath);
   }
 }
 

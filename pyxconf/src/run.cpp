@@ -51,7 +51,7 @@ std::string directoryOf(const std::string& path) {
 
 void introduction(ConfState& state) {
   const std::string doc = state.startDir + "PYX-CONF.DOC";
-  if (platform::fileExists(doc) != 1) return;
+  if (!platform::isFile(doc)) return;
   drawFrame(state);
   textui::BrowseView view;
   view.area = {5, 4, 23, 76};
@@ -76,7 +76,7 @@ void makeBackups(ConfState& state) {
   state.cfgBackup = cfg.name;
   state.cfgBackupMade = true;
   textui::printAt(state.ui, 6, 5, "Backup QV.CFG to :    " + state.cfgBackup, kPageText);
-  if (platform::fileExists(state.iniPath) == 1) {
+  if (platform::isFile(state.iniPath)) {
     BackupResult ini = makeBackup(state.iniPath, state.pyxletDir, "INI-BAK.");
     if (!ini.error.empty()) abandonConfig(state, ini.error);
     state.iniBackup = ini.name;

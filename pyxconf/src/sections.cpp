@@ -68,7 +68,7 @@ std::string fullName(const std::string& name, const std::string& pyxletDir) {
 }
 
 std::string existing(const std::string& name) {
-  if (platform::fileExists(name) != 1) return {};
+  if (!platform::isFile(name)) return {};
   return platform::resolveExisting(name).value_or(std::string());
 }
 

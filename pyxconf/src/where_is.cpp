@@ -19,7 +19,7 @@ constexpr int kFieldCol = 27;
 constexpr int kFieldWidth = 50;
 
 std::string existingFile(const std::string& name) {
-  if (platform::fileExists(name) != 1) return {};
+  if (!platform::isFile(name)) return {};
   return platform::resolveExisting(name).value_or(std::string());
 }
 
@@ -36,7 +36,7 @@ std::string completeAnswer(std::string_view answer, std::string_view fileName) {
   std::string a(answer.substr(0, answer.find_last_not_of(' ') + 1));
   if (answer.find_last_not_of(' ') == std::string_view::npos) a.clear();
   const bool names = platform::upperAscii(a).find(platform::upperAscii(fileName)) != std::string::npos;
-  if (!a.empty() && (platform::fileExists(a) == 2 || !names)) {
+  if (!a.empty() && (platform::isDirectory(a) || !names)) {
     if (!platform::isSeparator(a.back())) a += '/';
     a += fileName;
   }

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const pyxlet::SyncResult sync = pyxlet::syncInternetBook(ints, book, marker, {}, ops);
   check(sync.error == 0);
   check(pyxfuzz::getFile(book).size() == bookLength);
-  check(sync.deleted ? platform::fileExists(ints) == 0 : pyxfuzz::getFile(ints).size() == intLength);
+  check(sync.deleted ? platform::fileExists(ints) == platform::EntryKind::None
+                     : pyxfuzz::getFile(ints).size() == intLength);
 
   int error = 0;
   for (const char* address : {"a@b.c", "*", ""}) {
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::sort(now.begin(), now.end());
   check(was == now);
   if (sorted.status == pyxlet::SortStatus::Sorted) check(pyxfuzz::getFile(backup) == before);
-  else check(platform::fileExists(backup) == 0);
+  else check(platform::fileExists(backup) == platform::EntryKind::None);
   if (sorted.status != pyxlet::SortStatus::TooSmall) {
     check(!marker.isSet(book));
     // The record numbers are part of the keys, so a second sort may still move

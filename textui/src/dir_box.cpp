@@ -179,12 +179,12 @@ DirListing readDirectory(const std::string& path, std::string_view pattern) {
   DirListing out;
   if (!isRoot(path)) out.dirs.emplace_back("..");
   const std::string wanted = dirPattern(pattern);
-  // Devices, FIFOs, sockets and broken links are left out (EntryType::Other).
+  // Devices, FIFOs, sockets and broken links are left out (EntryKind::Other).
   out.error = platform::forEachEntry(path, platform::DotNames::LeftOut, [&](const platform::DirEntry& e) {
-    const platform::EntryType type = e.type();
-    if (type == platform::EntryType::Directory) {
+    const platform::EntryKind type = e.type();
+    if (type == platform::EntryKind::Directory) {
       out.dirs.emplace_back(e.name());
-    } else if (type == platform::EntryType::File && platform::wildcardMatch(wanted, e.name())) {
+    } else if (type == platform::EntryKind::File && platform::wildcardMatch(wanted, e.name())) {
       out.files.emplace_back(e.name());
     }
   });

@@ -15,7 +15,7 @@ bool TextWindow::open(std::string_view name) {
   close();
   // Only plain files: opening a FIFO would wait for a writer for ever, and a
   // device may never end.
-  if (platform::fileExists(name) == 3) {
+  if (platform::fileExists(name) == platform::EntryKind::Other) {
     error_ = EINVAL;
     return false;
   }

@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/entry_kind.hpp"
 
-// What an entry is, links followed: devices, FIFOs, sockets and broken links
-// are Other, since a program could not read them as files (a FIFO would even
-// keep the reader waiting).
-enum class EntryType { File, Directory, Other };
+namespace platform {
 
 // One entry during a walk; valid only inside the visit.
 class DirEntry {
@@ -20,8 +17,8 @@ class DirEntry {
       : fd_(directoryFd), name_(name), dType_(dType) {}
   std::string_view name() const { return name_; }
   // The directory usually tells; only links and file systems that do not say
-  // cost a stat, so a walk that never asks costs none.
-  EntryType type() const;
+  // cost a stat, so a walk that never asks costs none. Never None.
+  EntryKind type() const;
   // The open directory, for calls relative to it (fstatat, unlinkat).
   int directoryFd() const { return fd_; }
 

@@ -8,17 +8,21 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/entry_kind.hpp"
+#include "platform/result.hpp"
+
 namespace platform {
 
-// 0 no such entry, 1 a file, 2 a directory, 3 another kind of entry.
-int fileExists(std::string_view name);
+// What a name is on disk (resolved without regard to case).
+EntryKind fileExists(std::string_view name);
+inline bool isFile(std::string_view name) { return fileExists(name) == EntryKind::File; }
+inline bool isDirectory(std::string_view name) { return fileExists(name) == EntryKind::Directory; }
 
-// Removes the file; no error when it does not exist. Returns false (errno set)
-// on another failure.
-bool deleteFile(std::string_view name);
+// Removes the file; no error when it does not exist.
+Status deleteFile(std::string_view name);
 
 // Renames (replacing the target), both names resolved.
-bool renameFile(std::string_view from, std::string_view to);
+Status renameFile(std::string_view from, std::string_view to);
 
 enum class Access { Read, Write, ReadWrite, Append };
 
@@ -78,7 +82,7 @@ std::optional<uint64_t> fileSize(std::string_view name);
 
 // Modification time of a file by name (seconds since the epoch), or nothing.
 std::optional<std::time_t> fileTime(std::string_view name);
-bool setFileTime(std::string_view name, std::time_t when);
+Status setFileTime(std::string_view name, std::time_t when);
 
 // Copies a file: mode 0 creates or replaces the target, mode 1 refuses an
 // existing target, mode 2 appends (a missing target is created). Except when

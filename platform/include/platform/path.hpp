@@ -37,13 +37,13 @@ std::string currentDirectory();
 // period) without regard to case.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
-enum class EntryKind { File, Directory, Any };
+enum class EntryFilter { File, Directory, Any };
 
 // Names (not paths) of the entries of a directory whose names match the
 // pattern, in no particular order. Names beginning with "." are left out.
 // The directory itself is resolved without regard to case.
 std::vector<std::string> listMatching(std::string_view directory, std::string_view pattern,
-                                      EntryKind kind);
+                                      EntryFilter kind);
 
 // The directory part of a path: what comes before its last separator ("/"
 // for a name right under the root), "." for a bare name.

@@ -132,7 +132,7 @@ std::vector<Topic> readManual(const std::string& path, std::vector<std::string>&
   if (fs::is_directory(path, ec)) {
     const int failed = platform::forEachEntry(path, platform::DotNames::Included, [&](const platform::DirEntry& entry) {
       const fs::path file = fs::path(path) / entry.name();
-      if (!platform::equalNoCase(file.extension().string(), ".TXT") || entry.type() != platform::EntryType::File) return;
+      if (!platform::equalNoCase(file.extension().string(), ".TXT") || entry.type() != platform::EntryKind::File) return;
       const std::string name = platform::upperAscii(file.stem().string());
       std::string text;
       if (!readFile(file, text)) {

@@ -192,7 +192,7 @@ int appendInternetEntry(std::string_view intFile, std::string_view address, std:
 SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
                             const ConsoleLine& console, const platform::FileOps& ops) {
   SyncResult result;
-  if (platform::fileExists(intFile) != 1 || platform::fileExists(book) != 1 || !marker.isSet(intFile))
+  if (!platform::isFile(intFile) || !platform::isFile(book) || !marker.isSet(intFile))
     return result;
   auto ints = platform::File::open(intFile, platform::Access::ReadWrite);
   if (!ints) return {false, false, false, errno};
@@ -266,8 +266,9 @@ SyncResult syncInternetBook(std::string_view intFile, std::string_view book, pla
     return e.fields.address == intbook::kCopied || (e.fields.first.empty() && e.fields.last.empty());
   });
   if (result.noted && finished) {
-    if (!platform::deleteFile(intFile)) result.error = errno;
-    else result.deleted = true;
+    const platform::Status deleted = platform::deleteFile(intFile);
+    result.error = deleted.error();
+    result.deleted = deleted.ok();
   } else {
     marker.clear(intFile);
   }

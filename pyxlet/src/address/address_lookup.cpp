@@ -9,7 +9,7 @@ LookupOutcome lookUpAddressee(textui::Ui& ui, textui::LineEditRun& run, const Lo
                               std::string_view address, const ConsoleLine& console) {
   address = address.substr(0, address.find_last_not_of(' ') + 1);
   LookupOutcome out;
-  if (platform::fileExists(files.book) == 1) {
+  if (platform::isFile(files.book)) {
     if (console) console("Searching in address book...");
     if (auto names = lookUpInBook(files.book, address, out.error)) {
       out.names = std::move(*names);

@@ -8,7 +8,7 @@ using helpfmt::kRecordSize;
 
 HelpSource::OpenResult HelpSource::open(std::string_view fileName) {
   file_.reset();
-  if (platform::fileExists(fileName) != 1) return OpenResult::Missing;
+  if (!platform::isFile(fileName)) return OpenResult::Missing;
   file_ = platform::File::open(fileName, platform::Access::Read);
   if (!file_) return OpenResult::Missing;
   const auto size = file_->size();

@@ -87,7 +87,7 @@ struct HandOverNotes {
 void convertForChild(RunState& state, HandOver handOver, HandOverNotes& notes) {
   const GeneralSettings& g = state.settings.general;
   std::vector<std::string> files{state.messageFile()};
-  if (g.loadOriginalMessage && platform::fileExists(kBackupFile) == 1) files.emplace_back(kBackupFile);
+  if (g.loadOriginalMessage && platform::isFile(kBackupFile)) files.emplace_back(kBackupFile);
   std::vector<std::string>& held = state.inEditorCharset;
   for (const std::string& file : files) {
     if (std::find(held.begin(), held.end(), file) != held.end()) continue;
@@ -269,7 +269,7 @@ void shell2Editor(RunState& state, HandOver handOver) {
   textui::present(ui);
 
   convertAfterChild(state, handOver);
-  if (platform::fileExists(kCancelFile) != 0) cancel(state, CancelReason::User);
+  if (platform::fileExists(kCancelFile) != platform::EntryKind::None) cancel(state, CancelReason::User);
   if (signalCancels && endingSignalSeen()) cancel(state, CancelReason::Signal);
   if (textui::isColourDisplay(ui)) textui::setBlink(ui, false);
   if (transliterate) {

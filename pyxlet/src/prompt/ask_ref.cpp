@@ -79,7 +79,7 @@ Prompt::Outcome Prompt::activate(Item item) {
       if (hooks_.help) hooks_.help();
       return reopen();
     case Item::Log:
-      if (!input_.logFile.empty() && platform::fileExists(input_.logFile) == 1) {
+      if (!input_.logFile.empty() && platform::isFile(input_.logFile)) {
         showFile(input_.logFile);
       } else {
         textui::message(ui_, "Log File not yet created...", textui::MessageMode::pressAnyKey(), true);

@@ -47,7 +47,7 @@ constexpr std::string_view kRescueNotKept =
 // when it differs. Returns the box text, empty when there is nothing to say.
 std::string keepRescueCopy(RunState& state) {
   const std::string& reply = state.messageFile();
-  if (platform::fileExists(reply) != 1 || platform::fileExists(kOriginalCopy) != 1) return {};
+  if (!platform::isFile(reply) || !platform::isFile(kOriginalCopy)) return {};
   const auto edited = platform::contentHash(reply);
   const auto exported = platform::contentHash(kOriginalCopy);
   if (edited && exported && *edited == *exported) return {};
@@ -120,13 +120,13 @@ void cancel(RunState& state, CancelReason reason) {
     }
     state.marker.cancelling();
     const std::string& reply = state.messageFile();
-    if (!reply.empty() && platform::fileExists(kOriginalCopy) == 1 && platform::fileExists(reply) == 1) {
+    if (!reply.empty() && platform::isFile(kOriginalCopy) && platform::isFile(reply)) {
       // Rename over: at no moment is the reply missing. The safety copy is
       // written without a flush when it is made (most runs never need it);
       // it reaches the disk here, before it takes the reply's name.
       if (int err = platform::renameOverDurably(kOriginalCopy, reply, state.env.fileOps)) runtimeError(state, err);
     }
-    if (platform::fileExists(kBackupFile) == 1 && !platform::deleteFile(kBackupFile)) runtimeError(state, errno);
+    if (platform::isFile(kBackupFile)) raiseOnFailure(state, platform::deleteFile(kBackupFile));
     state.inEditorCharset.clear();  // the files left are in code page 437 again
     plainScreen(state.ui);
     writeCancelFile(state);

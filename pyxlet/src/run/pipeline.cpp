@@ -37,7 +37,7 @@ constexpr std::string_view kSubjectGt =
 void keepBackup(RunState& state) {
   const auto reply = platform::resolveExisting(state.messageFile());
   if (!reply) runtimeError(state, ENOENT);
-  if (!platform::deleteFile(kBackupFile)) runtimeError(state, errno);
+  raiseOnFailure(state, platform::deleteFile(kBackupFile));
   const std::string backup = platform::resolveForCreate(kBackupFile);
   if (::link(reply->c_str(), backup.c_str()) == 0) return;
   if (platform::copyFile(0, *reply, backup) != 0) runtimeError(state, errno);
@@ -183,8 +183,8 @@ void finish(RunState& state) {
     if (int err = quoteRatio(state.ui, state.messageFile(), state.settings.general.colour)) runtimeError(state, err);
   }
   if (textui::isColourDisplay(state.ui)) textui::setBlink(state.ui, true);
-  if (!platform::deleteFile(kBackupFile)) runtimeError(state, errno);
-  if (!platform::deleteFile(kOriginalCopy)) runtimeError(state, errno);
+  raiseOnFailure(state, platform::deleteFile(kBackupFile));
+  raiseOnFailure(state, platform::deleteFile(kOriginalCopy));
   // The reply is done: a run stopped from here on leaves it as it is.
   state.marker.record(MarkerPhase::Finished, state.messageFile());
   runAfter(state);

@@ -35,4 +35,8 @@ void runtimeError(const RunState& state, int err) {
   throw platform::RuntimeError{platform::dosErrorFromErrno(err), state.trace.text()};
 }
 
+void raiseOnFailure(const RunState& state, platform::Status status) {
+  if (!status) runtimeError(state, status.error());
+}
+
 }  // namespace pyxlet

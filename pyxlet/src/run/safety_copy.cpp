@@ -109,7 +109,7 @@ Leftover classifyLeftover(bool haveCopy, const std::optional<MarkerState>& marke
 void makeSafetyCopy(RunState& state) {
   const std::string& reply = state.messageFile();
   const std::optional<MarkerState> marker = readRunMarker();
-  const bool haveCopy = platform::fileExists(kOriginalCopy) == 1;
+  const bool haveCopy = platform::isFile(kOriginalCopy);
   switch (classifyLeftover(haveCopy, marker, identityOf(reply))) {
     case Leftover::Ours:
       putExportBack(state);

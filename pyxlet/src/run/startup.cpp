@@ -49,7 +49,7 @@ void showHelp(RunState& state) {
 
 [[noreturn]] void logMode(RunState& state) {
   const std::string& log = state.settings.general.logFile;
-  if (!log.empty() && platform::fileExists(log) == 1) {
+  if (!log.empty() && platform::isFile(log)) {
     textui::BrowseView view;
     view.area = {1, 1, 25, 80};
     view.textAttr = 112;
@@ -85,7 +85,7 @@ bool refusedChoice(std::string_view name) {
       say(state, "You tried to load:|" + choice + "|This file is not a text file...");
     }
   }
-  if (platform::fileExists(state.commandText) == 1) {
+  if (platform::isFile(state.commandText)) {
     state.shellCommand = otherFileCommand(state.settings, state.commandText);
     shell2Editor(state);
   } else {
@@ -136,22 +136,21 @@ void parseCmd(RunState& state) {
   state.commandText = reduceCommandText(state.commandText, state.steal);
   // The message being read comes as CURRENT.MSG; it takes QV.MSG's place by
   // a rename over it, so QV.MSG is never missing.
-  if (state.steal && platform::fileExists("CURRENT.MSG") == 1 &&
-      !platform::renameFile("CURRENT.MSG", platform::resolveForCreate("QV.MSG")))
-    runtimeError(state, errno);
+  if (state.steal && platform::isFile("CURRENT.MSG"))
+    raiseOnFailure(state, platform::renameFile("CURRENT.MSG", platform::resolveForCreate("QV.MSG")));
 }
 
 void cleanSemaphore(RunState& state) {
-  if (!platform::deleteFile(kCancelFile)) runtimeError(state, errno);
+  raiseOnFailure(state, platform::deleteFile(kCancelFile));
 }
 
 void chkFile(RunState& state) {
   TraceGuard guard(state.trace, "ChkFile");
   state.commandText = platform::upperAscii(trimmed(state.commandText));
-  if (!state.commandText.empty() && platform::fileExists(state.commandText) != 1) {
+  if (!state.commandText.empty() && !platform::isFile(state.commandText)) {
     textui::beep(state.ui);
     say(state, "File " + state.commandText + " not found!");
-    if (!platform::deleteFile(kOriginalCopy)) runtimeError(state, errno);
+    raiseOnFailure(state, platform::deleteFile(kOriginalCopy));
     earlyEnd(state);
   }
   if (state.commandText == "QV.MSG") {
@@ -241,7 +240,7 @@ void main1(RunState& state, std::string_view commandTail) {
 
   if (const std::string& named = state.settings.general.messageFileName; !named.empty()) {
     state.commandText = named;
-    if (platform::fileExists(named) != 1) {
+    if (!platform::isFile(named)) {
       say(state, named + " not found.");
       normalEnd(state);
     }

@@ -256,9 +256,9 @@ std::string_view editorCharsetName(EditorCharset charset) {
 
 std::optional<std::string> defaultTagFile(std::string_view programDirectory) {
   std::string inProgramDir = std::string(programDirectory) + "PYXLET.TAG";
-  if (platform::fileExists(inProgramDir) == 1) return inProgramDir;
+  if (platform::isFile(inProgramDir)) return inProgramDir;
   // By its full name: a bare name would be taken from the program directory.
-  if (platform::fileExists("PYXLET.TAG") == 1) return platform::currentDirectory() + "PYXLET.TAG";
+  if (platform::isFile("PYXLET.TAG")) return platform::currentDirectory() + "PYXLET.TAG";
   return std::nullopt;
 }
 

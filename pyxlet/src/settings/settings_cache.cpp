@@ -48,7 +48,7 @@ CacheLine normaliseCacheLine(std::string_view line, std::string& out) {
 }
 
 bool cacheIsFresh(std::string_view iniName, const platform::ChangeMarker& marker) {
-  return platform::fileExists(cacheFileName(iniName)) == 1 && !marker.isSet(iniName);
+  return platform::isFile(cacheFileName(iniName)) && !marker.isSet(iniName);
 }
 
 CacheResult refreshCache(std::string_view iniName, platform::ChangeMarker& marker,
@@ -85,7 +85,7 @@ CacheResult rebuildCache(std::string_view iniName, platform::ChangeMarker& marke
 
   if (!ended) {
     // The writer is abandoned; the old cache must not survive either.
-    platform::deleteFile(sysName);
+    (void)platform::deleteFile(sysName);
     return {CacheStatus::NoEndLine, 0, false};
   }
   if (!writer.commit()) return failed(writer.error());

@@ -56,7 +56,7 @@ ReadIniResult readIni(const ReadIniInput& input, platform::ChangeMarker& marker,
                       const CacheNotice& notice, platform::FileOps ops) {
   ReadIniResult result;
   const std::string ini = iniFileName(input.programDirectory);
-  if (platform::fileExists(ini) != 1) {
+  if (!platform::isFile(ini)) {
     result.messages.push_back({std::string(settings_text::kMissingIni), MessageEffect::EndsProgram});
     return result;
   }

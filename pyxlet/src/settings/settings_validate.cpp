@@ -19,14 +19,12 @@ std::string errorText(std::string_view what) { return std::string(text::kErrorPr
 
 std::string program(std::string_view name) { return platform::findProgram(trimmed(name)); }
 
-bool isFile(std::string_view name) { return platform::fileExists(name) == 1; }
-
 // A file named by a section: as given, else (a bare name) in the program
 // directory, where the setting then points.
 bool findSectionFile(std::string& name, const std::string& programDirectory) {
-  if (isFile(name)) return true;
+  if (platform::isFile(name)) return true;
   if (name.find_first_of("/\\") == std::string::npos) name = programDirectory + name;
-  return isFile(name);
+  return platform::isFile(name);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ int tagLine(TagLineJob& job) {
   std::string file;
   if (!job.steal) {
     file = resolveTagFile(job.tagFileSetting, job.programDirectory);
-    if (platform::fileExists(file) != 1) {
+    if (!platform::isFile(file)) {
       if (job.message) job.message(file + std::string(kTagFileNotFound));
       runSignature(job);
       return 0;

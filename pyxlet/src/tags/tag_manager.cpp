@@ -162,7 +162,8 @@ class Manager {
       }
       case TagAction::Sort: sort(); return Outcome::stay();
       case TagAction::Log:
-        if (platform::fileExists(s_.settings.general.logFile)) showFile(ui_, s_.settings.general.logFile);
+        if (platform::fileExists(s_.settings.general.logFile) != platform::EntryKind::None)
+          showFile(ui_, s_.settings.general.logFile);
         return Outcome::stay();
       case TagAction::Shell: shell(); return Outcome::stay();
       case TagAction::Credits: textui::creditsScreen(ui_); return Outcome::stay();
@@ -174,7 +175,7 @@ class Manager {
       case TagAction::Edit: return command(tag_manager::editLine);
       case TagAction::Delete: return command(tag_manager::deleteLine);
       case TagAction::View:
-        if (platform::fileExists(s_.messageFile()))
+        if (platform::fileExists(s_.messageFile()) != platform::EntryKind::None)
           showFile(ui_, s_.messageFile());
         else
           say(ui_, "Can't find " + s_.messageFile());
@@ -321,7 +322,7 @@ class Manager {
 
   void signature() {
     Section& section = s_.section();
-    if (!section.sigFile.empty() && platform::fileExists(section.sigFile)) {
+    if (!section.sigFile.empty() && platform::fileExists(section.sigFile) != platform::EntryKind::None) {
       textui::ScreenScope scope(ui_);
       showFile(ui_, section.sigFile, " Current Signature - Press Enter ", 24);
       if (tag_manager::answeredYes(textui::message(ui_, "Load different Signature file? Y/n", textui::MessageMode::anyKey(), true)))
@@ -360,8 +361,9 @@ class Manager {
       name.erase(0, name.find_first_not_of(' '));
       name = std::string(withoutTrailingBlanks(name));
       if (name.empty()) continue;
-      if (platform::fileExists(name)) return name;
-      if (platform::fileExists(s_.programDirectory + name)) return s_.programDirectory + name;
+      if (platform::fileExists(name) != platform::EntryKind::None) return name;
+      if (platform::fileExists(s_.programDirectory + name) != platform::EntryKind::None)
+        return s_.programDirectory + name;
     }
     return std::nullopt;
   }

@@ -99,10 +99,8 @@ struct Opened {
 };
 
 // Only a plain file is a tag file: a FIFO or device would block, a directory cannot be rewritten.
-bool plainFile(std::string_view name) { return platform::fileExists(name) == 1; }
-
 std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
-  if (!plainFile(tagFile)) {
+  if (!platform::isFile(tagFile)) {
     error = EINVAL;
     return std::nullopt;
   }
@@ -187,7 +185,7 @@ AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
                        const std::function<void(int)>& progress, platform::FileOps ops) {
   AddOutcome outcome;
   const std::string key = dupKey(text);
-  if (!plainFile(tagFile)) {
+  if (!platform::isFile(tagFile)) {
     outcome.error = EINVAL;
     return outcome;
   }
@@ -328,7 +326,7 @@ int moveTagLineToTop(std::string_view tagFile, const TagEntry& entry,
 }
 
 bool tagLineIsAt(std::string_view tagFile, const TagEntry& entry) {
-  if (!plainFile(tagFile)) return false;
+  if (!platform::isFile(tagFile)) return false;
   auto file = platform::File::open(tagFile, platform::Access::Read);
   if (!file) return false;
   const auto size = file->size();
@@ -336,7 +334,7 @@ bool tagLineIsAt(std::string_view tagFile, const TagEntry& entry) {
 }
 
 std::optional<std::string> readTagLineAt(std::string_view tagFile, const TagEntry& entry) {
-  if (!plainFile(tagFile)) return std::nullopt;
+  if (!platform::isFile(tagFile)) return std::nullopt;
   auto file = platform::File::open(tagFile, platform::Access::Read);
   if (!file) return std::nullopt;
   const auto size = file->size();

@@ -16,7 +16,7 @@ class PositionedLines {
  public:
   static std::optional<PositionedLines> open(std::string_view fileName, uint64_t from) {
     // A FIFO or device named as the tag file would block the read for ever.
-    if (platform::fileExists(fileName) != 1) return std::nullopt;
+    if (!platform::isFile(fileName)) return std::nullopt;
     auto file = platform::File::open(fileName, platform::Access::Read);
     if (!file || !file->seek(from - 1)) return std::nullopt;
     return PositionedLines(std::move(*file), from);
@@ -51,7 +51,7 @@ TagEntry entryOf(std::string text, uint64_t position) {
 // Counts CR LF pairs going down from the pair (from, from + 1); the page
 // starts two bytes after the eleventh. Reads the file backwards in windows.
 std::optional<PageBack> backElevenPairs(std::string_view fileName, uint64_t from, uint64_t restStart) {
-  if (platform::fileExists(fileName) != 1) return std::nullopt;
+  if (!platform::isFile(fileName)) return std::nullopt;
   auto file = platform::File::open(fileName, platform::Access::Read);
   if (!file) return std::nullopt;
   const uint64_t size = file->size().value_or(0);

@@ -194,7 +194,7 @@ SortLocks lockWorkFiles(const std::string& tagPath, const std::string& programDi
 // Run files a killed sort left in the program directory: while the locks are
 // held no other sort owns any.
 void removeStaleRunFiles(const std::string& programDir) {
-  for (const std::string& name : platform::listMatching(programDir, "PYXTEMP.*", platform::EntryKind::File))
+  for (const std::string& name : platform::listMatching(programDir, "PYXTEMP.*", platform::EntryFilter::File))
     if (tagSortRunFile(name)) ::unlink(platform::joinPath(programDir, name).c_str());
 }
 

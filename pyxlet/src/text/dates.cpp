@@ -365,7 +365,7 @@ void forEachLine(std::string_view text, Feed feed) {
 template <typename PassType>
 void readPass(const std::string& datesFile, DateNames& names) {
   PassType pass(names);
-  if (datesFile.empty() || platform::fileExists(datesFile) != 1) return;
+  if (datesFile.empty() || !platform::isFile(datesFile)) return;
   auto reader = platform::LineReader::open(datesFile, kMaxDatesLine);
   if (!reader) return;
   while (auto line = reader->next())
@@ -441,7 +441,7 @@ void readDatesText(std::string_view text, DateNames& names) {
 
 void resolveDatesFile(std::string& datesFile, DateRun& run, std::string_view programDirectory) {
   if (datesFile.empty() || datesFile == run.prefixedName) return;
-  if (platform::fileExists(datesFile) == 1) return;
+  if (platform::isFile(datesFile)) return;
   datesFile = std::string(programDirectory) + datesFile;
   run.prefixedName = datesFile;
 }

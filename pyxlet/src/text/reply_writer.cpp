@@ -82,7 +82,7 @@ void hello(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
   const size_t dot = name.find('.');
   if (dot != std::string::npos && name.size() > dot + 4) name.erase(dot + 4);
   const std::string file = std::string(c.programDirectory) + name;
-  if (platform::fileExists(file) != 1) {
+  if (!platform::isFile(file)) {
     if (c.message) c.message(std::string(kGreetingFileMissing) + file);
     return;
   }

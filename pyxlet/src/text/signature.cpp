@@ -37,9 +37,9 @@ void switchDatesFile(std::string_view rest, SignatureJob& job) {
   const std::string name = platform::upperAscii(trimmed(rest));
   if (name.empty()) return;
   std::string chosen;
-  if (platform::fileExists(name) == 1)
+  if (platform::isFile(name))
     chosen = name;
-  else if (const std::string prefixed = std::string(job.programDirectory) + name; platform::fileExists(prefixed) == 1)
+  else if (const std::string prefixed = std::string(job.programDirectory) + name; platform::isFile(prefixed))
     chosen = prefixed;
   else
     return;
@@ -62,7 +62,7 @@ std::optional<std::string> signatureLine(std::string line, SignatureJob& job) {
   }
   if (const size_t q = upper.find("@BYE="); q != std::string::npos) {
     const std::string file = std::string(job.programDirectory) + byeName(std::string_view(line).substr(q + 5));
-    if (platform::fileExists(file) != 1) {
+    if (!platform::isFile(file)) {
       if (job.message) job.message(std::string(kByeFileMissing) + file);
     } else {
       line = kDefaultBye;
@@ -78,7 +78,7 @@ int appendSignature(SignatureJob& job, std::string_view messageFile) {
   std::optional<TraceGuard> guard;
   if (job.trace) guard.emplace(*job.trace, "Signature");
   if (!job.signatureOn || job.steal) return 0;
-  if (job.sigFile.empty() || platform::fileExists(job.sigFile) != 1) {
+  if (job.sigFile.empty() || !platform::isFile(job.sigFile)) {
     if (job.message) job.message(std::string(kSignatureMissing) + job.sigFile);
     return 0;
   }

@@ -146,7 +146,7 @@ TEST(AddressBookSort, BookInOrderIsNotRewritten) {
   ASSERT_EQ(::stat(dir.file("QV.ADR").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one
   EXPECT_EQ(readBytes(dir.file("QV.ADR")), book);
-  EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), 0);
+  EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), platform::EntryKind::None);
   EXPECT_FALSE(marker.isSet("QV.ADR"));
 }
 
@@ -156,11 +156,11 @@ TEST(AddressBookSort, FewerThanTwoRecordsIsNothingToDo) {
     writeBytes(dir.file("QV.ADR"), book);
     EXPECT_EQ(runSort(dir, false).result.status, SortStatus::TooSmall);
     EXPECT_EQ(readBytes(dir.file("QV.ADR")), book);
-    EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), 0);
+    EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), platform::EntryKind::None);
   }
   ScratchDir none;
   EXPECT_EQ(runSort(none, false).result.status, SortStatus::TooSmall);
-  EXPECT_EQ(platform::fileExists(none.file("QV.ADR")), 0);
+  EXPECT_EQ(platform::fileExists(none.file("QV.ADR")), platform::EntryKind::None);
 }
 
 TEST(AddressBookSort, DuplicateLastRecord) {
@@ -194,7 +194,8 @@ TEST(AddressBookSort, DuplicateLastRecord) {
     EXPECT_EQ(s.result.status, r.status);
     EXPECT_EQ(s.result.duplicateDropped, r.dropped);
     EXPECT_EQ(readBytes(dir.file("QV.ADR")), inOrder(records, r.order));
-    if (r.status == SortStatus::InOrder) EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), 0);
+    if (r.status == SortStatus::InOrder)
+      EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), platform::EntryKind::None);
     else EXPECT_EQ(readBytes(dir.file("QV-ADR.BAK")), joined(records));
   }
 }

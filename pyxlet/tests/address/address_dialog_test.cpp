@@ -145,7 +145,7 @@ TEST(AddresseeLookup, BookThenInternetBookThenTheQuestions) {
   EXPECT_EQ(a.error, 0);
   EXPECT_EQ(a.names.addressee, "John Smith");
   EXPECT_EQ(console, std::vector<std::string>{"Searching in address book..."});
-  EXPECT_EQ(platform::fileExists(files.internetBook), 0);  // not needed, not made
+  EXPECT_EQ(platform::fileExists(files.internetBook), platform::EntryKind::None);  // not needed, not made
 
   // Known only as "UUCP": asked once, kept in PYXLET.INT ...
   Session asked("Nora<Enter>Body<Enter><Enter>");

@@ -192,7 +192,7 @@ TEST(InternetBookSync, NamesGoIntoTheBookAndTheFinishedFileGoes) {
   EXPECT_TRUE(s.result.deleted);
   EXPECT_EQ(s.console, std::vector<std::string>{"Pyxlet modified Address Book : Nora Body"});
   EXPECT_EQ(readBytes(dir.file("QV.ADR")), other + named(unnamed, "Nora Body"));
-  EXPECT_EQ(platform::fileExists(dir.file("PYXLET.INT")), 0);
+  EXPECT_EQ(platform::fileExists(dir.file("PYXLET.INT")), platform::EntryKind::None);
 }
 
 TEST(InternetBookSync, EntriesWaitingKeepTheFile) {
@@ -244,7 +244,7 @@ TEST(InternetBookSync, NothingWithoutBothFilesOrWithTheMarkerClear) {
     ScratchDir dir;
     writeBytes(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("x@y.z", "X", "Y"));
     EXPECT_FALSE(runSync(dir).result.noted);
-    EXPECT_EQ(platform::fileExists(dir.file("QV.ADR")), 0);
+    EXPECT_EQ(platform::fileExists(dir.file("QV.ADR")), platform::EntryKind::None);
   }
   {
     ScratchDir dir;

@@ -13,6 +13,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/process.hpp"
+#include "platform/result.hpp"
 #include "pyxlet/text/dates.hpp"
 #include "pyxlet/text/greeting.hpp"
 #include "pyxlet/text/macros.hpp"
@@ -140,5 +141,7 @@ MacroValues macroValues(const RunState& state);
 // the trace as it stands now (the error trap shows it after the stack has
 // unwound).
 [[noreturn]] void runtimeError(const RunState& state, int err);
+// The same for a failed platform call; nothing when it succeeded.
+void raiseOnFailure(const RunState& state, platform::Status status);
 
 }  // namespace pyxlet
