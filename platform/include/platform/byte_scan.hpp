@@ -12,7 +12,12 @@ struct ByteSet {
   char bytes[8] = {};
   size_t count = 0;
   bool high = false;
-  void add(char c) { bytes[count++] = c; }
+  // False, and the set unchanged, when it holds eight bytes already.
+  bool add(char c) {
+    if (count == sizeof bytes) return false;
+    bytes[count++] = c;
+    return true;
+  }
 };
 
 // A run of whole lines (each with its line end) and how many they are.

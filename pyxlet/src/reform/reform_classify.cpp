@@ -51,10 +51,10 @@ constexpr std::array kQuotedForwardHeaders = {"> * Forwarded"sv, "> * Area :"sv,
 
 // The bytes a line holds: a text that begins with a byte the line lacks
 // cannot occur in it, so most searches end before they start.
-class ByteSet {
+class BytesInLine {
  public:
-  explicit ByteSet(std::string_view s) {
-    for (char c : s) bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63);
+  explicit BytesInLine(std::string_view s) {
+    for (char c : s) add(c);
   }
   void add(char c) { bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63); }
   bool has(char c) const { return (bits_[static_cast<unsigned char>(c) >> 6] >> (c & 63)) & 1; }
@@ -65,24 +65,24 @@ class ByteSet {
 
 bool contains(std::string_view s, std::string_view what) { return s.find(what) != s.npos; }
 
-bool contains(std::string_view s, const ByteSet& bytes, std::string_view what) {
+bool contains(std::string_view s, const BytesInLine& bytes, std::string_view what) {
   return what.empty() || (bytes.has(what[0]) && contains(s, what));
 }
 
 template <size_t N>
-bool containsAny(std::string_view s, const ByteSet& bytes, const std::array<std::string_view, N>& list) {
+bool containsAny(std::string_view s, const BytesInLine& bytes, const std::array<std::string_view, N>& list) {
   for (std::string_view m : list)
     if (contains(s, bytes, m)) return true;
   return false;
 }
 
-bool isForwardHeader(std::string_view line, const ByteSet& bytes) {
+bool isForwardHeader(std::string_view line, const BytesInLine& bytes) {
   for (std::string_view h : kForwardHeaders)
     if (line.starts_with(h)) return true;
   return containsAny(line, bytes, kQuotedForwardHeaders);
 }
 
-bool matchesAny(const std::vector<Pattern>& list, std::string_view line, const ByteSet& bytes) {
+bool matchesAny(const std::vector<Pattern>& list, std::string_view line, const BytesInLine& bytes) {
   for (const Pattern& p : list) {
     if (p.kind == '@' && !p.text.empty() && !bytes.has(p.text[0])) continue;
     if (matches(p, line)) return true;
@@ -95,7 +95,7 @@ std::string_view skipLeadingSpaces(std::string_view s) {
   return p == s.npos ? std::string_view() : s.substr(p);
 }
 
-bool isTemplateLine(std::string_view line, const ByteSet& bytes, const MessageInfo& info) {
+bool isTemplateLine(std::string_view line, const BytesInLine& bytes, const MessageInfo& info) {
   if (bytes.has('>') || !bytes.has('~')) return false;
   return contains(line, "~TO" + info.addressee) || contains(line, "~F" + info.firstName) ||
          contains(line, "~L" + info.lastName) || contains(line, "~TAG" + info.sectionLabel) ||
@@ -132,7 +132,7 @@ Classified classifyLines(std::vector<std::string> message, const std::vector<Pat
     }
     // The bytes before the separator cut and the tabs' replacement: a set that
     // may hold more than the line does only costs a search.
-    ByteSet bytes(line.text);
+    BytesInLine bytes(line.text);
     if (bytes.has('\t')) bytes.add(' ');
     if (matchesAny(keep, line.text, bytes)) {
       out.lines.push_back(std::move(line));
@@ -229,7 +229,7 @@ size_t markRemoved(std::vector<Line>& lines, const std::vector<Pattern>& remove)
   size_t count = 0;
   if (remove.empty()) return 0;
   for (Line& line : lines) {
-    if (!matchesAny(remove, line.text, ByteSet(line.text))) continue;
+    if (!matchesAny(remove, line.text, BytesInLine(line.text))) continue;
     line.removed = true;
     line.rewrap = false;
     ++count;
