@@ -1,11 +1,9 @@
 #pragma once
-// Fixture builders: temporary directories and the binary files the harvester
-// reads (*.MSG, JAM bases, AREAFILE.GE, HARVELT.DAT), byte by byte.
+// Fixture builders: the binary files the harvester reads (*.MSG, JAM bases,
+// AREAFILE.GE, HARVELT.DAT), byte by byte.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,43 +12,15 @@
 #include "harvelt/run_state.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "recording_console.hpp"
 
 namespace harvelt::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "harvelt-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // Path of a name inside the directory.
-  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
-
-inline void writeFile(const std::string& path, std::string_view bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The temporary directories and whole-file helpers of every folder's tests.
+using platform::test::readFile;
+using platform::test::TempDir;
+using platform::test::writeFile;
 
 inline void putLe16(std::string& out, uint32_t v) {
   out.push_back(static_cast<char>(v & 0xFF));

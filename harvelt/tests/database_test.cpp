@@ -16,6 +16,7 @@
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
 #include "platform/ascii.hpp"
+#include "platform/testing/faulty_ops.hpp"
 
 namespace harvelt {
 namespace {
@@ -24,6 +25,8 @@ using testing::datFile;
 using testing::Harness;
 using testing::readFile;
 using testing::writeFile;
+using platform::test::failingFirst;
+using platform::test::FileCall;
 
 std::vector<uint32_t> numbers(uint32_t count) {
   std::vector<uint32_t> out;
@@ -103,53 +106,34 @@ TEST(AddToDatabase, CreatesTheDatabaseAndAppendsEveryLine) {
                                                          "\xFE Adding taglines to DATFile...  ", ""}));
 }
 
-std::vector<std::string> entriesOf(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The creating system calls with the first call of one kind failing with err.
-platform::FileOps failingFirst(const std::string& call, int err) {
-  platform::FileOps ops = platform::FileOps::creating();
-  auto fail = [err] {
-    errno = err;
-    return -1;
-  };
-  if (call == "write") ops.write = [fail](int, const void*, size_t) -> long { return fail(); };
-  if (call == "fsync") ops.fsync = [fail](int) { return fail(); };
-  if (call == "close") ops.close = [fail](int fd) { ::close(fd); return fail(); };
-  if (call == "rename") ops.rename = [fail](const char*, const char*) { return fail(); };
-  return ops;
-}
-
 // A new database is there with its whole signature or not at all, whichever
 // call of its creation fails: a short file would pass for a foreign database
 // in every later run. The failure ends the add mode in the fault report, and
 // the next add creates the database as if nothing had happened.
 TEST(AddToDatabase, CreationThatFailsLeavesNoFile) {
   struct Row {
-    std::string call;
+    std::string name;
+    FileCall call;
     int err;
     int number;  // of the run-time error
   };
   const Row rows[] = {
-      {"write", ENOSPC, 101}, {"write", EIO, 31},    {"fsync", EIO, 31},
-      {"close", EDQUOT, 101}, {"rename", EROFS, 19}, {"rename", EACCES, 5},
+      {"write", FileCall::Write, ENOSPC, 101}, {"write", FileCall::Write, EIO, 31},
+      {"fsync", FileCall::Fsync, EIO, 31},     {"close", FileCall::Close, EDQUOT, 101},
+      {"rename", FileCall::Rename, EROFS, 19}, {"rename", FileCall::Rename, EACCES, 5},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.call + " " + std::strerror(row.err));
+    SCOPED_TRACE(row.name + " " + std::strerror(row.err));
     Harness h;
     writeFile(h.dir / "TAGS.TAG", "A tag\r\n");
-    h.state.databaseOps = failingFirst(row.call, row.err);
+    h.state.databaseOps = failingFirst(row.call, row.err, platform::FileOps::creating());
     try {
       addToDatabase(h.state, h.dir / "TAGS.TAG");
       ADD_FAILURE() << "the failure went unnoticed";
     } catch (const platform::RuntimeError& e) {
       EXPECT_EQ(e.number, row.number);
     }
-    EXPECT_EQ(entriesOf(h.dir.path()), std::vector<std::string>{"TAGS.TAG"});
+    EXPECT_EQ(h.dir.entries(), std::vector<std::string>{"TAGS.TAG"});
 
     Harness again;
     writeFile(again.dir / "TAGS.TAG", "A tag\r\n");
@@ -172,7 +156,7 @@ TEST(AddToDatabase, DatabaseThatAppearsMeanwhileIsKept) {
   h.state.databaseOps = ops;
   EXPECT_EQ(addToDatabase(h.state, h.dir / "TAGS.TAG"), kExitCompleted);
   EXPECT_EQ(readFile(h.dir / "HARVELT.DAT"), other + crcBytes({"ATAG"}));
-  EXPECT_EQ(entriesOf(h.dir.path()), (std::vector<std::string>{"HARVELT.DAT", "TAGS.TAG"}));
+  EXPECT_EQ(h.dir.entries(), (std::vector<std::string>{"HARVELT.DAT", "TAGS.TAG"}));
 }
 
 TEST(AddToDatabase, KnownTagLinesAppendNothing) {

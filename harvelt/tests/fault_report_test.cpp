@@ -20,9 +20,13 @@
 #include "harvelt/fault_report.hpp"
 #include "harvelt/plain_console.hpp"
 #include "harvelt/tag_key.hpp"
+#include "platform/testing/faulty_ops.hpp"
 
 namespace harvelt {
 namespace {
+
+using platform::test::failingFirst;
+using platform::test::FileCall;
 
 std::vector<std::string> splitCrLf(const std::string& text) {
   std::vector<std::string> lines;
@@ -105,28 +109,6 @@ std::string placeOf(std::string_view where) {
   return place;
 }
 
-// The system calls of ERR.LOG's writer with the first call of one kind
-// failing with err.
-platform::FileOps failingFirst(const std::string& call, int err) {
-  platform::FileOps ops = platform::FileOps::system();
-  auto fail = [err] {
-    errno = err;
-    return -1;
-  };
-  if (call == "write") ops.write = [fail](int, const void*, size_t) -> long { return fail(); };
-  if (call == "fsync") ops.fsync = [fail](int) { return fail(); };
-  if (call == "close") ops.close = [fail](int fd) { ::close(fd); return fail(); };
-  if (call == "rename") ops.rename = [fail](const char*, const char*) { return fail(); };
-  return ops;
-}
-
-std::vector<std::string> entriesOf(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(FaultReport, WritesErrLogAndSaysWhereWithoutATerminal) {
   testing::TempDir dir;
   std::ostringstream out, messages;
@@ -145,7 +127,7 @@ TEST(FaultReport, WritesErrLogAndSaysWhereWithoutATerminal) {
   EXPECT_EQ(out.str().find("BENG!"), std::string::npos);  // no box without a user
   EXPECT_EQ(messages.str(), "harvelt: Runtime error 2 at " + placeOf("OpenOutputFile") +
                                 ": File not found\nharvelt: The fault report is in " + (dir / "ERR.LOG") + "\n");
-  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"ERR.LOG"});
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"ERR.LOG"});
 }
 
 // Whatever keeps ERR.LOG from being written (root writes into read-only
@@ -163,10 +145,10 @@ TEST(FaultReport, ErrLogThatCannotBeWrittenIsReported) {
   const Row rows[] = {
       {"a file in place of the directory", dir / "plain-file", platform::FileOps::system(), ENOTDIR},
       {"a directory that takes no files", "/proc", platform::FileOps::system(), ENOENT},
-      {"disk full", dir.path(), failingFirst("write", ENOSPC), ENOSPC},
-      {"sync fails", dir.path(), failingFirst("fsync", EIO), EIO},
-      {"close fails", dir.path(), failingFirst("close", EDQUOT), EDQUOT},
-      {"rename refused", dir.path(), failingFirst("rename", EROFS), EROFS},
+      {"disk full", dir.path(), failingFirst(FileCall::Write, ENOSPC), ENOSPC},
+      {"sync fails", dir.path(), failingFirst(FileCall::Fsync, EIO), EIO},
+      {"close fails", dir.path(), failingFirst(FileCall::Close, EDQUOT), EDQUOT},
+      {"rename refused", dir.path(), failingFirst(FileCall::Rename, EROFS), EROFS},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -177,7 +159,7 @@ TEST(FaultReport, ErrLogThatCannotBeWrittenIsReported) {
     EXPECT_EQ(messages.str(), "harvelt: Runtime error 101 at " + placeOf("HarvestMatch") +
                                   ": Disk Write Error\nharvelt: ERR.LOG could not be written: " + row.directory +
                                   "/ERR.LOG: " + std::strerror(row.err) + "\n");
-    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"plain-file"});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"plain-file"});
   }
 }
 
@@ -210,7 +192,7 @@ TEST(FaultReport, BoxSaysWhenErrLogCouldNotBeWritten) {
   console.isInteractive = true;
   console.keys = {' '};
   EXPECT_EQ(reportFault(console, platform::RuntimeError{101, "WriteOutputLine"},
-                        {dir.path(), &messages, failingFirst("write", ENOSPC)}),
+                        {dir.path(), &messages, failingFirst(FileCall::Write, ENOSPC)}),
             kExitRuntimeError);
   EXPECT_TRUE(console.keys.empty());
   EXPECT_FALSE(console.shows("Please see ERR.LOG"));
@@ -221,7 +203,7 @@ TEST(FaultReport, BoxSaysWhenErrLogCouldNotBeWritten) {
   EXPECT_TRUE(console.shows("Press a key"));
   EXPECT_TRUE(console.shows("# " + error + "\n# " + reason + "\n"));
   EXPECT_EQ(messages.str(), "");
-  EXPECT_TRUE(entriesOf(dir.path()).empty());
+  EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST(FaultReport, NumbersForOtherFailures) {

@@ -2,30 +2,21 @@
 // the tests run in a scratch directory of their own, never in the checkout.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
+#include <memory>
 
-#include <unistd.h>
+#include "platform/testing/temp_dir.hpp"
 
 namespace {
 
 class ScratchWorkingDirectory : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "harvelt-tests-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) GTEST_FAIL() << "cannot make a scratch directory";
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    dir_ = std::make_unique<platform::test::TempDir>(platform::test::TempDir::Cwd::Enter);
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void TearDown() override { dir_.reset(); }
 
  private:
-  std::filesystem::path dir_, previous_;
+  std::unique_ptr<platform::test::TempDir> dir_;
 };
 
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new ScratchWorkingDirectory);

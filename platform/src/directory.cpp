@@ -18,14 +18,24 @@ EntryKind DirEntry::type() const {
   return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
+DirectoryOps DirectoryOps::system() {
+  return {[](const char* path) { return ::opendir(path); }, [](DIR* directory) { return ::readdir(directory); }};
+}
+
 int forEachEntry(const std::string& directory, DotNames dotNames,
                  const std::function<void(const DirEntry&)>& visit) {
-  DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+  static const DirectoryOps kSystem = DirectoryOps::system();
+  return forEachEntry(directory, dotNames, visit, kSystem);
+}
+
+int forEachEntry(const std::string& directory, DotNames dotNames,
+                 const std::function<void(const DirEntry&)>& visit, const DirectoryOps& ops) {
+  DIR* d = ops.open(directory.empty() ? "." : directory.c_str());
   if (!d) return errno ? errno : EACCES;
   int error = 0;
   for (;;) {
     errno = 0;  // readdir tells its end from a failure only through errno
-    const dirent* e = ::readdir(d);
+    const dirent* e = ops.read(d);
     if (!e) {
       error = errno;
       break;

@@ -9,7 +9,8 @@
 
 #include "platform/change_marker.hpp"
 #include "platform/files.hpp"
-#include "test_support.hpp"
+#include "platform/testing/faulty_ops.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -23,47 +24,14 @@ struct Fault {
 };
 
 FileOps faulty(const Fault& f) {
-  FileOps ops = FileOps::system();
-  auto count = std::make_shared<int>(0);
-  auto hit = [count, nth = f.nth] { return ++*count == nth; };
-  int err = f.err;
-  if (f.call == "write" || f.call == "short") {
-    bool isShort = f.call == "short";
-    ops.write = [hit, err, isShort](int fd, const void* data, size_t size) -> long {
-      if (hit()) {
-        if (isShort) return ::write(fd, data, size / 2);
-        errno = err;
-        return -1;
-      }
-      return ::write(fd, data, size);
-    };
-  } else if (f.call == "fsync") {
-    ops.fsync = [hit, err](int fd) {
-      if (hit()) {
-        errno = err;
-        return -1;
-      }
-      return ::fsync(fd);
-    };
-  } else if (f.call == "close") {
-    ops.close = [hit, err](int fd) {
-      int r = ::close(fd);  // like NFS: the descriptor is gone, the error is late
-      if (hit()) {
-        errno = err;
-        return -1;
-      }
-      return r;
-    };
-  } else if (f.call == "rename") {
-    ops.rename = [hit, err](const char* from, const char* to) {
-      if (hit()) {
-        errno = err;
-        return -1;
-      }
-      return ::rename(from, to);
-    };
-  }
-  return ops;
+  using test::FileCall;
+  const FileCall call = f.call == "fsync"  ? FileCall::Fsync
+                        : f.call == "close"  ? FileCall::Close
+                        : f.call == "rename" ? FileCall::Rename
+                                             : FileCall::Write;
+  test::FaultyOps faults(f.nth, f.err, call);
+  if (f.call == "short") faults.shortWrite();
+  return faults.ops();
 }
 
 std::string bigContent() {

@@ -12,7 +12,7 @@
 #include "platform/content_hash.hpp"
 
 #include "platform/files.hpp"
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {

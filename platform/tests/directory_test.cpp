@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <map>
+#include <memory>
+#include <set>
 
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -27,11 +29,12 @@ class Walk : public test::TempDirTest {
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   }
 
-  std::map<std::string, EntryKind> walk(const std::string& dir, DotNames dots, int& error) {
+  std::map<std::string, EntryKind> walk(const std::string& dir, DotNames dots, int& error,
+                                        const DirectoryOps& ops = DirectoryOps::system()) {
     std::map<std::string, EntryKind> seen;
     error = forEachEntry(dir, dots, [&](const DirEntry& e) {
       EXPECT_TRUE(seen.emplace(std::string(e.name()), e.type()).second) << "visited twice: " << e.name();
-    });
+    }, ops);
     return seen;
   }
 };
@@ -77,15 +80,47 @@ TEST_F(Walk, FailuresGiveTheErrno) {
   }
 }
 
+// A directory that refuses to be opened (no read permission, which root
+// never meets, so the refusal comes through the walk's calls): its errno is
+// the result and nothing is visited.
 TEST_F(Walk, AnUnreadableDirectoryIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
   makeDir("locked");
   writeFile("locked/inside", "x");
-  ASSERT_EQ(::chmod("locked", 0), 0);
+  DirectoryOps ops = DirectoryOps::system();
+  ops.open = [real = ops.open](const char* path) -> DIR* {
+    if (std::string_view(path) != "locked") return real(path);
+    errno = EACCES;
+    return nullptr;
+  };
   int error = 0;
-  EXPECT_TRUE(walk("locked", DotNames::LeftOut, error).empty());
+  EXPECT_TRUE(walk("locked", DotNames::LeftOut, error, ops).empty());
   EXPECT_EQ(error, EACCES);
-  ::chmod("locked", 0700);
+}
+
+// A read that fails midway ends the walk with its errno; the entries read
+// before it have been visited, each once.
+TEST_F(Walk, AReadFailureEndsTheWalkWithItsErrno) {
+  auto reads = std::make_shared<int>(0);
+  auto returned = std::make_shared<std::set<std::string>>();
+  DirectoryOps ops = DirectoryOps::system();
+  ops.read = [real = ops.read, reads, returned](DIR* d) -> dirent* {
+    if (++*reads == 5) {
+      errno = EIO;
+      return nullptr;
+    }
+    dirent* e = real(d);
+    if (e) returned->insert(e->d_name);
+    return e;
+  };
+  int error = 0;
+  const Seen seen = walk("", DotNames::Included, error, ops);
+  EXPECT_EQ(error, EIO);
+  returned->erase(".");
+  returned->erase("..");
+  std::set<std::string> visited;
+  for (const auto& [name, type] : seen) visited.insert(name);
+  EXPECT_EQ(visited, *returned);
+  EXPECT_EQ(*reads, 5);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/path.hpp"
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "alloc_tracker.hpp"
 #include "platform/clock.hpp"
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {

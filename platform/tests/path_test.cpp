@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {

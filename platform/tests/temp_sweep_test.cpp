@@ -13,7 +13,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/work_lock.hpp"
-#include "test_support.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace platform {
 namespace {

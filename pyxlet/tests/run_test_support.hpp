@@ -14,25 +14,17 @@
 #include <vector>
 
 #include "platform/clock.hpp"
+#include "platform/testing/faulty_ops.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/run/app.hpp"
 #include "pyxlet/run/signals.hpp"
 #include "textui/headless.hpp"
 
 namespace pyxlet::run_testing {
 
-inline void writeFile(const std::string& path, const std::string& bytes, bool executable = false) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  if (executable) ::chmod(path.c_str(), 0755);
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using platform::test::readFile;
+using platform::test::writeExecutable;
+using platform::test::writeFile;
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -57,42 +49,9 @@ inline const std::string kReply =
 // keyboard buffer when it opens, so its keys come after a pause.
 inline const std::string kAnswerPrompt = "<wait:1><Enter>";
 
-// Fails the Nth of the rewrite's system calls with the errno given.
-struct Injector {
-  int failAt = 0;
-  int calls = 0;
-  int err = ENOSPC;
-  platform::FileOps ops() {
-    platform::FileOps sys = platform::FileOps::system();
-    platform::FileOps o = sys;
-    o.write = [this, sys](int fd, const void* d, size_t n) -> long {
-      if (++calls == failAt) return errno = err, -1;
-      return sys.write(fd, d, n);
-    };
-    o.fsync = [this, sys](int fd) {
-      if (++calls == failAt) return errno = err, -1;
-      return sys.fsync(fd);
-    };
-    o.close = [this, sys](int fd) {
-      if (++calls == failAt) {
-        sys.close(fd);
-        return errno = err, -1;
-      }
-      return sys.close(fd);
-    };
-    o.rename = [this, sys](const char* a, const char* b) {
-      if (++calls == failAt) return errno = err, -1;
-      return sys.rename(a, b);
-    };
-    return o;
-  }
-};
-
 class RunFixture {
  public:
-  RunFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pyxrunXXXXXX").string();
-    root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+  RunFixture() : root_(temp_.path()) {
     std::filesystem::create_directories(prog());
     std::filesystem::create_directories(cwd());
     oldCwd_ = std::filesystem::current_path();
@@ -107,7 +66,6 @@ class RunFixture {
     forgetEndingSignal();
     std::error_code ec;
     std::filesystem::current_path(oldCwd_, ec);
-    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
   }
   RunFixture(const RunFixture&) = delete;
   RunFixture& operator=(const RunFixture&) = delete;
@@ -119,7 +77,7 @@ class RunFixture {
   // A stand-in program: a shell script in prog/ with the body given.
   std::string script(const std::string& name, const std::string& body) {
     const std::string path = prog() + name;
-    writeFile(path, "#!/bin/sh\n" + body + "\n", true);
+    writeExecutable(path, "#!/bin/sh\n" + body + "\n");
     return path;
   }
   // PYXLET.INI with YOURNAME= and EDITOR= set, then the extra general lines,
@@ -181,6 +139,7 @@ class RunFixture {
   long long freeMemoryFigure = 640;  // the trace's figure: short and the same in every run
 
  private:
+  platform::test::TempDir temp_;
   std::string root_;
   std::filesystem::path oldCwd_;
   platform::FakeClock clock_{{2026, 12, 23, 3}, 12 * 360000};

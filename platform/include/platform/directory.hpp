@@ -2,6 +2,8 @@
 // Reading a directory: one walk for the listings of every program (the
 // directory box, wildcard listings, the resolver's case-insensitive search,
 // the help compiler's manual folder).
+#include <dirent.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,5 +41,18 @@ enum class DotNames {
 // visited.
 int forEachEntry(const std::string& directory, DotNames dotNames,
                  const std::function<void(const DirEntry&)>& visit);
+
+// The two calls of a walk, replaceable so that a test can make opening or
+// reading a directory fail with a chosen errno (as root, no permission bits
+// ever refuse a read). Each returns what the POSIX call returns.
+struct DirectoryOps {
+  std::function<DIR*(const char* path)> open;
+  std::function<dirent*(DIR* directory)> read;
+  static DirectoryOps system();
+};
+
+// forEachEntry through ops.
+int forEachEntry(const std::string& directory, DotNames dotNames,
+                 const std::function<void(const DirEntry&)>& visit, const DirectoryOps& ops);
 
 }  // namespace platform

@@ -19,10 +19,10 @@ using address_testing::AdrEntry;
 using address_testing::adrRecord;
 using address_testing::adrRecords;
 using address_testing::joined;
-using fault_testing::FaultyOps;
-using fault_testing::readBytes;
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::FaultyOps;
+using platform::test::readFile;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 
 struct Sorted {
   SortResult result;
@@ -112,17 +112,17 @@ TEST(AddressBookSort, OrderTable) {
     std::vector<AdrEntry> entries;
     for (const std::string& n : r.names) entries.push_back({n, "x@example.org"});
     const std::vector<std::string> records = adrRecords(entries);
-    writeBytes(dir.file("QV.ADR"), joined(records));
+    writeFile(dir.file("QV.ADR"), joined(records));
     const Sorted s = runSort(dir, r.onSurname);
     EXPECT_EQ(s.result.status, SortStatus::Sorted);
-    EXPECT_EQ(readBytes(dir.file("QV.ADR")), inOrder(records, r.order));
-    EXPECT_EQ(readBytes(dir.file("QV-ADR.BAK")), joined(records));
+    EXPECT_EQ(readFile(dir.file("QV.ADR")), inOrder(records, r.order));
+    EXPECT_EQ(readFile(dir.file("QV-ADR.BAK")), joined(records));
   }
 }
 
 TEST(AddressBookSort, ConsoleLinesAndMarker) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.ADR"), joined(adrRecords({{"B", ""}, {"A", ""}, {"C", ""}})));
+  writeFile(dir.file("QV.ADR"), joined(adrRecords({{"B", ""}, {"A", ""}, {"C", ""}})));
   platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
   EXPECT_TRUE(marker.isSet("QV.ADR"));
   const Sorted s = runSort(dir, false);
@@ -135,7 +135,7 @@ TEST(AddressBookSort, ConsoleLinesAndMarker) {
 TEST(AddressBookSort, BookInOrderIsNotRewritten) {
   ScratchDir dir;
   const std::string book = joined(adrRecords({{"Al", ""}, {"al", ""}, {"Bo", ""}}));
-  writeBytes(dir.file("QV.ADR"), book);
+  writeFile(dir.file("QV.ADR"), book);
   struct stat before {};
   ASSERT_EQ(::stat(dir.file("QV.ADR").c_str(), &before), 0);
   platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
@@ -145,7 +145,7 @@ TEST(AddressBookSort, BookInOrderIsNotRewritten) {
   struct stat after {};
   ASSERT_EQ(::stat(dir.file("QV.ADR").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one
-  EXPECT_EQ(readBytes(dir.file("QV.ADR")), book);
+  EXPECT_EQ(readFile(dir.file("QV.ADR")), book);
   EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), platform::EntryKind::None);
   EXPECT_FALSE(marker.isSet("QV.ADR"));
 }
@@ -153,9 +153,9 @@ TEST(AddressBookSort, BookInOrderIsNotRewritten) {
 TEST(AddressBookSort, FewerThanTwoRecordsIsNothingToDo) {
   for (const std::string& book : {std::string(), adrRecord("Zed", "", 1), adrRecord("Zed", "", 1) + "short"}) {
     ScratchDir dir;
-    writeBytes(dir.file("QV.ADR"), book);
+    writeFile(dir.file("QV.ADR"), book);
     EXPECT_EQ(runSort(dir, false).result.status, SortStatus::TooSmall);
-    EXPECT_EQ(readBytes(dir.file("QV.ADR")), book);
+    EXPECT_EQ(readFile(dir.file("QV.ADR")), book);
     EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), platform::EntryKind::None);
   }
   ScratchDir none;
@@ -189,14 +189,14 @@ TEST(AddressBookSort, DuplicateLastRecord) {
     SCOPED_TRACE(r.name);
     ScratchDir dir;
     const std::vector<std::string> records = adrRecords(r.entries);
-    writeBytes(dir.file("QV.ADR"), joined(records));
+    writeFile(dir.file("QV.ADR"), joined(records));
     const Sorted s = runSort(dir, false);
     EXPECT_EQ(s.result.status, r.status);
     EXPECT_EQ(s.result.duplicateDropped, r.dropped);
-    EXPECT_EQ(readBytes(dir.file("QV.ADR")), inOrder(records, r.order));
+    EXPECT_EQ(readFile(dir.file("QV.ADR")), inOrder(records, r.order));
     if (r.status == SortStatus::InOrder)
       EXPECT_EQ(platform::fileExists(dir.file("QV-ADR.BAK")), platform::EntryKind::None);
-    else EXPECT_EQ(readBytes(dir.file("QV-ADR.BAK")), joined(records));
+    else EXPECT_EQ(readFile(dir.file("QV-ADR.BAK")), joined(records));
   }
 }
 
@@ -204,19 +204,19 @@ TEST(AddressBookSort, PartRecordAtTheEndIsKept) {
   ScratchDir dir;
   const std::vector<std::string> records = adrRecords({{"Bo", ""}, {"Al", ""}});
   const std::string tail = std::string("\0\x01partial", 9) + std::string(300, '\xFF');
-  writeBytes(dir.file("QV.ADR"), joined(records) + tail);
+  writeFile(dir.file("QV.ADR"), joined(records) + tail);
   EXPECT_EQ(runSort(dir, false).result.status, SortStatus::Sorted);
-  EXPECT_EQ(readBytes(dir.file("QV.ADR")), records[1] + records[0] + tail);
-  EXPECT_EQ(readBytes(dir.file("QV-ADR.BAK")), joined(records) + tail);
+  EXPECT_EQ(readFile(dir.file("QV.ADR")), records[1] + records[0] + tail);
+  EXPECT_EQ(readFile(dir.file("QV-ADR.BAK")), joined(records) + tail);
 }
 
 TEST(AddressBookSort, OldBackupIsReplaced) {
   ScratchDir dir;
-  writeBytes(dir.file("qv-adr.bak"), "old backup");
+  writeFile(dir.file("qv-adr.bak"), "old backup");
   const std::vector<std::string> records = adrRecords({{"Bo", ""}, {"Al", ""}});
-  writeBytes(dir.file("QV.ADR"), joined(records));
+  writeFile(dir.file("QV.ADR"), joined(records));
   EXPECT_EQ(runSort(dir, false).result.status, SortStatus::Sorted);
-  EXPECT_EQ(readBytes(dir.file("qv-adr.bak")), joined(records));
+  EXPECT_EQ(readFile(dir.file("qv-adr.bak")), joined(records));
   std::vector<std::string> names = dir.entries();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"PYXLET.CHG", "QV.ADR", "qv-adr.bak"}));  // its spelling kept
@@ -226,13 +226,13 @@ TEST(AddressBookSort, BookThatIsASymbolicLink) {
   ScratchDir dir;
   const std::vector<std::string> records = adrRecords({{"Bo", ""}, {"Al", ""}});
   std::filesystem::create_directory(dir.file("real"));
-  writeBytes(dir.file("real/BOOK.ADR"), joined(records));
+  writeFile(dir.file("real/BOOK.ADR"), joined(records));
   std::filesystem::create_symlink("real/BOOK.ADR", dir.file("QV.ADR"));
   EXPECT_EQ(runSort(dir, false).result.status, SortStatus::Sorted);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("QV.ADR")));
-  EXPECT_EQ(readBytes(dir.file("real/BOOK.ADR")), records[1] + records[0]);
+  EXPECT_EQ(readFile(dir.file("real/BOOK.ADR")), records[1] + records[0]);
   EXPECT_FALSE(std::filesystem::is_symlink(dir.file("QV-ADR.BAK")));
-  EXPECT_EQ(readBytes(dir.file("QV-ADR.BAK")), joined(records));
+  EXPECT_EQ(readFile(dir.file("QV-ADR.BAK")), joined(records));
 }
 
 TEST(AddressBookSort, LargeBookMatchesTheRule) {
@@ -268,7 +268,7 @@ TEST(AddressBookSort, LargeBookMatchesTheRule) {
     for (bool onSurname : {false, true}) {
       SCOPED_TRACE(std::string(w.name) + (onSurname ? ", surname" : ", name"));
       ScratchDir dir;
-      writeBytes(dir.file("QV.ADR"), joined(records) + tail);
+      writeFile(dir.file("QV.ADR"), joined(records) + tail);
       // The rule, worked out here: upper-cased (surname) name + 5-digit number, byte order.
       std::vector<std::pair<std::string, size_t>> keys;
       for (size_t i = 0; i < entries.size(); ++i) {
@@ -283,8 +283,8 @@ TEST(AddressBookSort, LargeBookMatchesTheRule) {
       std::vector<size_t> order;
       for (const auto& k : keys) order.push_back(k.second);
       EXPECT_EQ(runSort(dir, onSurname, platform::FileOps::system(), w.bytes).result.status, SortStatus::Sorted);
-      EXPECT_TRUE(readBytes(dir.file("QV.ADR")) == inOrder(records, order) + tail);
-      EXPECT_TRUE(readBytes(dir.file("QV-ADR.BAK")) == joined(records) + tail);
+      EXPECT_TRUE(readFile(dir.file("QV.ADR")) == inOrder(records, order) + tail);
+      EXPECT_TRUE(readFile(dir.file("QV-ADR.BAK")) == joined(records) + tail);
       // Stamped with the hash of the bytes as written: the same as hashing the new book.
       EXPECT_FALSE(platform::ChangeMarker(dir.file("PYXLET.CHG")).isSet("QV.ADR"));
     }
@@ -314,9 +314,9 @@ TEST(AddressBookSort, MostlySortedBookMatchesTheRule) {
   for (size_t window : {size_t{0}, size_t{2500 * 768}, size_t{1001 * 768}}) {
     SCOPED_TRACE("window of " + std::to_string(window) + " bytes");
     ScratchDir dir;
-    writeBytes(dir.file("QV.ADR"), joined(records));
+    writeFile(dir.file("QV.ADR"), joined(records));
     EXPECT_EQ(runSort(dir, false, platform::FileOps::system(), window).result.status, SortStatus::Sorted);
-    EXPECT_TRUE(readBytes(dir.file("QV.ADR")) == inOrder(records, order));
+    EXPECT_TRUE(readFile(dir.file("QV.ADR")) == inOrder(records, order));
     EXPECT_FALSE(platform::ChangeMarker(dir.file("PYXLET.CHG")).isSet("QV.ADR"));
   }
 }
@@ -327,7 +327,7 @@ TEST(AddressBookSort, FailureAtEveryWriteLeavesTheBook) {
   int calls = 0;
   {
     ScratchDir dir;
-    writeBytes(dir.file("QV.ADR"), book);
+    writeFile(dir.file("QV.ADR"), book);
     FaultyOps counting;
     ASSERT_EQ(runSort(dir, false, counting.ops()).result.status, SortStatus::Sorted);
     calls = counting.calls();
@@ -337,11 +337,11 @@ TEST(AddressBookSort, FailureAtEveryWriteLeavesTheBook) {
     for (bool oldBackup : {false, true}) {
       SCOPED_TRACE("failing call " + std::to_string(failAt) + (oldBackup ? " with an old backup" : ""));
       ScratchDir dir;
-      writeBytes(dir.file("QV.ADR"), book);
-      if (oldBackup) writeBytes(dir.file("QV-ADR.BAK"), "old");
+      writeFile(dir.file("QV.ADR"), book);
+      if (oldBackup) writeFile(dir.file("QV-ADR.BAK"), "old");
       FaultyOps faulty(failAt, ENOSPC);
       const Sorted s = runSort(dir, false, faulty.ops());
-      const std::string now = readBytes(dir.file("QV.ADR"));
+      const std::string now = readFile(dir.file("QV.ADR"));
       // The last call is the directory's fsync after the rename, which is not
       // reported: the sorted book is in place by then.
       if (s.result.status == SortStatus::Sorted) {
@@ -352,7 +352,7 @@ TEST(AddressBookSort, FailureAtEveryWriteLeavesTheBook) {
       EXPECT_EQ(s.result.status, SortStatus::Failed);
       EXPECT_EQ(s.result.error, ENOSPC);
       EXPECT_EQ(now, book);
-      const std::string backup = readBytes(dir.file("QV-ADR.BAK"));
+      const std::string backup = readFile(dir.file("QV-ADR.BAK"));
       EXPECT_TRUE(backup == book || backup == (oldBackup ? "old" : "")) << backup.size();
       platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
       EXPECT_TRUE(marker.isSet("QV.ADR"));
@@ -364,14 +364,14 @@ TEST(AddressBookSort, FailureAtEveryWriteLeavesTheBook) {
 
 TEST(AddressBookSort, AutomaticSortRule) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.ADR"), joined(adrRecords({{"A", ""}, {"B", ""}})));
+  writeFile(dir.file("QV.ADR"), joined(adrRecords({{"A", ""}, {"B", ""}})));
   platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
   EXPECT_FALSE(autoSortWanted(false, true, marker, "QV.ADR"));
   EXPECT_TRUE(autoSortWanted(true, false, marker, "QV.ADR"));  // never stamped: changed
   ASSERT_TRUE(marker.clear("QV.ADR"));
   EXPECT_FALSE(autoSortWanted(true, false, marker, "QV.ADR"));
   EXPECT_TRUE(autoSortWanted(true, true, marker, "QV.ADR"));
-  writeBytes(dir.file("QV.ADR"), joined(adrRecords({{"B", ""}, {"A", ""}})));  // the reader added one
+  writeFile(dir.file("QV.ADR"), joined(adrRecords({{"B", ""}, {"A", ""}})));  // the reader added one
   EXPECT_TRUE(autoSortWanted(true, false, marker, "QV.ADR"));
 }
 

@@ -15,9 +15,9 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::ScratchDir;
-using fault_testing::readBytes;
-using fault_testing::writeBytes;
+using platform::test::ScratchDir;
+using platform::test::readFile;
+using platform::test::writeFile;
 
 struct Session {
   explicit Session(std::string_view script)
@@ -83,7 +83,7 @@ TEST(InternetNamesDialog, AnythingButYAsksAgain) {
 
 TEST(InternetNamesDialog, F3ShowsTheOriginalAndReturnsToTheSameQuestion) {
   ScratchDir dir;
-  writeBytes(dir.file("PYXLET.ORG"), "Hello from the original\r\nsecond line\r\n");
+  writeFile(dir.file("PYXLET.ORG"), "Hello from the original\r\nsecond line\r\n");
   Session s("Nora<Enter><F3><Esc>Body<Enter><Enter>");
   const AddresseeNames names = askInternetNames(s.ui, s.run, "nora@x.org", "PYXLET.ORG");
   EXPECT_EQ(names.first, "Nora");
@@ -133,7 +133,7 @@ TEST(ConsoleLines, PrintedOneBelowTheOtherAndScrolling) {
 TEST(AddresseeLookup, BookThenInternetBookThenTheQuestions) {
   ScratchDir dir;
   using address_testing::adrRecord;
-  writeBytes(dir.file("QV.ADR"), adrRecord("John Smith", "john@x.org", 1) +
+  writeFile(dir.file("QV.ADR"), adrRecord("John Smith", "john@x.org", 1) +
                                      adrRecord(std::string("UUCP\0", 5), "nora@x.org", 2));
   LookupFiles files;
   files.internetBook = dir.file("PYXLET.INT");
@@ -152,7 +152,7 @@ TEST(AddresseeLookup, BookThenInternetBookThenTheQuestions) {
   LookupOutcome b = lookUpAddressee(asked.ui, asked.run, files, "nora@x.org", say);
   EXPECT_EQ(b.error, 0);
   EXPECT_EQ(b.names.addressee, "Nora Body");
-  EXPECT_EQ(readBytes(files.internetBook),
+  EXPECT_EQ(readFile(files.internetBook),
             address_testing::intHeaderBytes() + address_testing::intLine("nora@x.org", "Nora", "Body"));
 
   // ... and found there by the next reply, without a question.

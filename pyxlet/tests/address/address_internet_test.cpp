@@ -16,9 +16,9 @@ using address_testing::adrRecord;
 using address_testing::intHeaderBytes;
 using address_testing::intLine;
 using address_testing::joined;
-using fault_testing::readBytes;
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::readFile;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 
 const std::string kNoName("UUCP\0", 5);
 
@@ -61,7 +61,7 @@ TEST(InternetBookRecords, DamagedRecordsStillParse) {
 
 TEST(InternetBookLookup, InTheHostBook) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.ADR"), joined({adrRecord(kNoName, "nobody@x.org", 1),
+  writeFile(dir.file("QV.ADR"), joined({adrRecord(kNoName, "nobody@x.org", 1),
                                          adrRecord("John Smith", "john@x.org", 2),
                                          adrRecord("Cher", "cher@x.org", 3),
                                          adrRecord("Mary  Ann Lee", "mary@x.org", 4),
@@ -99,7 +99,7 @@ TEST(InternetBookLookup, InTheHostBook) {
 
 TEST(InternetBookLookup, InPyxletInt) {
   ScratchDir dir;
-  writeBytes(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("*", "Old", "Done") +
+  writeFile(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("*", "Old", "Done") +
                                          intLine("ann@x.org", "Ann", "Lee") +
                                          intLine(std::string(50, 'l'), "Long", "Address") +
                                          intLine("solo@x.org", "Solo", ""));
@@ -131,11 +131,11 @@ TEST(InternetBookLookup, ShortFileGetsItsHeader) {
   for (const std::string& before : {std::string(), std::string("junk"), std::string(154, 'x')}) {
     SCOPED_TRACE(before.size());
     ScratchDir dir;
-    if (!before.empty()) writeBytes(dir.file("PYXLET.INT"), before);
+    if (!before.empty()) writeFile(dir.file("PYXLET.INT"), before);
     int error = -1;
     EXPECT_FALSE(lookUpInInternetBook("PYXLET.INT", "a@b.c", error));
     EXPECT_EQ(error, 0);
-    EXPECT_EQ(readBytes(dir.file("PYXLET.INT")), intHeaderBytes());
+    EXPECT_EQ(readFile(dir.file("PYXLET.INT")), intHeaderBytes());
   }
 }
 
@@ -152,9 +152,9 @@ TEST(InternetBookAppend, EntriesStayOnTheirRecords) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ScratchDir dir;
-    if (!r.before.empty()) writeBytes(dir.file("PYXLET.INT"), r.before);
+    if (!r.before.empty()) writeFile(dir.file("PYXLET.INT"), r.before);
     EXPECT_EQ(appendInternetEntry("PYXLET.INT", "a@b.c", "Al", "Bo"), 0);
-    EXPECT_EQ(readBytes(dir.file("PYXLET.INT")), r.expected);
+    EXPECT_EQ(readFile(dir.file("PYXLET.INT")), r.expected);
   }
 }
 
@@ -184,23 +184,23 @@ TEST(InternetBookSync, NamesGoIntoTheBookAndTheFinishedFileGoes) {
   ScratchDir dir;
   const std::string other = adrRecord("John Smith", "john@x.org", 1);
   const std::string unnamed = adrRecord(kNoName, "nora@x.org", 2);
-  writeBytes(dir.file("QV.ADR"), other + unnamed);
-  writeBytes(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("nora@x.org", "Nora", "Body"));
+  writeFile(dir.file("QV.ADR"), other + unnamed);
+  writeFile(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("nora@x.org", "Nora", "Body"));
   const SyncRun s = runSync(dir);
   EXPECT_EQ(s.result.error, 0);
   EXPECT_TRUE(s.result.bookChanged);
   EXPECT_TRUE(s.result.deleted);
   EXPECT_EQ(s.console, std::vector<std::string>{"Pyxlet modified Address Book : Nora Body"});
-  EXPECT_EQ(readBytes(dir.file("QV.ADR")), other + named(unnamed, "Nora Body"));
+  EXPECT_EQ(readFile(dir.file("QV.ADR")), other + named(unnamed, "Nora Body"));
   EXPECT_EQ(platform::fileExists(dir.file("PYXLET.INT")), platform::EntryKind::None);
 }
 
 TEST(InternetBookSync, EntriesWaitingKeepTheFile) {
   ScratchDir dir;
   const std::string selfNamed = adrRecord("nora@x.org", "nora@x.org", 1);
-  writeBytes(dir.file("QV.ADR"), selfNamed);
+  writeFile(dir.file("QV.ADR"), selfNamed);
   const std::string waiting = intLine("bob@x.org", "Bob", "Ok");  // not in the book yet
-  writeBytes(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("nora@x.org", "Nora", "") + waiting +
+  writeFile(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("nora@x.org", "Nora", "") + waiting +
                                          intLine("blank@x.org", "", "") + "part");
   const SyncRun s = runSync(dir);
   EXPECT_EQ(s.result.error, 0);
@@ -208,15 +208,15 @@ TEST(InternetBookSync, EntriesWaitingKeepTheFile) {
   EXPECT_FALSE(s.result.deleted);
   // "Nora " loses its trailing space to the NUL padding.
   EXPECT_EQ(s.console, std::vector<std::string>{"Pyxlet modified Address Book : Nora"});
-  EXPECT_EQ(readBytes(dir.file("QV.ADR")), named(selfNamed, "Nora"));
-  EXPECT_EQ(readBytes(dir.file("PYXLET.INT")),
+  EXPECT_EQ(readFile(dir.file("QV.ADR")), named(selfNamed, "Nora"));
+  EXPECT_EQ(readFile(dir.file("PYXLET.INT")),
             intHeaderBytes() + intLine("*", "Nora", "") + waiting + intLine("blank@x.org", "", "") + "part");
   platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
   EXPECT_FALSE(marker.isSet("PYXLET.INT"));
   // Unchanged since: the next start leaves both alone.
   const SyncRun again = runSync(dir);
   EXPECT_FALSE(again.result.noted);
-  EXPECT_EQ(readBytes(dir.file("QV.ADR")), named(selfNamed, "Nora"));
+  EXPECT_EQ(readFile(dir.file("QV.ADR")), named(selfNamed, "Nora"));
 }
 
 TEST(InternetBookSync, OnlyFreeEntriesOfTheSameAddressAreNamed) {
@@ -224,39 +224,39 @@ TEST(InternetBookSync, OnlyFreeEntriesOfTheSameAddressAreNamed) {
   const std::string named1 = adrRecord("Someone Else", "ann@x.org", 1);
   const std::string free1 = adrRecord(kNoName, "ann@x.org", 2);
   const std::string free2 = adrRecord(kNoName, "ann@x.org", 3);
-  writeBytes(dir.file("QV.ADR"), named1 + free1 + free2);
-  writeBytes(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("ann@x.org", "Ann", "Lee"));
+  writeFile(dir.file("QV.ADR"), named1 + free1 + free2);
+  writeFile(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("ann@x.org", "Ann", "Lee"));
   EXPECT_TRUE(runSync(dir).result.deleted);
-  EXPECT_EQ(readBytes(dir.file("QV.ADR")), named1 + named(free1, "Ann Lee") + free2);  // the first only
+  EXPECT_EQ(readFile(dir.file("QV.ADR")), named1 + named(free1, "Ann Lee") + free2);  // the first only
 }
 
 TEST(InternetBookSync, LongNamesAreCutToTheField) {
   ScratchDir dir;
   const std::string unnamed = adrRecord(kNoName, "x@y.z", 1);
-  writeBytes(dir.file("QV.ADR"), unnamed);
-  writeBytes(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("x@y.z", std::string(30, 'F'), std::string(30, 'L')));
+  writeFile(dir.file("QV.ADR"), unnamed);
+  writeFile(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("x@y.z", std::string(30, 'F'), std::string(30, 'L')));
   runSync(dir);
-  EXPECT_EQ(readBytes(dir.file("QV.ADR")), named(unnamed, std::string(30, 'F') + " " + std::string(19, 'L')));
+  EXPECT_EQ(readFile(dir.file("QV.ADR")), named(unnamed, std::string(30, 'F') + " " + std::string(19, 'L')));
 }
 
 TEST(InternetBookSync, NothingWithoutBothFilesOrWithTheMarkerClear) {
   {
     ScratchDir dir;
-    writeBytes(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("x@y.z", "X", "Y"));
+    writeFile(dir.file("PYXLET.INT"), intHeaderBytes() + intLine("x@y.z", "X", "Y"));
     EXPECT_FALSE(runSync(dir).result.noted);
     EXPECT_EQ(platform::fileExists(dir.file("QV.ADR")), platform::EntryKind::None);
   }
   {
     ScratchDir dir;
     const std::string book = adrRecord(kNoName, "x@y.z", 1);
-    writeBytes(dir.file("QV.ADR"), book);
+    writeFile(dir.file("QV.ADR"), book);
     const std::string ints = intHeaderBytes() + intLine("x@y.z", "X", "Y");
-    writeBytes(dir.file("PYXLET.INT"), ints);
+    writeFile(dir.file("PYXLET.INT"), ints);
     platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
     ASSERT_TRUE(marker.clear("PYXLET.INT"));
     EXPECT_FALSE(runSync(dir).result.noted);
-    EXPECT_EQ(readBytes(dir.file("QV.ADR")), book);
-    EXPECT_EQ(readBytes(dir.file("PYXLET.INT")), ints);
+    EXPECT_EQ(readFile(dir.file("QV.ADR")), book);
+    EXPECT_EQ(readFile(dir.file("PYXLET.INT")), ints);
   }
 }
 
@@ -270,12 +270,12 @@ TEST(InternetBookSync, DamagedFilesNeverHurtTheBook) {
   for (const std::string& ints : damaged) {
     ScratchDir dir;
     const std::string book = adrRecord("Known Name", "x@y.z", 1) + "tail";
-    writeBytes(dir.file("QV.ADR"), book);
-    writeBytes(dir.file("PYXLET.INT"), ints);
+    writeFile(dir.file("QV.ADR"), book);
+    writeFile(dir.file("PYXLET.INT"), ints);
     const SyncRun s = runSync(dir);
     EXPECT_EQ(s.result.error, 0);
     EXPECT_FALSE(s.result.bookChanged);
-    EXPECT_EQ(readBytes(dir.file("QV.ADR")), book);
+    EXPECT_EQ(readFile(dir.file("QV.ADR")), book);
   }
 }
 
@@ -289,24 +289,24 @@ TEST(InternetBookSync, AFailedWriteIsReportedAndTheNextSyncFinishes) {
   for (int failAt = 1; failAt <= 4; ++failAt) {
     SCOPED_TRACE("failing write " + std::to_string(failAt));
     ScratchDir dir;
-    writeBytes(dir.file("QV.ADR"), ann + bob);
-    writeBytes(dir.file("PYXLET.INT"), ints);
+    writeFile(dir.file("QV.ADR"), ann + bob);
+    writeFile(dir.file("PYXLET.INT"), ints);
     platform::ChangeMarker marker(dir.file("PYXLET.CHG"));
-    fault_testing::FaultyOps faulty(failAt, ENOSPC);
+    platform::test::FaultyOps faulty(failAt, ENOSPC);
     const SyncResult failed = syncInternetBook("PYXLET.INT", "QV.ADR", marker, {}, faulty.ops());
     EXPECT_EQ(failed.error, ENOSPC);
     EXPECT_FALSE(failed.deleted);
-    const std::string book = readBytes(dir.file("QV.ADR"));
+    const std::string book = readFile(dir.file("QV.ADR"));
     ASSERT_EQ(book.size(), 2 * 768u);
     EXPECT_TRUE(book.substr(0, 768) == ann || book.substr(0, 768) == named(ann, "Ann Lee"));
     EXPECT_TRUE(book.substr(768) == bob || book.substr(768) == named(bob, "Bob Ray"));
-    EXPECT_EQ(readBytes(dir.file("PYXLET.INT")).size(), ints.size());
+    EXPECT_EQ(readFile(dir.file("PYXLET.INT")).size(), ints.size());
     EXPECT_TRUE(marker.isSet("PYXLET.INT"));  // not stamped after a failure
 
     const SyncRun next = runSync(dir);
     EXPECT_EQ(next.result.error, 0);
     EXPECT_TRUE(next.result.deleted);
-    EXPECT_EQ(readBytes(dir.file("QV.ADR")), done);
+    EXPECT_EQ(readFile(dir.file("QV.ADR")), done);
   }
 }
 

@@ -109,11 +109,11 @@ TEST(HelpCompilerSource, ControlBytesAndStrayTextAreErrors) {
 
 TEST(HelpCompilerSource, FolderOfTopicFiles) {
   testing::TempDir dir;
-  testing::writeBytes(dir.file("main.txt"), "Start <Tags>\n");
-  testing::writeBytes(dir.file("TAGS.TXT"), "Tags\r\n<BACK...>\r\n");
-  testing::writeBytes(dir.file("Menu1.txt"), "The prompt\n");
-  testing::writeBytes(dir.file("menu2.TXT"), "The manager\n");
-  testing::writeBytes(dir.file("notes.md"), "not a topic\n");
+  testing::writeFile(dir.file("main.txt"), "Start <Tags>\n");
+  testing::writeFile(dir.file("TAGS.TXT"), "Tags\r\n<BACK...>\r\n");
+  testing::writeFile(dir.file("Menu1.txt"), "The prompt\n");
+  testing::writeFile(dir.file("menu2.TXT"), "The manager\n");
+  testing::writeFile(dir.file("notes.md"), "not a topic\n");
   std::vector<std::string> errors;
   const auto topics = readManual(dir.path(), errors);
   EXPECT_TRUE(errors.empty());

@@ -99,14 +99,14 @@ class ScopedEnv {
 class HelpPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::writeBytes(dir.file("PYXLET.HLP"), testing::helpFileBytes({{"MAIN", topic}}));
+    testing::writeFile(dir.file("PYXLET.HLP"), testing::helpFileBytes({{"MAIN", topic}}));
     options.fileName = dir.file("PYXLET.HLP");
   }
   // A stand-in spooler: appends the file it is given to "spooled" beside it.
   std::string fakeLpr(const std::string& folder) {
     std::filesystem::create_directories(folder);
     const std::string script = folder + "/lpr";
-    testing::writeBytes(script, "#!/bin/sh\n/bin/cat \"$1\" >> \"" + dir.file("spooled") + "\"\n");
+    testing::writeFile(script, "#!/bin/sh\n/bin/cat \"$1\" >> \"" + dir.file("spooled") + "\"\n");
     ::chmod(script.c_str(), 0755);
     return folder;
   }
@@ -116,13 +116,13 @@ class HelpPrintTest : public ::testing::Test {
 };
 
 TEST_F(HelpPrintTest, PrintingTwiceToAFileAppendsTwoCopies) {
-  testing::writeBytes(dir.file("HELP.TXT"), "kept\r\n");
+  testing::writeFile(dir.file("HELP.TXT"), "kept\r\n");
   // The setting is upper-cased; the file is still found where it is.
   options.printer = dir.file("help.txt");
   HelpSession s("p<wait:1500>P<wait:1500><Esc>");
   s.run(options);
   const std::string copy = "     Printing       \r\n     \r\n     Last line\r\n\x0C";
-  EXPECT_EQ(testing::readBytes(dir.file("HELP.TXT")), "kept\r\n" + copy + copy);
+  EXPECT_EQ(testing::readFile(dir.file("HELP.TXT")), "kept\r\n" + copy + copy);
   EXPECT_TRUE(s.shown("Topic printed to "));
   EXPECT_TRUE(s.backend.scriptDone());
 }
@@ -131,7 +131,7 @@ TEST_F(HelpPrintTest, ClickOnThePrintKeyPrints) {
   options.printer = dir.file("OUT.TXT");
   HelpSession s("<click:23,10><wait:1500><Esc>");
   s.run(options);
-  EXPECT_FALSE(testing::readBytes(dir.file("OUT.TXT")).empty());
+  EXPECT_FALSE(testing::readFile(dir.file("OUT.TXT")).empty());
 }
 
 TEST_F(HelpPrintTest, SpoolerTargetsGoThroughLpr) {
@@ -151,7 +151,7 @@ TEST_F(HelpPrintTest, SpoolerTargetsGoThroughLpr) {
       expected += printedTopic(topic);
     }
   }
-  EXPECT_EQ(testing::readBytes(dir.file("spooled")), expected);
+  EXPECT_EQ(testing::readFile(dir.file("spooled")), expected);
   EXPECT_FALSE(std::filesystem::exists(dir.file("INJECTED")));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "INJECTED"));
 }

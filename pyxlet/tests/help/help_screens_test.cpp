@@ -32,7 +32,7 @@ const textui::Frame* pageFrame(const HelpSession& s) {
 
 TEST(HelpScreens, FirstPageGolden) {
   TempDir dir;
-  testing::writeBytes(dir.file("PYXLET.HLP"), testing::helpFileBytes(kTopics));
+  testing::writeFile(dir.file("PYXLET.HLP"), testing::helpFileBytes(kTopics));
   struct Row {
     bool colourSetting;
     const char* golden;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/clock.hpp"
+#include "platform/testing/files.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/help/help.hpp"
 #include "pyxlet/help_format.hpp"
 #include "pyxlet/help/help_view.hpp"
@@ -19,34 +21,9 @@
 
 namespace pyxlet::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pyxhelpXXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using platform::test::readFile;
+using platform::test::TempDir;
+using platform::test::writeFile;
 
 // Lines "NAME line 1" .. "NAME line n".
 inline std::vector<std::string> numberedLines(const std::string& name, int count) {

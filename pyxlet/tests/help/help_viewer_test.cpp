@@ -30,7 +30,7 @@ class HelpViewerTest : public ::testing::Test {
   void SetUp() override {
     auto topics = sampleTopics();
     topics.pop_back();  // MISSING stays missing: the broken link
-    testing::writeBytes(dir.file("PYXLET.HLP"), testing::helpFileBytes(topics));
+    testing::writeFile(dir.file("PYXLET.HLP"), testing::helpFileBytes(topics));
     options.fileName = dir.file("PYXLET.HLP");
   }
   TempDir dir;
@@ -254,7 +254,7 @@ TEST_F(HelpViewerTest, TheCallersMousePointerComesBack) {
 
 TEST_F(HelpViewerTest, TwentySeventhLinkIsNotTakenAndNothingBreaks) {
   std::vector<std::string> lines(14, "<MAIN> <MAIN>");  // 28 links on one page
-  testing::writeBytes(options.fileName, testing::helpFileBytes({{"MAIN", lines}}));
+  testing::writeFile(options.fileName, testing::helpFileBytes({{"MAIN", lines}}));
   HelpSession s("<Enter><End><Tab><Esc>");  // Enter ends the notice
   s.run(options);
   EXPECT_TRUE(s.shown("More than 25 topics..."));
@@ -279,7 +279,7 @@ TEST(HelpViewerFile, AHugeTopicPagesOnAndBack) {
   lines.back() = "last <MAIN>";
   const std::string bytes = testing::helpFileBytes({{"MAIN", lines}});
   ASSERT_FALSE(bytes.empty());
-  testing::writeBytes(options.fileName, bytes);
+  testing::writeFile(options.fileName, bytes);
   const int lastPage = helpfmt::pageStart(32700);
   std::string keys;
   for (int line = 1; line < lastPage; line += helpfmt::kPageLines) keys += "<PgDn>";
@@ -318,7 +318,7 @@ TEST(HelpViewerFile, AnyDifferenceInTheSignatureIsDamage) {
   }
   for (const std::string& bytes : files) {
     SCOPED_TRACE("file of " + std::to_string(bytes.size()) + " bytes starting " + bytes.substr(0, 8));
-    testing::writeBytes(options.fileName, bytes);
+    testing::writeFile(options.fileName, bytes);
     HelpSession s("<Enter>");
     s.run(options);
     EXPECT_TRUE(s.shown("Wrong or damaged Pyxlet v4.2 Help file:"));
@@ -348,14 +348,14 @@ TEST(HelpViewerFile, BrokenIndexesNeverReadOutsideTheFile) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    testing::writeBytes(options.fileName, row.bytes);
+    testing::writeFile(options.fileName, row.bytes);
     HelpSession s("<Enter>");
     s.run(options);
     EXPECT_TRUE(s.shown(row.expected));
     EXPECT_TRUE(s.backend.scriptDone());
   }
   // A record that names the signature topic shows an empty page, no more.
-  testing::writeBytes(options.fileName,
+  testing::writeFile(options.fileName,
                       testing::helpFileBytes({{"MAIN", {"<&PYX_420>"}}}));
   HelpSession s("<Enter><Esc>");
   s.run(options);

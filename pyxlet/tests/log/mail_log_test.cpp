@@ -11,10 +11,10 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::FaultyOps;
-using fault_testing::readBytes;
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::FaultyOps;
+using platform::test::readFile;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 using Session = testing::HeadlessSession;
 
 constexpr int32_t at(int h, int m, int s) { return ((h * 60 + m) * 60 + s) * 100; }
@@ -136,21 +136,21 @@ TEST(MailLog, ANewLogGetsTheHeaderOnce) {
   EXPECT_EQ(first.outcome, LogOutcome::Written);
   EXPECT_TRUE(first.entryWritten);
   EXPECT_FALSE(first.failed());
-  EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), kHeader + kEntry);
+  EXPECT_EQ(readFile(dir.file("PYXLET.LOG")), kHeader + kEntry);
   EXPECT_EQ(run.log({"pyxlet.log", 0, 0, true}, kReply).outcome, LogOutcome::Written);
-  EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), kHeader + kEntry + kEntry);
+  EXPECT_EQ(readFile(dir.file("PYXLET.LOG")), kHeader + kEntry + kEntry);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"PYXLET.LOG"});
 }
 
 TEST(MailLog, AnEmptyLogGetsTheHeaderAndAnOldOneNone) {
   ScratchDir dir;
   LogRun run;
-  writeBytes(dir.file("empty.log"), "");
-  writeBytes(dir.file("old.log"), "my own first line\r\n");
+  writeFile(dir.file("empty.log"), "");
+  writeFile(dir.file("old.log"), "my own first line\r\n");
   run.log({"EMPTY.LOG", 0, 0, true}, kReply);
   run.log({"OLD.LOG", 0, 0, true}, kReply);
-  EXPECT_EQ(readBytes(dir.file("empty.log")), kHeader + kEntry);
-  EXPECT_EQ(readBytes(dir.file("old.log")), "my own first line\r\n" + kEntry);
+  EXPECT_EQ(readFile(dir.file("empty.log")), kHeader + kEntry);
+  EXPECT_EQ(readFile(dir.file("old.log")), "my own first line\r\n" + kEntry);
 }
 
 // A log of header, lines of 100 bytes and one long last line, which the
@@ -195,11 +195,11 @@ TEST(MailLog, TrimKeepsTheWholeLinesAfterTheCutByte) {
     ScratchDir dir;
     LogRun run;
     const TrimLog log(r.offset, 10241);
-    writeBytes(dir.file("PYXLET.LOG"), log.before.substr(0, log.before.size()));
+    writeFile(dir.file("PYXLET.LOG"), log.before.substr(0, log.before.size()));
     const LogResult result = run.log({"PYXLET.LOG", 10, 5, true}, kReply);
     EXPECT_EQ(result.outcome, LogOutcome::Trimmed);
     EXPECT_TRUE(result.entryWritten);
-    const std::string after = readBytes(dir.file("PYXLET.LOG"));
+    const std::string after = readFile(dir.file("PYXLET.LOG"));
     EXPECT_EQ(after, log.trimmed());
     EXPECT_EQ(after.substr(kHeader.size(), 10),
               ("line " + std::to_string(log.cutLine + 1) + "....").substr(0, 10));
@@ -229,9 +229,9 @@ TEST(MailLog, TrimFindsTheLineEndFarBeyondTheCutByte) {
     const std::string kept = "kept line\r\n" + std::string(total - log.size() - 11 - kEntry.size() - 2, 'k') + "\r\n";
     log += kept;
     ASSERT_EQ(log.size() + kEntry.size(), total);
-    writeBytes(dir.file("PYXLET.LOG"), log);
+    writeFile(dir.file("PYXLET.LOG"), log);
     EXPECT_EQ(run.log({"PYXLET.LOG", 200, 100, true}, kReply).outcome, LogOutcome::Trimmed);
-    EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), kHeader + kept + kEntry);
+    EXPECT_EQ(readFile(dir.file("PYXLET.LOG")), kHeader + kept + kEntry);
   }
 }
 
@@ -239,9 +239,9 @@ TEST(MailLog, ALogOfExactlyTheMaximumIsNotTrimmed) {
   ScratchDir dir;
   LogRun run;
   const TrimLog log(50, 10240);
-  writeBytes(dir.file("PYXLET.LOG"), log.before);
+  writeFile(dir.file("PYXLET.LOG"), log.before);
   EXPECT_EQ(run.log({"PYXLET.LOG", 10, 5, true}, kReply).outcome, LogOutcome::Written);
-  EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), log.before + kEntry);
+  EXPECT_EQ(readFile(dir.file("PYXLET.LOG")), log.before + kEntry);
 }
 
 TEST(MailLog, WrongMinimumSizesAreShownAfterEveryEntry) {
@@ -269,7 +269,7 @@ TEST(MailLog, WrongMinimumSizesAreShownAfterEveryEntry) {
     LogRun run;
     run.session.term.addScript("ab");
     const TrimLog log(50, 10241);
-    writeBytes(dir.file("PYXLET.LOG"), log.before);
+    writeFile(dir.file("PYXLET.LOG"), log.before);
     for (int entry = 1; entry <= 2; ++entry) {
       SCOPED_TRACE(entry);
       const LogResult result = run.log({"PYXLET.LOG", 10, r.minKb, true}, kReply);
@@ -285,7 +285,7 @@ TEST(MailLog, WrongMinimumSizesAreShownAfterEveryEntry) {
       EXPECT_EQ(f.textAt(16, 32, 16), "Press any key...");
     }
     EXPECT_TRUE(run.session.term.scriptDone());  // one key for each box
-    EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), log.before + kEntry + kEntry);
+    EXPECT_EQ(readFile(dir.file("PYXLET.LOG")), log.before + kEntry + kEntry);
   }
 }
 
@@ -311,13 +311,13 @@ TEST(MailLog, AFailedAppendOrCloseIsReportedAsWhatHappened) {
   for (const Row& row : rows) {
     ScratchDir dir;
     LogRun run;
-    writeBytes(dir.file("PYXLET.LOG"), kHeader + kEntry);
+    writeFile(dir.file("PYXLET.LOG"), kHeader + kEntry);
     const LogResult result = run.log({"PYXLET.LOG", 0, 0, true}, kReply, FaultyOps(row.failAt, row.err).ops());
     EXPECT_TRUE(result.failed()) << row.name;
     EXPECT_EQ(result.error, row.err) << row.name;
     EXPECT_EQ(result.entryWritten, row.entryWritten) << row.name;
     EXPECT_EQ(result.failureMessage, row.message) << row.name;
-    EXPECT_EQ(readBytes(dir.file("PYXLET.LOG")), row.log) << row.name;
+    EXPECT_EQ(readFile(dir.file("PYXLET.LOG")), row.log) << row.name;
     EXPECT_EQ(run.session.term.presents(), 0) << row.name;  // the caller shows the failure
   }
 }
@@ -340,7 +340,7 @@ TEST(MailLog, AFailureAtEveryCallOfATrimmingRunKeepsTheLogWhole) {
   FaultyOps clean;
   {
     LogRun run;
-    writeBytes(dir.file("PYXLET.LOG"), log.before);
+    writeFile(dir.file("PYXLET.LOG"), log.before);
     ASSERT_EQ(run.log({"PYXLET.LOG", 10, 5, true}, kReply, clean.ops()).outcome, LogOutcome::Trimmed);
   }
   // The append's write and close, then the trim's write, fsync, close, rename.
@@ -348,11 +348,11 @@ TEST(MailLog, AFailureAtEveryCallOfATrimmingRunKeepsTheLogWhole) {
   for (int failAt = 1; failAt <= clean.calls(); ++failAt) {
     SCOPED_TRACE(failAt);
     LogRun run;
-    writeBytes(dir.file("PYXLET.LOG"), log.before);
+    writeFile(dir.file("PYXLET.LOG"), log.before);
     const LogResult result = run.log({"PYXLET.LOG", 10, 5, true}, kReply, FaultyOps(failAt, EIO).ops());
     EXPECT_TRUE(result.failed());
     EXPECT_EQ(result.error, EIO);
-    const std::string after = readBytes(dir.file("PYXLET.LOG"));
+    const std::string after = readFile(dir.file("PYXLET.LOG"));
     if (failAt == 1) {
       EXPECT_EQ(after, log.before);  // the entry's write failed: cut back
       EXPECT_FALSE(result.entryWritten);

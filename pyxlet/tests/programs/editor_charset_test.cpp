@@ -10,10 +10,10 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::FaultyOps;
-using fault_testing::readBytes;
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::FaultyOps;
+using platform::test::readFile;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 
 std::string allBytes() {
   std::string s;
@@ -113,27 +113,27 @@ TEST(EditorCharsetFile, RoundTripThroughTheFile) {
   // Long enough for several read blocks, with a glyph across each boundary.
   std::string reply = "\x01MSGID: 2:240/1 1\r\nCaf\x82 \xB0\xB1\xB2\r\n";
   while (reply.size() < 200000) reply += allBytes() + "\r\n\xC9\xCD\xBB\n";
-  writeBytes(dir.file("QV.MSG"), reply);
+  writeFile(dir.file("QV.MSG"), reply);
   ASSERT_EQ(convertForEditor(EditorCharset::Utf8, "qv.msg"), 0);
-  const std::string utf8 = readBytes(dir.file("QV.MSG"));
+  const std::string utf8 = readFile(dir.file("QV.MSG"));
   EXPECT_EQ(utf8, cp437ToEditorUtf8(reply));
   EXPECT_EQ(utf8.substr(0, 28), "\x01MSGID: 2:240/1 1\r\nCaf\xC3\xA9 \xE2\x96\x91");
   ASSERT_EQ(convertFromEditor(EditorCharset::Utf8, "QV.MSG", '?'), 0);
-  EXPECT_EQ(readBytes(dir.file("QV.MSG")), reply);
+  EXPECT_EQ(readFile(dir.file("QV.MSG")), reply);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"QV.MSG"});
 }
 
 TEST(EditorCharsetFile, TypedTextComesBackInCp437) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.MSG"), "Hello \xC3\xA9t\xC3\xA9 \xE2\x82\xAC" "5\n\xE2\x95\x91\n");
+  writeFile(dir.file("QV.MSG"), "Hello \xC3\xA9t\xC3\xA9 \xE2\x82\xAC" "5\n\xE2\x95\x91\n");
   ASSERT_EQ(convertFromEditor(EditorCharset::Utf8, "QV.MSG", unknownCharacter("")), 0);
-  EXPECT_EQ(readBytes(dir.file("QV.MSG")), "Hello \x82t\x82 ?5\n\xBA\n");
+  EXPECT_EQ(readFile(dir.file("QV.MSG")), "Hello \x82t\x82 ?5\n\xBA\n");
 }
 
 TEST(EditorCharsetFile, PlainAsciiAndCp437SettingLeaveTheFileAlone) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.MSG"), "plain\r\n\x01kludge\r\n");
-  writeBytes(dir.file("HIGH.MSG"), "Caf\x82\r\n");
+  writeFile(dir.file("QV.MSG"), "plain\r\n\x01kludge\r\n");
+  writeFile(dir.file("HIGH.MSG"), "Caf\x82\r\n");
   struct stat before {}, after {};
   ASSERT_EQ(::stat(dir.file("QV.MSG").c_str(), &before), 0);
   EXPECT_EQ(convertForEditor(EditorCharset::Utf8, "QV.MSG"), 0);
@@ -141,7 +141,7 @@ TEST(EditorCharsetFile, PlainAsciiAndCp437SettingLeaveTheFileAlone) {
   ASSERT_EQ(::stat(dir.file("QV.MSG").c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);  // never replaced
   EXPECT_EQ(convertForEditor(EditorCharset::Cp437, "HIGH.MSG"), 0);
-  EXPECT_EQ(readBytes(dir.file("HIGH.MSG")), "Caf\x82\r\n");
+  EXPECT_EQ(readFile(dir.file("HIGH.MSG")), "Caf\x82\r\n");
   EXPECT_EQ(convertFromEditor(EditorCharset::Cp437, "MISSING.MSG", '?'), 0);
 }
 
@@ -168,17 +168,17 @@ TEST(EditorCharsetFile, FailureAtEveryCallLeavesTheFileIntact) {
       return d.toEditor ? convertForEditor(EditorCharset::Utf8, "QV.MSG", faults.ops())
                         : convertFromEditor(EditorCharset::Utf8, "QV.MSG", '?', faults.ops());
     };
-    writeBytes(dir.file("QV.MSG"), d.before);
+    writeFile(dir.file("QV.MSG"), d.before);
     FaultyOps clean;
     ASSERT_EQ(run(clean), 0);
-    EXPECT_EQ(readBytes(dir.file("QV.MSG")), d.toEditor ? utf8 : reply);
+    EXPECT_EQ(readFile(dir.file("QV.MSG")), d.toEditor ? utf8 : reply);
     // Several block writes, an fsync, a close and the rename.
     ASSERT_GE(clean.calls(), 6);
     for (int failAt = 1; failAt <= clean.calls(); ++failAt) {
       SCOPED_TRACE(failAt);
-      writeBytes(dir.file("QV.MSG"), d.before);
+      writeFile(dir.file("QV.MSG"), d.before);
       EXPECT_EQ(run(FaultyOps(failAt, EIO)), EIO);
-      EXPECT_EQ(readBytes(dir.file("QV.MSG")), d.before);
+      EXPECT_EQ(readFile(dir.file("QV.MSG")), d.before);
       EXPECT_EQ(dir.entries(), std::vector<std::string>{"QV.MSG"});
     }
   }

@@ -12,8 +12,8 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 using testing::attr;
 using testing::HeadlessSession;
 
@@ -92,8 +92,8 @@ const char* choiceName(AskRefChoice c) {
 // Every key of the prompt, as key -> answer, section and what it started.
 TEST(AskRef, EveryKeyOfTheTable) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.MSG"), "Hello Joe\r\n");
-  writeBytes(dir.file("PYXLET.LOG"), "one log line\r\n");
+  writeFile(dir.file("QV.MSG"), "Hello Joe\r\n");
+  writeFile(dir.file("PYXLET.LOG"), "one log line\r\n");
   struct Row {
     const char* script;
     bool simpleReformats;
@@ -271,8 +271,8 @@ TEST(AskRef, PutsTheScreenBackAndLeavesSevenOnZero) {
 // The browser of V and L stands inside the frame and the prompt comes back.
 TEST(AskRef, ViewAndLogShowTheFileInAFrameAndRestoreThePrompt) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.MSG"), "Hello Joe\r\nsecond line\r\n");
-  writeBytes(dir.file("MAIL.LOG"), "logged reply\r\n");
+  writeFile(dir.file("QV.MSG"), "Hello Joe\r\nsecond line\r\n");
+  writeFile(dir.file("MAIL.LOG"), "logged reply\r\n");
   const std::vector<Section> sections = sixSections(false);
   struct Row {
     const char* script;

@@ -195,8 +195,7 @@ TEST(PgpRun, EveryFailedCallOfTheRewritesLeavesTheExport) {
   for (int failAt = 1;; ++failAt) {
     SCOPED_TRACE(failAt);
     RunFixture f;
-    run_testing::Injector inj;
-    inj.failAt = failAt;
+    platform::test::FaultyOps inj(failAt);
     f.fileOps = inj.ops();
     f.ini(f.script("edit.sh", "exit 0"), "Sigvar=" + sigvarScript(f, false) + "\r\n", "[NET]\r\n");
     f.reply(kSignedReply);
@@ -207,7 +206,7 @@ TEST(PgpRun, EveryFailedCallOfTheRewritesLeavesTheExport) {
       if (n.front() == '.' || n.ends_with(".tmp") || n.ends_with(".TMP")) left.push_back(n);
     }
     EXPECT_TRUE(left.empty()) << left.front();
-    if (inj.calls < failAt) {  // nothing failed: the run is complete
+    if (inj.calls() < failAt) {  // nothing failed: the run is complete
       EXPECT_EQ(code, 0);
       EXPECT_EQ(readFile(f.at("QV.MSG")), kRequoted);
       break;

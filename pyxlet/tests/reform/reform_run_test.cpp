@@ -137,15 +137,14 @@ TEST(ReformRun, AFailureAtEachCallOfTheRewriteLeavesTheExportOrTheReformattedRep
   for (int failAt = 1;; ++failAt) {
     SCOPED_TRACE(failAt);
     RunFixture f;
-    run_testing::Injector inj;
-    inj.failAt = failAt;
+    platform::test::FaultyOps inj(failAt);
     f.fileOps = inj.ops();
     f.ini(f.script("edit.sh", "exit 0"), "", kSection);
     f.reply(exported);
     const int code = f.run({"QV.MSG"}, "xx");
     EXPECT_TRUE(f.tempFiles().empty());
     EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
-    if (inj.calls < failAt) {
+    if (inj.calls() < failAt) {
       EXPECT_EQ(code, 0);
       EXPECT_EQ(readFile(f.at("QV.MSG")), "JB> one two three\r\n");
       break;

@@ -24,10 +24,10 @@ namespace {
 using fault_testing::ageTwoMinutes;
 using fault_testing::inChild;
 using fault_testing::killed;
-using fault_testing::killingAt;
-using fault_testing::readBytes;
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::killingAt;
+using platform::test::readFile;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 
 std::vector<std::string> namesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -87,7 +87,7 @@ TEST(LeftoverSweep, WhatKilledRunsLeaveGoesAtTheNextStart) {
       {"the log's trim temporary, log in another directory",
        [&](ScratchDir& d, Settings& s) {
          std::filesystem::create_directory(d.file("logs"));
-         writeBytes(d.file("logs/PYXLET.LOG"), bigLog);
+         writeFile(d.file("logs/PYXLET.LOG"), bigLog);
          s.general.logFile = d.file("logs/PYXLET.LOG");
        },
        [](const ScratchDir&, const Settings& s) {
@@ -102,7 +102,7 @@ TEST(LeftoverSweep, WhatKilledRunsLeaveGoesAtTheNextStart) {
        bigLog + "22-Dec-2026 00:00 All                  DOGS         Subject\r\n"},
       {"the backup's second name after a killed /SORT",
        [](ScratchDir& d, Settings&) {
-         writeBytes(d.file("QV.ADR"), address_testing::joined(address_testing::adrRecords(
+         writeFile(d.file("QV.ADR"), address_testing::joined(address_testing::adrRecords(
                                           {{"Zed", ""}, {"Amy", ""}, {"Bob", ""}})));
          ageTwoMinutes(d.file("QV.ADR"));  // the link shares the book's times
        },
@@ -120,7 +120,7 @@ TEST(LeftoverSweep, WhatKilledRunsLeaveGoesAtTheNextStart) {
          std::filesystem::create_directory(d.file("tags"));
          std::string tags;
          for (int i = 0; i < 40; ++i) tags += "tag " + std::to_string(40 - i) + "\r\n";
-         writeBytes(d.file("tags/MINE.TAG"), tags);
+         writeFile(d.file("tags/MINE.TAG"), tags);
          s = withSections({"", d.file("tags/MINE.TAG")});
        },
        [](const ScratchDir& d, const Settings& s) {
@@ -138,7 +138,7 @@ TEST(LeftoverSweep, WhatKilledRunsLeaveGoesAtTheNextStart) {
     row.prepare(dir, settings);
     std::vector<std::pair<std::string, std::string>> before;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
-      if (e.is_regular_file()) before.emplace_back(e.path().string(), readBytes(e.path().string()));
+      if (e.is_regular_file()) before.emplace_back(e.path().string(), readFile(e.path().string()));
 
     const int status = inChild([&] { row.killedRun(dir, settings); });
     ASSERT_TRUE(killed(status)) << row.name;
@@ -160,7 +160,7 @@ TEST(LeftoverSweep, WhatKilledRunsLeaveGoesAtTheNextStart) {
     sweepLeftovers(settings, dir.path() + "/");
     std::vector<std::pair<std::string, std::string>> after;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
-      if (e.is_regular_file()) after.emplace_back(e.path().string(), readBytes(e.path().string()));
+      if (e.is_regular_file()) after.emplace_back(e.path().string(), readFile(e.path().string()));
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     for (auto& [path, bytes] : before)

@@ -12,8 +12,8 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
@@ -209,7 +209,7 @@ TEST(QuoteRatioScreen, SoundOffSilencesBeepsAndTones) {
 
 TEST(QuoteRatioFile, CountsTheMessageFile) {
   ScratchDir dir;
-  writeBytes(dir.file("QV.MSG"), "\x01MSGID: 1\r\n> a\r\n\r\nHello\r\nHey!\r\n--- Marrowind\r\n");
+  writeFile(dir.file("QV.MSG"), "\x01MSGID: 1\r\n> a\r\n\r\nHello\r\nHey!\r\n--- Marrowind\r\n");
   const QuoteFileCount found = countQuotes("qv.msg");
   EXPECT_TRUE(found.exists);
   EXPECT_EQ(found.error, 0);
@@ -224,7 +224,7 @@ TEST(QuoteRatioFile, AReplyWithoutQuotesAndAnEmptyReplyShowNothing) {
   for (const char* reply : replies) {
     SCOPED_TRACE(reply);
     ScratchDir dir;
-    writeBytes(dir.file("QV.MSG"), reply);
+    writeFile(dir.file("QV.MSG"), reply);
     Session s;
     EXPECT_EQ(quoteRatio(s.ui, "QV.MSG", true), 0);
     EXPECT_EQ(s.term.presents(), 0);

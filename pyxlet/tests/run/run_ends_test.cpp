@@ -369,8 +369,7 @@ TEST(RunEnds, CancelFromEveryReachablePoint) {
     if (steal) f.reply(exported);
     if (p.signalAtStart) noteEndingSignal();
     if (p.signalInChild) f.onCommand = [](std::string_view) { noteEndingSignal(); };
-    run_testing::Injector inj;
-    inj.failAt = p.failRewrite ? 1 : 0;
+    platform::test::FaultyOps inj(p.failRewrite ? 1 : 0);
     if (p.failRewrite) f.fileOps = inj.ops();
     std::vector<std::string> args{"QV.MSG"};
     if (steal) args = {"/STEAL"};

@@ -21,15 +21,14 @@ using run_testing::kReply;
 using run_testing::readFile;
 using run_testing::RunFixture;
 
-using run_testing::Injector;
+using platform::test::FaultyOps;
 
 TEST(RunFaults, EveryFailedCallOfTheRewriteLeavesTheExportOrTheProcessedReply) {
   int injected = 0;
   for (int failAt = 1;; ++failAt) {
     SCOPED_TRACE(failAt);
     RunFixture f;
-    Injector inj;
-    inj.failAt = failAt;
+    FaultyOps inj(failAt);
     f.fileOps = inj.ops();
     f.ini(f.script("edit.sh", "echo edited >> \"$1\""));
     f.reply();
@@ -44,7 +43,7 @@ TEST(RunFaults, EveryFailedCallOfTheRewriteLeavesTheExportOrTheProcessedReply) {
     EXPECT_TRUE(hidden.empty()) << hidden.front();
     EXPECT_FALSE(exists(f.at("PYXLET.ORG")));
     EXPECT_FALSE(exists(f.at("QUORV.BAK")));
-    if (inj.calls < failAt) {  // nothing failed: the run is complete
+    if (inj.calls() < failAt) {  // nothing failed: the run is complete
       EXPECT_EQ(code, 0);
       EXPECT_NE(readFile(f.at("QV.MSG")), kReply);
       break;
@@ -97,9 +96,7 @@ TEST(RunFaults, FailedConversionAfterTheEditorKeepsWhatWasTyped) {
 
 TEST(RunFaults, KnownErrorBoxCarriesTheTrace) {
   RunFixture f;
-  Injector inj;
-  inj.failAt = 1;
-  inj.err = EROFS;
+  FaultyOps inj(1, EROFS);
   f.fileOps = inj.ops();
   f.ini(f.script("edit.sh", "exit 0"));
   f.reply();
@@ -203,8 +200,7 @@ namespace {
 // "Press any key..." at row n + 13, column 32.
 TEST(RunScreens, KnownErrorAndMissingFileBoxesStandWhereTheRulesPutThem) {
   run_testing::RunFixture f;
-  Injector inj;
-  inj.failAt = 1;
+  FaultyOps inj(1);
   f.fileOps = inj.ops();
   f.ini(f.script("edit.sh", "exit 0"));
   f.reply();

@@ -15,6 +15,7 @@ namespace {
 
 using settings_testing::readFile;
 using settings_testing::SettingsDirs;
+using settings_testing::writeExecutable;
 using settings_testing::writeFile;
 
 struct ScanRow {
@@ -59,7 +60,7 @@ TEST(HeaderScanTest, NoMainIsReportedBeforeNoEnd) {
 
 class ReadIniTest : public ::testing::Test {
  protected:
-  void SetUp() override { writeFile(dirs.bin() + "myed", "#!/bin/sh\n", true); }
+  void SetUp() override { writeExecutable(dirs.bin() + "myed", "#!/bin/sh\n"); }
   ReadIniResult read(const std::string& command = "QV.MSG") {
     ReadIniInput input{dirs.prog(), command, EditorCharset::Cp437};
     return readIni(input, marker, [this](std::string_view text) { notices.emplace_back(text); });

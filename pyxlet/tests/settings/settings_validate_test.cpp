@@ -14,6 +14,7 @@ namespace pyxlet {
 namespace {
 
 using settings_testing::SettingsDirs;
+using settings_testing::writeExecutable;
 using settings_testing::writeFile;
 
 constexpr auto kOn = MessageEffect::GoesOn;
@@ -24,8 +25,8 @@ const std::string E = "ERROR IN PYXLET.INI: ";
 class ValidationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(dirs.bin() + "myed", "#!/bin/sh\n", true);
-    writeFile(dirs.prog() + "Tools/Ed", "#!/bin/sh\n", true);
+    writeExecutable(dirs.bin() + "myed", "#!/bin/sh\n");
+    writeExecutable(dirs.prog() + "Tools/Ed", "#!/bin/sh\n");
     writeFile(dirs.prog() + "DOGS.TAG", "a tag\r\n");
     writeFile(dirs.prog() + "pyxlet.dat", "01-01 New Year\r\n");
     writeFile(dirs.cwd() + "Sig.Txt", "Fred\r\n");

@@ -17,9 +17,9 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::FaultyOps;
-using fault_testing::readBytes;
-using fault_testing::writeBytes;
+using platform::test::FaultyOps;
+using platform::test::readFile;
+using platform::test::writeFile;
 
 class TagEdit : public ::testing::Test {
  protected:
@@ -66,10 +66,10 @@ TEST(TagDupKey, NormalisesCaseBlanksAndMarks) {
 
 TEST_F(TagEdit, AddRefusesADuplicateThatDiffersInCaseBlanksAndMarks) {
   const std::string before = "One\r\nIts fine\r\nThree\r\n";
-  writeBytes(file_, before);
+  writeFile(file_, before);
   const AddOutcome outcome = checkAndAdd(file_, "it's fine!", {});
   EXPECT_EQ(outcome.result, AddResult::Duplicate);
-  EXPECT_EQ(readBytes(file_), before);
+  EXPECT_EQ(readFile(file_), before);
 }
 
 // The duplicate check finds the line whatever ends it and wherever it lies
@@ -96,18 +96,18 @@ TEST_F(TagEdit, AddFindsADuplicateByItsWholeLineAnywhere) {
       {"a line too long for a tag line", "Its fine" + std::string(70000, ' ') + "\r\n", false},
   };
   for (const Row& r : rows) {
-    writeBytes(file_, r.file);
+    writeFile(file_, r.file);
     const AddOutcome outcome = checkAndAdd(file_, "it's fine!", {});
     EXPECT_EQ(outcome.result, r.duplicate ? AddResult::Duplicate : AddResult::Added) << r.name;
   }
 }
 
 TEST_F(TagEdit, AddAppendsTheLineWithoutTrailingBlanksAndGivesItsPosition) {
-  writeBytes(file_, "One\r\nTwo\r\n");
+  writeFile(file_, "One\r\nTwo\r\n");
   std::vector<int> cells;
   const AddOutcome outcome = checkAndAdd(file_, "New one   ", [&](int c) { cells.push_back(c); });
   ASSERT_EQ(outcome.result, AddResult::Added);
-  EXPECT_EQ(readBytes(file_), "One\r\nTwo\r\nNew one\r\n");
+  EXPECT_EQ(readFile(file_), "One\r\nTwo\r\nNew one\r\n");
   EXPECT_EQ(outcome.entry.position, 11u);
   EXPECT_EQ(outcome.entry.length, 7u);
   ASSERT_FALSE(cells.empty());
@@ -115,63 +115,63 @@ TEST_F(TagEdit, AddAppendsTheLineWithoutTrailingBlanksAndGivesItsPosition) {
 }
 
 TEST_F(TagEdit, AddToAFileWithoutFinalLineEndStartsANewLine) {
-  writeBytes(file_, "One\r\nTwo");
+  writeFile(file_, "One\r\nTwo");
   const AddOutcome outcome = checkAndAdd(file_, "Three", {});
   ASSERT_EQ(outcome.result, AddResult::Added);
-  EXPECT_EQ(readBytes(file_), "One\r\nTwo\r\nThree\r\n");
+  EXPECT_EQ(readFile(file_), "One\r\nTwo\r\nThree\r\n");
   EXPECT_EQ(outcome.entry.position, 11u);
 }
 
 TEST_F(TagEdit, AddThatFailsAtAWriteLeavesNoPartialLine) {
   const std::string before = lines(1, 3);
   for (int failAt = 1; failAt <= 2; ++failAt) {
-    writeBytes(file_, before);
+    writeFile(file_, before);
     FaultyOps faults(failAt);
     const AddOutcome outcome = checkAndAdd(file_, "Fresh line", {}, faults.ops());
     EXPECT_EQ(outcome.result, AddResult::Failed) << "failing call " << failAt;
     EXPECT_EQ(outcome.error, ENOSPC) << "failing call " << failAt;
-    EXPECT_EQ(readBytes(file_), before) << "failing call " << failAt;
+    EXPECT_EQ(readFile(file_), before) << "failing call " << failAt;
   }
 }
 
 TEST_F(TagEdit, EditOfTheThirdOfFiveMovesItToTheEnd) {
-  writeBytes(file_, lines(1, 5));
+  writeFile(file_, lines(1, 5));
   TagEntry entry = lineEntry(3);
   ASSERT_EQ(replaceTagLine(file_, entry, "Changed third  "), 0);
   const std::string expected = lines(1, 2) + lines(4, 5) + "Changed third\r\n";
-  EXPECT_EQ(readBytes(file_), expected);
+  EXPECT_EQ(readFile(file_), expected);
   EXPECT_EQ(entry.position, static_cast<uint32_t>(expected.size() - 15 + 1));
   EXPECT_EQ(entry.length, 13u);
   EXPECT_EQ(filesInDir(), 1u);
 }
 
 TEST_F(TagEdit, DeleteOfTheLastLineWithoutLineEndCutsTheLineAndTwoBytes) {
-  writeBytes(file_, "First\r\nSecond\r\nLast");
+  writeFile(file_, "First\r\nSecond\r\nLast");
   ASSERT_EQ(removeTagLine(file_, TagEntry{"Last", 16, 4}), 0);
-  EXPECT_EQ(readBytes(file_), "First\r\nSecond");
+  EXPECT_EQ(readFile(file_), "First\r\nSecond");
 }
 
 TEST_F(TagEdit, DeleteOfAMiddleLine) {
-  writeBytes(file_, lines(1, 4));
+  writeFile(file_, lines(1, 4));
   ASSERT_EQ(removeTagLine(file_, lineEntry(2)), 0);
-  EXPECT_EQ(readBytes(file_), lines(1, 1) + lines(3, 4));
+  EXPECT_EQ(readFile(file_), lines(1, 1) + lines(3, 4));
 }
 
 TEST_F(TagEdit, MoveUpOfThe500thLinePutsItFirstAndKeepsTheRestAndTheLength) {
   const std::string before = lines(1, 600);
   ASSERT_GT(before.size(), 4096u);
-  writeBytes(file_, before);
+  writeFile(file_, before);
   int lastCells = -1;
   ASSERT_EQ(moveTagLineToTop(file_, lineEntry(500), [&](int c) { lastCells = c; }),
             0);
-  const std::string after = readBytes(file_);
+  const std::string after = readFile(file_);
   EXPECT_EQ(after, lines(500, 500) + lines(1, 499) + lines(501, 600));
   EXPECT_EQ(after.size(), before.size());
   EXPECT_GT(lastCells, 0);
 }
 
 TEST_F(TagEdit, ReadTagLineAtGivesTheFileTextWithItsMacros) {
-  writeBytes(file_, "Hi @F there\r\nNext\n");
+  writeFile(file_, "Hi @F there\r\nNext\n");
   EXPECT_EQ(readTagLineAt(file_, TagEntry{"", 1, 11}), "Hi @F there");
   EXPECT_EQ(readTagLineAt(file_, TagEntry{"", 14, 4}), "Next");
 }
@@ -200,15 +200,15 @@ TEST_F(TagEdit, EveryRewriteFailingAtAnyCallLeavesTheOldOrTheNewFile) {
        lines(30, 30) + lines(1, 29) + lines(31, 40)},
   };
   for (const Op& op : ops) {
-    writeBytes(file_, before);
+    writeFile(file_, before);
     FaultyOps clean;
     ASSERT_EQ(op.run(clean.ops()), 0) << op.name;
-    ASSERT_EQ(readBytes(file_), op.after) << op.name;
+    ASSERT_EQ(readFile(file_), op.after) << op.name;
     for (int failAt = 1; failAt <= clean.calls(); ++failAt) {
-      writeBytes(file_, before);
+      writeFile(file_, before);
       FaultyOps faults(failAt);
       const int error = op.run(faults.ops());
-      const std::string now = readBytes(file_);
+      const std::string now = readFile(file_);
       if (error) {
         EXPECT_EQ(now, before) << op.name << ", failing call " << failAt;
       } else {
@@ -273,18 +273,18 @@ std::vector<RewriteCase> rewriteCases() {
 // needs, the size of the changed file.
 TEST_F(TagEdit, WithoutRoomForTheCopyTheChangeIsRefusedAndTheFileStays) {
   for (const RewriteCase& c : rewriteCases()) {
-    writeBytes(file_, c.before);
+    writeFile(file_, c.before);
     RewriteReport clean;
     ASSERT_EQ(c.run(file_, platform::FileOps::system(), &clean), 0) << c.name;
-    ASSERT_EQ(readBytes(file_), c.after) << c.name;
+    ASSERT_EQ(readFile(file_), c.after) << c.name;
     EXPECT_EQ(clean.copyBytes, c.after.size()) << c.name;
     for (const int error : {ENOSPC, EDQUOT, EIO}) {
-      writeBytes(file_, c.before);
+      writeFile(file_, c.before);
       FaultyOps firstWrite(1, error);
       RewriteReport report;
       EXPECT_EQ(c.run(file_, firstWrite.ops(), &report), error) << c.name << ", errno " << error;
       EXPECT_EQ(noRoomForCopy(error), error != EIO);
-      EXPECT_EQ(readBytes(file_), c.before) << c.name << ", errno " << error;
+      EXPECT_EQ(readFile(file_), c.before) << c.name << ", errno " << error;
       EXPECT_EQ(report.copyBytes, c.after.size()) << c.name << ", errno " << error;
       EXPECT_EQ(filesInDir(), 1u) << c.name << ", errno " << error;
     }
@@ -307,7 +307,7 @@ TEST_F(TagEdit, HostileFilesAreRefusedOrReadWithinBounds) {
 
   const std::string huge = std::string(10 * 1024 * 1024, 'h');
   using namespace std::string_literals;
-  writeBytes(file_, "Before\r\n"s + huge + "\r\nAf\0ter\rLone\r\n"s);
+  writeFile(file_, "Before\r\n"s + huge + "\r\nAf\0ter\rLone\r\n"s);
   auto page = loadTagPage(file_, 1);
   ASSERT_TRUE(page);
   ASSERT_EQ(page->entries.size(), 3u);
@@ -321,11 +321,11 @@ TEST_F(TagEdit, HostileFilesAreRefusedOrReadWithinBounds) {
   EXPECT_EQ(found->entries[0].position, page->entries[2].position);
   EXPECT_EQ(checkAndAdd(file_, "AF\0TER"s, {}).result, AddResult::Duplicate);
   EXPECT_EQ(moveTagLineToTop(file_, {"Before", 1, 6}, {}), 0);
-  EXPECT_EQ(readBytes(file_).size(), 8u + huge.size() + 2 + 7 + 6);
+  EXPECT_EQ(readFile(file_).size(), 8u + huge.size() + 2 + 7 + 6);
 }
 
 TEST_F(TagEdit, PagesGoBackByElevenLineEnds) {
-  writeBytes(file_, lines(1, 40));
+  writeFile(file_, lines(1, 40));
   const uint64_t rest = positionOf(11);
   // From the page of lines 31-40 back ten lines: 21-30.
   auto back = previousPageStart(file_, positionOf(31), rest);

@@ -13,8 +13,8 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::readBytes;
-using fault_testing::writeBytes;
+using platform::test::readFile;
+using platform::test::writeFile;
 
 class TagLineStep : public ::testing::Test {
  protected:
@@ -24,8 +24,8 @@ class TagLineStep : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     message_ = (dir_ / "QV.MSG").string();
-    writeBytes(message_, "Hello Joe!\r\n");
-    writeBytes((dir_ / "TAGS.TAG").string(), "Tag line one\r\nBye @F and @f\r\nTag line three\r\n");
+    writeFile(message_, "Hello Joe!\r\n");
+    writeFile((dir_ / "TAGS.TAG").string(), "Tag line one\r\nBye @F and @f\r\nTag line three\r\n");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -60,9 +60,9 @@ TEST_F(TagLineStep, TheChosenLineEndsTheMessageWithItsMacrosReplaced) {
       {"<Esc>", ""},
   };
   for (const Row& r : rows) {
-    writeBytes(message_, "Hello Joe!\r\n");
+    writeFile(message_, "Hello Joe!\r\n");
     run(r.script);
-    EXPECT_EQ(readBytes(message_), std::string("Hello Joe!\r\n") + r.appended) << r.script;
+    EXPECT_EQ(readFile(message_), std::string("Hello Joe!\r\n") + r.appended) << r.script;
     EXPECT_EQ(trace_, "") << r.script;
   }
 }

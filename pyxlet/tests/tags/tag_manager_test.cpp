@@ -15,8 +15,8 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::readBytes;
-using fault_testing::writeBytes;
+using platform::test::readFile;
+using platform::test::writeFile;
 using testing::attr;
 
 std::string numbered(int from, int to, const std::string& word = "Tag line") {
@@ -39,7 +39,7 @@ class Manager : public ::testing::Test {
   // Runs the manager on the file's first page with the script; the session
   // stays for the frames.
   std::optional<std::string> run(const std::string& content, const std::string& script, bool exhaust = false) {
-    writeBytes(file_, content);
+    writeFile(file_, content);
     memory_ = TagManagerMemory{};
     session_ = std::make_unique<testing::HeadlessSession>(script);
     RunEnvironment env;
@@ -228,19 +228,19 @@ TEST_F(Manager, TheCellUnderThePointerLights) {
 
 TEST_F(Manager, DeleteAndMoveUpThroughTheKeys) {
   run(numbered(1, 5), "<Down><Del>y<Esc>");
-  EXPECT_EQ(readBytes(file_), numbered(1, 1) + numbered(3, 5));
+  EXPECT_EQ(readFile(file_), numbered(1, 1) + numbered(3, 5));
   run(numbered(1, 5), "<Down><Down>uy<Esc>");
-  EXPECT_EQ(readBytes(file_), numbered(3, 3) + numbered(1, 2) + numbered(4, 5));
+  EXPECT_EQ(readFile(file_), numbered(3, 3) + numbered(1, 2) + numbered(4, 5));
   run(numbered(1, 5), "<Down><Del>n<Esc>");
-  EXPECT_EQ(readBytes(file_), numbered(1, 5));
+  EXPECT_EQ(readFile(file_), numbered(1, 5));
 }
 
 TEST_F(Manager, AddShowsTheNewLineOfASmallFileAtOnceAndRefusesADuplicate) {
   run(numbered(1, 3), "<Ins>Brand new<Enter>", true);
-  EXPECT_EQ(readBytes(file_), numbered(1, 3) + "Brand new\r\n");
+  EXPECT_EQ(readFile(file_), numbered(1, 3) + "Brand new\r\n");
   EXPECT_EQ(entry(11), "Brand new  ");
   run(numbered(1, 3), "<Ins>TAG LINE-02!<Enter>x<Esc>");
-  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+  EXPECT_EQ(readFile(file_), numbered(1, 3));
 }
 
 std::string repeated(const std::string& glyph, int n) {
@@ -265,7 +265,7 @@ TEST_F(Manager, AddShowsItsFieldAndLeavesTheFrameAsItWas) {
 
   run(numbered(1, 3), "<Ins>TAG LINE-02!<Enter>x", true);
   const auto& f = session_->term.lastFrame();
-  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+  EXPECT_EQ(readFile(file_), numbered(1, 3));
   EXPECT_EQ(f.textAt(1, 3, 76), frameTop);
   EXPECT_EQ(f.textAt(3, 18, 12), "\u2502 Pyxlet 4.2");
   EXPECT_EQ(f.attrAt(3, 18), attr(0, 7));
@@ -274,7 +274,7 @@ TEST_F(Manager, AddShowsItsFieldAndLeavesTheFrameAsItWas) {
 
 TEST_F(Manager, EditSavesTheFileTextWithItsMacrosAtTheEnd) {
   run("Hello @F\r\n" + numbered(1, 2), "e<End>!<Enter>y<Esc>");
-  EXPECT_EQ(readBytes(file_), numbered(1, 2) + "Hello @F!\r\n");
+  EXPECT_EQ(readFile(file_), numbered(1, 2) + "Hello @F!\r\n");
 }
 
 // The page shows the addressee's first name for @F; the edit field gets
@@ -301,7 +301,7 @@ const std::string kFiveLines =
 // again: [one, three, four, five, two!]; the third entry is "Line four".
 TEST_F(Manager, DeleteAfterAnEditTakesTheLineShownNotTheBytesWhereItWas) {
   run(kFiveLines, "<Down>e<End>!<Enter>y<PgUp><Down><Down><Del>y<Esc>");
-  EXPECT_EQ(readBytes(file_), "Line one\r\nLine three\r\nLine five is the longest\r\nLine two is longer!\r\n");
+  EXPECT_EQ(readFile(file_), "Line one\r\nLine three\r\nLine five is the longest\r\nLine two is longer!\r\n");
 }
 
 // A file changed behind the manager's back (here by the shell of F4): no
@@ -310,16 +310,16 @@ TEST_F(Manager, DeleteAfterAnEditTakesTheLineShownNotTheBytesWhereItWas) {
 TEST_F(Manager, CommandsRefuseALineNoLongerWhereThePageHasIt) {
   const std::string changed = "A new first line\r\n" + kFiveLines;
   for (const char* command : {"<Del>y", "e", "uy"}) {
-    onCommand_ = [&] { writeBytes(file_, changed); };
+    onCommand_ = [&] { writeFile(file_, changed); };
     run(kFiveLines, std::string("<F4><Down>") + command + "x", true);
-    EXPECT_EQ(readBytes(file_), changed) << command;
+    EXPECT_EQ(readFile(file_), changed) << command;
     EXPECT_TRUE(anyFrameShows(session_->term, "This Tag Line is no longer where it was in the file.")) << command;
     EXPECT_EQ(entry(8), "A new first") << command;
   }
 }
 
 TEST_F(Manager, SignatureChoiceOutcomes) {
-  writeBytes((dir_ / "JOE.SIG").string(), "Joe\r\n");
+  writeFile((dir_ / "JOE.SIG").string(), "Joe\r\n");
   sigFile_ = (dir_ / "JOE.SIG").string();
   // n on an existing signature: nothing changes.
   run(numbered(1, 5), "g<Enter>n", true);
@@ -335,8 +335,8 @@ TEST_F(Manager, SignatureChoiceOutcomes) {
 }
 
 TEST_F(Manager, SignatureChosenInTheDirectoryBoxSetsItsDatesFile) {
-  writeBytes((dir_ / "NEW.SIG").string(), "Regards\r\nDATESFILE=MINE.DAT % the dates\r\n");
-  writeBytes((dir_ / "MINE.DAT").string(), "x\r\n");
+  writeFile((dir_ / "NEW.SIG").string(), "Regards\r\nDATESFILE=MINE.DAT % the dates\r\n");
+  writeFile((dir_ / "MINE.DAT").string(), "x\r\n");
   run(numbered(1, 5), "", true);
   state_->section().signature = false;
   session_->term.addScript("gN<Enter><Enter>");
@@ -349,7 +349,7 @@ TEST_F(Manager, SignatureChosenInTheDirectoryBoxSetsItsDatesFile) {
 }
 
 TEST_F(Manager, LoadTakesAnotherTagFile) {
-  writeBytes((dir_ / "OTHER.TAG").string(), "Other one\r\nOther two\r\n");
+  writeFile((dir_ / "OTHER.TAG").string(), "Other one\r\nOther two\r\n");
   run(numbered(1, 5), "lO<Enter>", true);
   EXPECT_EQ(session_->term.lastFrame().textAt(8, 7, 9), "Other one");
   EXPECT_NE(session_->term.lastFrame().textAt(1, 1, 80).find("OTHER.TAG"), std::string::npos);
@@ -364,7 +364,7 @@ TEST_F(Manager, SortRunsOnTheTagFileInUseAndStartsOver) {
   std::string sorted;
   hooks_.sortTagFile = [&](RunState&, const std::string& file) {
     sorted = file;
-    writeBytes(file, "Sorted first\r\n");
+    writeFile(file, "Sorted first\r\n");
   };
   run(numbered(1, 5), "<F2>", true);
   EXPECT_EQ(sorted, file_);
@@ -374,7 +374,7 @@ TEST_F(Manager, SortRunsOnTheTagFileInUseAndStartsOver) {
 TEST_F(Manager, F2SortsTheLinesAfterTheTopTen) {
   const std::string top = numbered(1, 10);
   run(top + "zebra\r\napple\r\nmango\r\napple\r\n", "<F2>x", true);
-  EXPECT_EQ(readBytes(file_), top + "apple\r\nmango\r\nzebra\r\n");
+  EXPECT_EQ(readFile(file_), top + "apple\r\nmango\r\nzebra\r\n");
 }
 
 TEST_F(Manager, StealTakesTheQuotedTagLineOrABrowsedMessageLine) {
@@ -391,7 +391,7 @@ TEST_F(Manager, StealTakesTheQuotedTagLineOrABrowsedMessageLine) {
   for (const Row& r : rows) {
     quoted_ = r.quoted;
     run(numbered(1, 3), r.script);
-    EXPECT_EQ(readBytes(file_), numbered(1, 3) + (r.added.empty() ? "" : r.added + "\r\n")) << r.script;
+    EXPECT_EQ(readFile(file_), numbered(1, 3) + (r.added.empty() ? "" : r.added + "\r\n")) << r.script;
   }
   quoted_.clear();
   run(numbered(1, 3), "s", true);
@@ -402,7 +402,7 @@ TEST_F(Manager, StealModeStartsWithStealAndEndsWithTheNotice) {
   steal_ = true;
   quoted_ = "Stolen saying";
   EXPECT_EQ(run(numbered(1, 3), "<Enter>yx<Down><Down><Down><Enter>x"), "Stolen saying");
-  EXPECT_EQ(readBytes(file_), numbered(1, 3) + "Stolen saying\r\n");
+  EXPECT_EQ(readFile(file_), numbered(1, 3) + "Stolen saying\r\n");
   EXPECT_TRUE(anyFrameShows(session_->term, "ATTENTION - This is the Steal-Only Function."));
 }
 
@@ -421,9 +421,9 @@ TEST_F(Manager, ALineTooLongToEditHereIsOfferedToTheEditor) {
 
 TEST_F(Manager, EditOfAShortLineAsksAndKeepsTheOldTextOnNo) {
   run(numbered(1, 3), "e<End>X<Enter>n<Esc>");
-  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+  EXPECT_EQ(readFile(file_), numbered(1, 3));
   run(numbered(1, 3), "e<Esc><Esc>");
-  EXPECT_EQ(readBytes(file_), numbered(1, 3));
+  EXPECT_EQ(readFile(file_), numbered(1, 3));
   run(numbered(1, 3), "fNONE<Enter>e<Esc>");
   EXPECT_EQ(bells(), 1) << "E on a message entry beeps";
 }
@@ -444,10 +444,10 @@ TEST_F(Manager, WithoutRoomForTheChangedFileTheCommandIsRefusedWithTheRoomItNeed
       {"e<End>!<Enter>y", numbered(1, 1) + numbered(3, 227) + "Tag line 02!\r\n"},
   };
   for (const Row& r : rows) {
-    fault_testing::FaultyOps noRoom(1, ENOSPC);
+    platform::test::FaultyOps noRoom(1, ENOSPC);
     fileOps_ = noRoom.ops();
     EXPECT_EQ(run(before, std::string("<Down>") + r.keys + "x<Esc>"), std::nullopt) << r.keys;
-    EXPECT_EQ(readBytes(file_), before) << r.keys;
+    EXPECT_EQ(readFile(file_), before) << r.keys;
     const std::string kb = std::to_string((r.after.size() + 1023) / 1024);
     EXPECT_TRUE(anyFrameShows(session_->term, "The change needs " + kb + " KB free beside it.")) << r.keys;
   }

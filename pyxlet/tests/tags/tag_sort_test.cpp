@@ -26,11 +26,11 @@
 namespace pyxlet {
 namespace {
 
-using fault_testing::FaultyOps;
-using fault_testing::killingAt;
-using fault_testing::readBytes;
-using fault_testing::ScratchDir;
-using fault_testing::writeBytes;
+using platform::test::FaultyOps;
+using platform::test::killingAt;
+using platform::test::readFile;
+using platform::test::ScratchDir;
+using platform::test::writeFile;
 using testing::HeadlessSession;
 
 // A memory allowance that gives runs of n lines.
@@ -127,10 +127,10 @@ TEST(TagSort, EdgeCases) {
   };
   for (const SortCase& c : cases) {
     ScratchDir dir;
-    writeBytes(dir.file("PYXLET.TAG"), c.input);
+    writeFile(dir.file("PYXLET.TAG"), c.input);
     HeadlessSession s;
     TagSortResult r = sortTagFile(s.ui, "pyxlet.tag", dir.path() + "/");
-    EXPECT_EQ(readBytes(dir.file("PYXLET.TAG")), c.expected.value_or(c.input)) << c.name;
+    EXPECT_EQ(readFile(dir.file("PYXLET.TAG")), c.expected.value_or(c.input)) << c.name;
     EXPECT_EQ(r.outcome, c.expected ? TagSortResult::Outcome::Sorted : TagSortResult::Outcome::TooFewLines)
         << c.name;
     EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{}) << c.name;
@@ -152,12 +152,12 @@ TEST(TagSort, SharedPrefixesAcrossRuns) {
   for (int i = 0; i < 500; ++i) rest.push_back(stem);
   const std::vector<std::string> top = topTen();
   ScratchDir dir;
-  writeBytes(dir.file("TAGS.TAG"), crlf(top) + crlf(rest));
+  writeFile(dir.file("TAGS.TAG"), crlf(top) + crlf(rest));
   HeadlessSession s;
   TagSortOptions o;
   o.memoryBytes = memoryFor(256);
   TagSortResult r = sortTagFile(s.ui, dir.file("TAGS.TAG"), dir.path() + "/", o);
-  EXPECT_TRUE(readBytes(dir.file("TAGS.TAG")) == expectedSort(top, rest));
+  EXPECT_TRUE(readFile(dir.file("TAGS.TAG")) == expectedSort(top, rest));
   EXPECT_GE(r.runs, 14);  // 3502 lines in runs of 256, and the long lines end runs early
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
@@ -168,7 +168,7 @@ TEST(TagSort, FourRunsAndTheirPanel) {
   const std::vector<std::string> rest = numberedLines(350, 300, 3);  // 50 repeats
   const std::vector<std::string> top = topTen();
   ScratchDir dir;
-  writeBytes(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
+  writeFile(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
   HeadlessSession s;
   textui::showCursor(s.ui, false);
   textui::fillRect(s.ui, {5, 18, 18, 63}, ' ', {0, 7});  // the manager's panel
@@ -178,7 +178,7 @@ TEST(TagSort, FourRunsAndTheirPanel) {
   o.ops = written.ops();
   TagSortResult r = sortTagFile(s.ui, "PYXLET.TAG", dir.path() + "/", o);
 
-  EXPECT_TRUE(readBytes(dir.file("PYXLET.TAG")) == expectedSort(top, rest));
+  EXPECT_TRUE(readFile(dir.file("PYXLET.TAG")) == expectedSort(top, rest));
   EXPECT_EQ(r.runSize, 100);
   EXPECT_EQ(r.runs, 4);
   EXPECT_EQ(r.linesRead, 350u);
@@ -196,14 +196,14 @@ TEST(TagSort, ThePanelKeepsItsFrame) {
   const std::vector<std::string> rest = numberedLines(250000, 150000, 6);
   const std::vector<std::string> top = topTen();
   ScratchDir dir;
-  writeBytes(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
+  writeFile(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
   HeadlessSession s;
   textui::showCursor(s.ui, false);
   textui::frame(s.ui, {5, 18, 18, 63}, 7, "", "");  // as the manager draws it
   TagSortOptions o;
   o.memoryBytes = size_t{1} << 30;
   TagSortResult r = sortTagFile(s.ui, "PYXLET.TAG", dir.path() + "/", o);
-  EXPECT_TRUE(readBytes(dir.file("PYXLET.TAG")) == expectedSort(top, rest));
+  EXPECT_TRUE(readFile(dir.file("PYXLET.TAG")) == expectedSort(top, rest));
   EXPECT_EQ(r.runSize, 99999);  // the largest whose figure fits
   EXPECT_EQ(tagSortRunSize(memoryFor(99999)), 99999);
   EXPECT_EQ(tagSortRunSize(memoryFor(100000)), 99999);
@@ -220,14 +220,14 @@ TEST(TagSort, ManyRuns) {
   for (int i = 0; i < 11 * 1000 + 5; ++i) rest.push_back("line " + std::to_string(rng() % 9000));
   const std::vector<std::string> top = topTen();
   ScratchDir dir;
-  writeBytes(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
+  writeFile(dir.file("PYXLET.TAG"), crlf(top) + crlf(rest));
   HeadlessSession s;
   WrittenNames written;
   TagSortOptions o;
   o.memoryBytes = memoryFor(11);
   o.ops = written.ops();
   TagSortResult r = sortTagFile(s.ui, "PYXLET.TAG", dir.path() + "/", o);
-  EXPECT_TRUE(readBytes(dir.file("PYXLET.TAG")) == expectedSort(top, rest));
+  EXPECT_TRUE(readFile(dir.file("PYXLET.TAG")) == expectedSort(top, rest));
   EXPECT_EQ(r.runs, 1001);
   EXPECT_EQ(r.duplicates, rest.size() - std::set<std::string>(rest.begin(), rest.end()).size());
   EXPECT_TRUE(written.names->count("PYXTEMP.999"));
@@ -257,10 +257,10 @@ TEST(TagSort, AgreesWithSystemSort) {
     file += line + "\r\n";
     if (lines++ >= 10) rest += line + "\n";
   }
-  writeBytes(dir.file("BIG.TAG"), file);
-  writeBytes(dir.file("rest.txt"), rest);
+  writeFile(dir.file("BIG.TAG"), file);
+  writeFile(dir.file("rest.txt"), rest);
   ASSERT_EQ(std::system(("cd '" + dir.path() + "' && LC_ALL=C sort -u rest.txt > sorted.txt").c_str()), 0);
-  std::string want = readBytes(dir.file("sorted.txt"));
+  std::string want = readFile(dir.file("sorted.txt"));
   if (want.starts_with("\n")) want.erase(0, 1);  // sort keeps one empty line, the tag sort none
   std::string wantCrLf;
   wantCrLf.reserve(want.size() * 2);
@@ -282,7 +282,7 @@ TEST(TagSort, AgreesWithSystemSort) {
   o.memoryBytes = memoryFor(5000);
   TagSortResult r = sortTagFile(s.ui, "big.tag", dir.path() + "/", o);
   EXPECT_GE(r.runs, 10);
-  const std::string got = readBytes(dir.file("BIG.TAG"));
+  const std::string got = readFile(dir.file("BIG.TAG"));
   EXPECT_TRUE(got.starts_with(head));
   EXPECT_TRUE(got.substr(head.size()) == want) << "the sorted lines differ from sort -u";
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
@@ -303,14 +303,14 @@ TEST(TagSort, FaultsLeaveTheTagFileAlone) {
     FaultyOps counting;
     {
       ScratchDir dir;
-      writeBytes(dir.file("PYXLET.TAG"), original);
+      writeFile(dir.file("PYXLET.TAG"), original);
       HeadlessSession s;
       sortTagFile(s.ui, "PYXLET.TAG", dir.path() + "/", {memoryFor(shape.runSize), counting.ops(), nullptr});
     }
     ASSERT_GT(counting.calls(), 3) << shape.name;
     for (int n = 1; n <= counting.calls(); ++n) {
       ScratchDir dir;
-      writeBytes(dir.file("PYXLET.TAG"), original);
+      writeFile(dir.file("PYXLET.TAG"), original);
       HeadlessSession s;
       FaultyOps faulty(n, ENOSPC);
       try {
@@ -319,7 +319,7 @@ TEST(TagSort, FaultsLeaveTheTagFileAlone) {
       } catch (const platform::RuntimeError& e) {
         EXPECT_EQ(e.number, 61) << shape.name << ": call " << n;
       }
-      EXPECT_TRUE(readBytes(dir.file("PYXLET.TAG")) == original) << shape.name << ": call " << n;
+      EXPECT_TRUE(readFile(dir.file("PYXLET.TAG")) == original) << shape.name << ": call " << n;
       EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{}) << shape.name << ": call " << n;
     }
   }
@@ -333,7 +333,7 @@ TEST(TagSort, EndingSignalCleansUp) {
   std::vector<std::string> rest;
   for (int i = 0; i < 300000; ++i) rest.push_back("a tag line " + std::to_string(i % 1000));
   const std::string original = crlf(topTen()) + crlf(rest);
-  writeBytes(prog.file("tags/MINE.TAG"), original);
+  writeFile(prog.file("tags/MINE.TAG"), original);
   HeadlessSession s;
   Trace trace;
   std::string traced;
@@ -350,7 +350,7 @@ TEST(TagSort, EndingSignalCleansUp) {
   forgetEndingSignal();
   EXPECT_NE(traced.find("/Sort"), std::string::npos) << traced;
   EXPECT_EQ(trace.text(), "");
-  EXPECT_TRUE(readBytes(prog.file("tags/MINE.TAG")) == original);
+  EXPECT_TRUE(readFile(prog.file("tags/MINE.TAG")) == original);
   EXPECT_EQ(leftovers(prog.path()), std::vector<std::string>{});
   EXPECT_EQ(leftovers(prog.file("tags")), std::vector<std::string>{});
 }
@@ -381,7 +381,7 @@ TEST(TagSort, AKilledSortLeavesNothingForGood) {
     const std::string sorted = expectedSort(topTen(), rest);
     auto prepare = [&](ScratchDir& dir) {
       std::filesystem::create_directories(dir.file(shape.tagDir));
-      writeBytes(dir.file(std::string(shape.tagDir) + "PYXLET.TAG"), original);
+      writeFile(dir.file(std::string(shape.tagDir) + "PYXLET.TAG"), original);
     };
     FaultyOps counting;
     {
@@ -402,17 +402,17 @@ TEST(TagSort, AKilledSortLeavesNothingForGood) {
         const std::string tag = tagDir + "PYXLET.TAG";
         const int status = sortInChild(tag, prog, {memoryFor(shape.runSize), killingAt(n), nullptr});
         ASSERT_TRUE(fault_testing::killed(status)) << what;
-        EXPECT_TRUE(readBytes(tag) == original) << what;
+        EXPECT_TRUE(readFile(tag) == original) << what;
         if (sweep) {
           platform::sweepLeftovers({{}, tagSortWorkFiles(prog, {tagDir})});
-          EXPECT_TRUE(readBytes(tag) == original) << what;
+          EXPECT_TRUE(readFile(tag) == original) << what;
         } else {
           HeadlessSession s;
           EXPECT_EQ(sortTagFile(s.ui, tag, prog, {memoryFor(shape.runSize), platform::FileOps::system(), nullptr})
                         .outcome,
                     TagSortResult::Outcome::Sorted)
               << what;
-          EXPECT_TRUE(readBytes(tag) == sorted) << what;
+          EXPECT_TRUE(readFile(tag) == sorted) << what;
         }
         EXPECT_EQ(leftovers(prog), std::vector<std::string>{}) << what;
         EXPECT_EQ(leftovers(tagDir), std::vector<std::string>{}) << what;
@@ -433,8 +433,8 @@ TEST(TagSort, ARunningSortKeepsItsWorkFiles) {
   std::vector<std::string> rest;
   for (int i = 0; i < 100; ++i) rest.push_back("line " + std::to_string(i * 13 % 97));
   const std::string original = crlf(topTen()) + crlf(rest);
-  writeBytes(dir.file("PYXLET.TAG"), original);
-  writeBytes(dir.file("other/OTHER.TAG"), original);
+  writeFile(dir.file("PYXLET.TAG"), original);
+  writeFile(dir.file("other/OTHER.TAG"), original);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = ::fork();
@@ -474,7 +474,7 @@ TEST(TagSort, ARunningSortKeepsItsWorkFiles) {
     EXPECT_EQ(s.term.bells(), 1) << tag;
     EXPECT_EQ(s.term.textAt(8, 25, 35), "Another tag file sort is running...") << tag;
     EXPECT_EQ(s.term.attrAt(8, 25), testing::attr(0, 7)) << tag;
-    EXPECT_TRUE(readBytes(dir.file(tag)) == original) << tag;
+    EXPECT_TRUE(readFile(dir.file(tag)) == original) << tag;
     EXPECT_EQ(leftovers(prog), running) << tag;
     EXPECT_EQ(leftovers(dir.file("other")), std::vector<std::string>{}) << tag;
   }
@@ -484,13 +484,13 @@ TEST(TagSort, ARunningSortKeepsItsWorkFiles) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_EQ(platform::sweepLeftovers({{}, tagSortWorkFiles(prog, {dir.file("other/")})}), 4);
   EXPECT_EQ(leftovers(prog), std::vector<std::string>{});
-  EXPECT_TRUE(readBytes(dir.file("PYXLET.TAG")) == original);
+  EXPECT_TRUE(readFile(dir.file("PYXLET.TAG")) == original);
 }
 
 TEST(TagSort, InsufficientMemory) {
   ScratchDir dir;
   const std::string original = crlf(topTen()) + "b\r\na\r\n";
-  writeBytes(dir.file("PYXLET.TAG"), original);
+  writeFile(dir.file("PYXLET.TAG"), original);
   HeadlessSession s("x");  // a key ends the 3-second wait early
   TagSortOptions o;
   o.memoryBytes = memoryFor(10);
@@ -502,7 +502,7 @@ TEST(TagSort, InsufficientMemory) {
   EXPECT_EQ(s.term.attrAt(10, 25), testing::attr(0, 7));
   EXPECT_TRUE(s.term.scriptDone());
   EXPECT_TRUE(s.ui.typeAhead.empty());  // the key is dropped
-  EXPECT_EQ(readBytes(dir.file("PYXLET.TAG")), original);
+  EXPECT_EQ(readFile(dir.file("PYXLET.TAG")), original);
   EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
   EXPECT_EQ(tagSortRunSize(memoryFor(11)), 11);
   EXPECT_EQ(tagSortRunSize(memoryFor(11) - 1), 10);
