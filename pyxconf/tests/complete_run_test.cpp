@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "conf_harness.hpp"
 #include "platform/ascii.hpp"
@@ -209,14 +207,13 @@ TEST(CompleteRun, PyxletIniIsWrittenByteForByte) {
   Headless h(kWholeRunScript);
   ASSERT_EQ(run(h.term, {}, w.options()), 0);
 
-  std::ifstream in(PYX_TEST_SOURCE_DIR "/pyxconf/tests/data/complete_run_PYXLET.INI", std::ios::binary);
-  ASSERT_TRUE(in) << "expected file missing";
-  std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string expectedFile = PYX_TEST_SOURCE_DIR "/pyxconf/tests/data/complete_run_PYXLET.INI";
+  ASSERT_TRUE(std::filesystem::exists(expectedFile)) << "expected file missing";
+  std::string expected = platform::test::readFile(expectedFile);
   for (size_t at; (at = expected.find("{DIR}")) != std::string::npos;) expected.replace(at, 5, w.d.dir());
   const std::string written = w.d.read("start/PYXLET.INI");
   if (written != expected) {  // kept for a diff against the expected file
-    std::filesystem::create_directories(PYX_GOLDEN_ACTUAL_DIR);
-    std::ofstream(PYX_GOLDEN_ACTUAL_DIR "/complete_run_PYXLET.INI", std::ios::binary) << written;
+    platform::test::writeFile(PYX_GOLDEN_ACTUAL_DIR "/complete_run_PYXLET.INI", written);
     const Lines want = linesOf(expected), got = linesOf(written);
     size_t i = 0;
     while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;

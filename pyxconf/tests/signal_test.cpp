@@ -128,7 +128,7 @@ TEST_F(EndingSignals, AtTheClosingPageTheNewFilesStay) {
   Headless h(std::string(kToFirstQuestion) + "x");
   SignallingBackend term(h.term, SIGHUP);
   const RunOptions options{d.file("start/"), "", [](ConfState& s) {
-                             std::ofstream(s.iniPath, std::ios::binary) << "[MAIN]\r\nnew\r\n[END]\r\n";
+                             platform::test::writeFile(s.iniPath, "[MAIN]\r\nnew\r\n[END]\r\n");
                            }};
   EXPECT_EQ(run(term, {}, options), 1);
   EXPECT_EQ(term.signalsSent, 1);

@@ -7,6 +7,7 @@
 
 #include "textui/browse.hpp"
 #include "textui/mouse.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -15,15 +16,10 @@ namespace {
 using testing::attr;
 using testing::UiHarness;
 
-std::string tempFileWith(const std::string& text) {
-  const std::string name =
-      (std::filesystem::temp_directory_path() / ("browse_frame_" + std::to_string(::getpid()) + ".txt")).string();
-  std::ofstream(name, std::ios::binary) << text;
-  return name;
-}
-
 TEST(BrowseInFrame, ShowsTheFileInsideTheFrameAndPutsEverythingBack) {
-  const std::string file = tempFileWith("first line\r\nsecond line\r\n");
+  const platform::test::TempDir dir;
+  const std::string file = dir.file("browsed.txt");
+  platform::test::writeFile(file, "first line\r\nsecond line\r\n");
   UiHarness h("<Esc>");
   printAt(h.ui, 10, 10, "under the browser", {14, 1});
   setColour(h.ui, {3, 5});
@@ -52,7 +48,6 @@ TEST(BrowseInFrame, ShowsTheFileInsideTheFrameAndPutsEverythingBack) {
   // Afterwards: cells, cursor, colours and mouse limits as they were.
   EXPECT_EQ(saveScreen(h.ui), before);
   EXPECT_EQ(h.ui.mouse.limits, (Rect{5, 7, 24, 76}));
-  std::filesystem::remove(file);
 }
 
 TEST(BrowseInFrame, AFileThatCannotBeOpenedGivesItsErrorAndLeavesTheScreen) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "textui/text_window.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -24,20 +25,14 @@ namespace fs = std::filesystem;
 
 class BrowseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "browse-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string write(const std::string& name, const std::string& content) {
     const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
+    platform::test::writeFile(path, content);
     return path;
   }
 
-  fs::path dir_;
+  platform::test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 std::string repeat(std::string_view key, int times) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_dir.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -27,15 +28,9 @@ constexpr int kListFrameTop = 7, kListFrameBottom = 20;
 
 class DirBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "dirbox-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
-  }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
   }
 
   void files(const Names& names) {
@@ -51,7 +46,8 @@ class DirBoxTest : public ::testing::Test {
     return rel.empty() ? fs::canonical(root_).string() : (fs::canonical(root_) / rel).string();
   }
 
-  fs::path root_;
+  platform::test::TempDir temp_;
+  fs::path root_ = temp_.path();
 };
 
 std::string padded(std::string s, size_t width) {

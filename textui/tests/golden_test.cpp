@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/temp_dir.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -168,26 +169,14 @@ TEST(Golden, MalformedFilesAreRefusedWithTheLine) {
 class GoldenFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("pyxgolden-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root);
-    place = {(root / "golden").string(), (root / "actual").string()};
+    place = {temp.file("golden"), temp.file("actual")};
     std::filesystem::create_directories(place.goldenDir);
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  void writeGolden(const std::string& text) {
-    std::ofstream(place.goldenDir + "/small.txt", std::ios::binary) << text;
-  }
-  std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void writeGolden(const std::string& text) { platform::test::writeFile(place.goldenDir + "/small.txt", text); }
+  std::string read(const std::string& path) { return platform::test::readFile(path); }
   bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
-  std::filesystem::path root;
+  platform::test::TempDir temp;
   golden::Place place;
   SmallScreen s;
 };

@@ -21,10 +21,10 @@ bool hasTagLine(const std::string& text) {
 TEST(BenchSet, SizesTagShareAndDeterminism) {
   TempDir tmp, again;
   const BenchSize size{300, 200};
-  writeBench(tmp.path(), size);
-  writeBench(again.path(), size);
+  writeBench(std::filesystem::path(tmp.path()), size);
+  writeBench(std::filesystem::path(again.path()), size);
 
-  auto files = msgFiles(tmp.path() / "host/mail/bench");
+  auto files = msgFiles(std::filesystem::path(tmp.path()) / "host/mail/bench");
   ASSERT_EQ(files.size(), size.msgs);
   uint64_t bytes = 0;
   uint32_t tagged = 0;
@@ -32,30 +32,30 @@ TEST(BenchSet, SizesTagShareAndDeterminism) {
     std::string m = readFile(f);
     bytes += m.size();
     tagged += hasTagLine(m);
-    EXPECT_EQ(m, readFile(again.path() / "host/mail/bench" / f.filename())) << f;
+    EXPECT_EQ(m, readFile(std::filesystem::path(again.path()) / "host/mail/bench" / f.filename())) << f;
   }
   EXPECT_NEAR(static_cast<double>(bytes) / static_cast<double>(files.size()), 1600.0, 250.0);
   EXPECT_GT(tagged, size.msgs * 7 / 10);
   EXPECT_LT(tagged, size.msgs);
 
-  std::string jhr = readFile(tmp.path() / "host/jam/bench.JHR");
-  std::string jdt = readFile(tmp.path() / "host/jam/bench.JDT");
+  std::string jhr = readFile(std::filesystem::path(tmp.path()) / "host/jam/bench.JHR");
+  std::string jdt = readFile(std::filesystem::path(tmp.path()) / "host/jam/bench.JDT");
   auto records = jamRecords(jhr);
   ASSERT_EQ(records.size(), size.jam);
   uint32_t jamTagged = 0;
   for (const auto& r : records) jamTagged += hasTagLine(jdt.substr(r.textOffset, r.textLength));
   EXPECT_GT(jamTagged, size.jam * 7 / 10);
-  EXPECT_EQ(jhr, readFile(again.path() / "host/jam/bench.JHR"));
-  EXPECT_EQ(jdt, readFile(again.path() / "host/jam/bench.JDT"));
-  EXPECT_TRUE(fs::exists(tmp.path() / "host/QV.BBS"));
-  EXPECT_TRUE(fs::exists(tmp.path() / "prog/HARVELT.CFG"));
+  EXPECT_EQ(jhr, readFile(std::filesystem::path(again.path()) / "host/jam/bench.JHR"));
+  EXPECT_EQ(jdt, readFile(std::filesystem::path(again.path()) / "host/jam/bench.JDT"));
+  EXPECT_TRUE(fs::exists(std::filesystem::path(tmp.path()) / "host/QV.BBS"));
+  EXPECT_TRUE(fs::exists(std::filesystem::path(tmp.path()) / "prog/HARVELT.CFG"));
 }
 
 TEST(BenchSet, EmptySetsStillMakeAValidBase) {
   TempDir tmp;
-  writeBench(tmp.path(), BenchSize{0, 0});
-  EXPECT_TRUE(msgFiles(tmp.path() / "host/mail/bench").empty());
-  std::string jhr = readFile(tmp.path() / "host/jam/bench.JHR");
+  writeBench(std::filesystem::path(tmp.path()), BenchSize{0, 0});
+  EXPECT_TRUE(msgFiles(std::filesystem::path(tmp.path()) / "host/mail/bench").empty());
+  std::string jhr = readFile(std::filesystem::path(tmp.path()) / "host/jam/bench.JHR");
   ASSERT_EQ(jhr.size(), kJamBaseHeaderSize);
   EXPECT_EQ(jhr.substr(0, 4), std::string("JAM\0", 4));
 }

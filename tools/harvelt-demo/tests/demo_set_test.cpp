@@ -47,8 +47,8 @@ std::vector<std::string> tagLines(const std::string& text) {
 
 class DemoSet : public ::testing::Test {
  protected:
-  void SetUp() override { writeDemo(tmp.path()); }
-  fs::path host() const { return tmp.path() / "host"; }
+  void SetUp() override { writeDemo(std::filesystem::path(tmp.path())); }
+  fs::path host() const { return std::filesystem::path(tmp.path()) / "host"; }
   TempDir tmp;
 };
 
@@ -108,8 +108,8 @@ TEST_F(DemoSet, JamBaseHasADozenMessagesOneDeleted) {
 }
 
 TEST_F(DemoSet, SettingsSkipAnAreaOfTheListAndExcludeByLineAndWord) {
-  std::string cfg = readFile(tmp.path() / "prog/HARVELT.CFG");
-  std::string exclude = readFile(tmp.path() / "prog/EXCLUDE.TXT");
+  std::string cfg = readFile(std::filesystem::path(tmp.path()) / "prog/HARVELT.CFG");
+  std::string exclude = readFile(std::filesystem::path(tmp.path()) / "prog/EXCLUDE.TXT");
   auto areas = areaLines(readFile(host() / "QV.BBS"));
   size_t at = cfg.find("\nNOSCAN ");
   ASSERT_NE(at, std::string::npos);
@@ -123,12 +123,12 @@ TEST_F(DemoSet, SettingsSkipAnAreaOfTheListAndExcludeByLineAndWord) {
 
 TEST_F(DemoSet, SameBytesOnEveryRun) {
   TempDir again;
-  writeDemo(again.path());
-  for (const auto& e : fs::recursive_directory_iterator(tmp.path())) {
+  writeDemo(std::filesystem::path(again.path()));
+  for (const auto& e : fs::recursive_directory_iterator(std::filesystem::path(tmp.path()))) {
     if (!e.is_regular_file()) continue;
-    fs::path rel = fs::relative(e.path(), tmp.path());
+    fs::path rel = fs::relative(e.path(), std::filesystem::path(tmp.path()));
     SCOPED_TRACE(rel.string());
-    EXPECT_EQ(readFile(e.path()), readFile(again.path() / rel));
+    EXPECT_EQ(readFile(e.path()), readFile(std::filesystem::path(again.path()) / rel));
   }
 }
 

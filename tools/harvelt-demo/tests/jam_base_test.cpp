@@ -71,7 +71,7 @@ TEST(JamMessageHeader, FixedFieldsAndSubfieldChain) {
 
 TEST(JamWriter, HeadersPointAtTheirTextsAndTheIndexAtTheirHeaders) {
   TempDir tmp;
-  std::filesystem::path base = tmp.path() / "TECH";
+  std::filesystem::path base = std::filesystem::path(tmp.path()) / "TECH";
   const std::vector<std::string> texts = {"First\r... one\r", "Gone\r", "Third\r.!. three\r"};
   JamWriter writer(base, 821140269);
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -102,7 +102,7 @@ TEST(JamWriter, HeadersPointAtTheirTextsAndTheIndexAtTheirHeaders) {
 TEST(JamWriter, UnwritableDirectoryIsAClearError) {
   TempDir tmp;
   try {
-    JamWriter writer(tmp.path() / "missing" / "BASE", 0);
+    JamWriter writer(std::filesystem::path(tmp.path()) / "missing" / "BASE", 0);
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("missing/BASE.JHR"), std::string::npos) << e.what();

@@ -1,43 +1,21 @@
 #pragma once
-// Helpers for the generator's tests: a temporary directory, whole-file reads
-// and a walker over the message headers of a .JHR file.
-#include <unistd.h>
-
+// Helpers for the generator's tests: a walker over the message headers of a .JHR file.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "harvelt_demo/jam_base.hpp"
 #include "harvelt_demo/le_bytes.hpp"
+#include "platform/testing/files.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 namespace harvelt_demo::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hvdemo.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The temporary directories and whole-file reads of every folder's tests.
+using platform::test::readFile;
+using platform::test::TempDir;
 
 struct JamRecord {
   uint32_t number;
