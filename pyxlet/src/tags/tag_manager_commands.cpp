@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/ascii.hpp"
@@ -10,7 +11,9 @@
 #include "tag_manager_view.hpp"
 #include "textui/boxes.hpp"
 #include "textui/dialog.hpp"
+#include "textui/key_table.hpp"
 #include "textui/keys.hpp"
+#include "textui/line_edit.hpp"
 
 namespace pyxlet::tag_manager {
 namespace {
@@ -22,8 +25,6 @@ constexpr int kEditLimit = 1024;
 constexpr std::string_view kStealHelp = "Press [\x18][\x19] to browse through the message. [Enter] to steal.";
 constexpr std::string_view kNotThere =
     "This Tag Line is no longer where it was in the file.|Nothing was changed; the page is read again.";
-constexpr std::string_view kStealTitle =
-    " Edit Tag Line. [Enter]-Save.  [\x18][\x19]-Browse  [CtrlA]-High Ascii ";
 
 bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -31,15 +32,6 @@ Colours highlight(const View& view) { return view.colourScheme ? Colours{0, 11} 
 
 int ask(Session& s, std::string_view question) {
   return textui::message(s.state.ui, question, textui::MessageMode::anyKey(), true);
-}
-
-// The field on the quoted tag line's row (row 3) in which tag lines are typed and edited.
-int editQuotedRow(Session& s, std::string& text) {
-  textui::LineEditField field{kQuotedRow, kQuotedCol, kEntryWidth, kEditLimit, 0, 7,
-                              textui::edit_option::kKeepLeading};
-  const int k = textui::lineEdit(s.state.ui, s.edit, field, text);
-  textui::showCursor(s.state.ui, false);
-  return k;
 }
 
 void redrawQuotedRow(Session& s) {
@@ -55,6 +47,82 @@ void redrawTop(Session& s) {
 }
 
 void pauseTwoSeconds(textui::Ui& ui) { textui::waitKeyTimed(ui, 2.0); }
+
+// The screens of the field on row 3 (Ins, S and E) are dialogs whose keys
+// are those that ended the edit of the field.
+enum class FieldAction { Edit, Take, Drop, Previous, Next, Chart };
+using FieldKeys = textui::KeyTable<FieldAction>;
+
+// Ins: any other key that ends the edit takes the line.
+constexpr textui::KeyBinding<FieldAction> kAddKeys[] = {
+    {{key::wait(key::Up), key::wait(key::Down)}, FieldAction::Edit},
+    {{key::Esc}, FieldAction::Drop},
+};
+// E: any other key goes back to the field.
+constexpr textui::KeyBinding<FieldAction> kEditKeys[] = {
+    {{key::Enter}, FieldAction::Take},
+    {{key::Esc}, FieldAction::Drop},
+};
+// S: the title on row 1 is the legend of these keys.
+constexpr textui::KeyBinding<FieldAction> kStealKeys[] = {
+    {{key::Enter}, FieldAction::Take, {" Edit Tag Line. [Enter]-Save.  ", 1, 7}},
+    {{key::Esc}, FieldAction::Drop},
+    {{key::wait(key::Up), key::wait(key::PgUp)}, FieldAction::Previous, {"[\x18]", 1, 38}},
+    {{key::wait(key::Down), key::wait(key::PgDn)}, FieldAction::Next, {"[\x19]-Browse  ", 1, 41}},
+    // Ctrl+A is the field's own key: it opens the character chart.
+    {{}, FieldAction::Chart, {"[CtrlA]-High Ascii ", 1, 53}},
+};
+
+struct FieldScreen {
+  FieldKeys keys;
+  FieldAction otherKeys = FieldAction::Edit;  // an ending key the table does not hold
+  // Ins: the field stands shaded until the first key, which the edit then takes.
+  bool shadedUntilFirstKey = false;
+  std::function<void(textui::Ui&)> draw;       // what the screen puts over the manager's
+  std::function<void(FieldAction)> browse;     // Previous and Next
+};
+
+struct FieldEnd {
+  int key = 0;
+  FieldAction action = FieldAction::Drop;
+};
+
+// Edits text in the field of row 3 until a key takes or drops it. A resize
+// paints the manager again with the screen over it.
+FieldEnd runField(Session& s, std::string& text, const FieldScreen& screen) {
+  bool drawn = false;
+  const auto paint = [&](textui::Ui& ui) {
+    if (drawn) drawAll(ui, s.state, s.view);
+    drawn = true;
+    screen.draw(ui);
+  };
+  textui::LineEditField field{kQuotedRow, kQuotedCol, kEntryWidth, kEditLimit, 0, 7,
+                              textui::edit_option::kKeepLeading};
+  field.repaint = paint;
+  bool shaded = screen.shadedUntilFirstKey;
+  textui::Dialog<FieldEnd> dialog;
+  dialog.draw = paint;
+  dialog.read = [&](textui::Ui& ui) {
+    if (shaded) {
+      const int first = textui::dialogWait(ui, textui::KeyCoding::Wait, textui::WaitContext::None, {});
+      if (first == key::kResized) return first;
+      shaded = false;
+      ui.typeAhead.push_front(first);
+    }
+    const int k = textui::lineEdit(ui, s.edit, field, text);
+    textui::showCursor(ui, false);
+    return k;
+  };
+  dialog.onKey = [&](textui::Ui&, int k) {
+    const auto* binding = textui::findBinding(screen.keys, k);
+    const FieldAction action = binding ? binding->action : screen.otherKeys;
+    if (action == FieldAction::Take || action == FieldAction::Drop)
+      return textui::Outcome<FieldEnd>::leave(FieldEnd{k, action});
+    if ((action == FieldAction::Previous || action == FieldAction::Next) && screen.browse) screen.browse(action);
+    return textui::Outcome<FieldEnd>::stay();
+  };
+  return textui::runDialog(s.state.ui, dialog);
+}
 
 // The duplicate check and append with their messages on row 3; the
 // appended entry, or nothing.
@@ -176,21 +244,21 @@ bool readPageAgain(Session& s, const EditedLine* edited) {
 
 After addLine(Session& s) {
   textui::Ui& ui = s.state.ui;
-  s.view.list.draw(ui, false);
-  textui::fillRect(ui, textui::Rect{kQuotedRow, 7, kQuotedRow, 75}, 0xB1, highlight(s.view));
-  textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
   const TagEntry old = fileEntry(s.view, 0);
-  textui::fillRect(ui, textui::Rect{kFirstEntryRow, kEntryLeft, kFirstEntryRow, kEntryRight}, ' ', kText);
-  // The field of shades stands until the first key, which the line editor then takes.
-  textui::setCursor(ui, kQuotedRow, kQuotedCol);
-  textui::showCursor(ui, true, 4, 7);
-  ui.typeAhead.push_front(textui::waitKey(ui, textui::WaitContext::None));
+  FieldScreen screen;
+  screen.keys = kAddKeys;
+  screen.otherKeys = FieldAction::Take;
+  screen.shadedUntilFirstKey = true;
+  screen.draw = [&s](textui::Ui& u) {
+    s.view.list.draw(u, false);
+    textui::fillRect(u, textui::Rect{kQuotedRow, 7, kQuotedRow, 75}, 0xB1, highlight(s.view));
+    textui::printAt(u, kQuotedRow, 6, "\x1A", kText);
+    textui::fillRect(u, textui::Rect{kFirstEntryRow, kEntryLeft, kFirstEntryRow, kEntryRight}, ' ', kText);
+    textui::setCursor(u, kQuotedRow, kQuotedCol);
+    textui::showCursor(u, true, 4, 7);
+  };
   std::string text;
-  int k = 0;
-  do {
-    k = editQuotedRow(s, text);
-  } while (k == key::wait(key::Up) || k == key::wait(key::Down));
-  if (k == key::Esc) text.clear();
+  if (runField(s, text, screen).action == FieldAction::Drop) text.clear();
   if (blank(text)) {
     redrawQuotedRow(s);
     drawEntries(ui, s.view);
@@ -207,40 +275,35 @@ After addLine(Session& s) {
 After stealLine(Session& s) {
   textui::Ui& ui = s.state.ui;
   std::string& quoted = s.state.message.quotedTag;
-  const bool helpSet = quoted.empty();
-  if (helpSet) quoted = std::string(kStealHelp);
-  textui::printAt(ui, 1, 7, kStealTitle, s.view.colourScheme ? Colours{4, 15} : Colours{15, 0});
   const auto& lines = s.state.lines;
   const size_t count = lines.size();
   std::string text;
   if (s.memory.stealIndex == 0 || s.memory.stealIndex > count) {
-    text = quoted;
+    text = quoted.empty() ? std::string(kStealHelp) : quoted;
     s.memory.stealIndex = count;
   } else {
     text = lines[s.memory.stealIndex - 1].text;
   }
-  textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
-  int k = 0;
-  for (;;) {
-    k = editQuotedRow(s, text);
-    if (count == 0) {
-      if (k == key::Enter || k == key::Esc) break;
-      continue;
-    }
-    if (k == key::wait(key::Up) || k == key::wait(key::PgUp)) {
-      s.memory.stealIndex = s.memory.stealIndex <= 1 ? count : s.memory.stealIndex - 1;
-    } else if (k == key::wait(key::Down) || k == key::wait(key::PgDn)) {
-      s.memory.stealIndex = s.memory.stealIndex >= count ? 1 : s.memory.stealIndex + 1;
-    } else if (k == key::Enter || k == key::Esc) {
-      break;
+  const Colours title = s.view.colourScheme ? Colours{4, 15} : Colours{15, 0};
+  FieldScreen screen;
+  screen.keys = kStealKeys;
+  screen.draw = [title](textui::Ui& u) {
+    textui::drawLegends(u, FieldKeys(kStealKeys), textui::LegendColours{title, title, title});
+    textui::printAt(u, kQuotedRow, 6, "\x1A", kText);
+  };
+  screen.browse = [&](FieldAction action) {
+    if (count == 0) return;
+    size_t& at = s.memory.stealIndex;
+    if (action == FieldAction::Previous) {
+      at = at <= 1 ? count : at - 1;
     } else {
-      continue;
+      at = at >= count ? 1 : at + 1;
     }
-    text = lines[s.memory.stealIndex - 1].text;
-  }
+    text = lines[at - 1].text;
+  };
+  const FieldEnd end = runField(s, text, screen);
   textui::printAt(ui, kQuotedRow, 6, " ", kText);
-  if (helpSet) quoted.clear();
-  if (!blank(text) && k == key::Enter && answeredYes(ask(s, "Add this tag line ? Y/n"))) {
+  if (!blank(text) && end.action == FieldAction::Take && answeredYes(ask(s, "Add this tag line ? Y/n"))) {
     checkAdd(s, text);
     quoted.clear();
     s.view.list.place(0, 0);
@@ -279,14 +342,13 @@ After editLine(Session& s) {
   const TagEntry stored = fileEntry(s.view, index);
   if (!tagLineIsAt(s.view.tagFile, stored)) return notThere(s);
   std::string text = stored.text;
-  textui::printAt(ui, kQuotedRow, 6, "\x1A", kText);
-  int k = 0;
-  do {
-    k = editQuotedRow(s, text);
-  } while (k != key::Enter && k != key::Esc);
+  FieldScreen screen;
+  screen.keys = kEditKeys;
+  screen.draw = [](textui::Ui& u) { textui::printAt(u, kQuotedRow, 6, "\x1A", kText); };
+  const FieldEnd end = runField(s, text, screen);
   textui::printAt(ui, kQuotedRow, 6, " ", kText);
   redrawQuotedRow(s);
-  if (k == key::Esc || blank(text)) {
+  if (end.action == FieldAction::Drop || blank(text)) {
     drawEntries(ui, s.view);
     return After::Stay;
   }

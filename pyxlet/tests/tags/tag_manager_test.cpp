@@ -454,6 +454,46 @@ TEST_F(Manager, WithoutRoomForTheChangedFileTheCommandIsRefusedWithTheRoomItNeed
   fileOps_.reset();
 }
 
+// A resize while the field of Ins, S or E is open paints the manager afresh
+// under it on the new rows: the legend is drawn anew (the cell the pointer
+// had lit before the field opened is plain, the field does not follow the
+// pointer), each screen's own marks stand again, and the edit goes on where
+// it was.
+TEST_F(Manager, AResizeRepaintsTheScreensOfTheField) {
+  const std::string stealTitle = " Edit Tag Line. [Enter]-Save.  [\u2191][\u2193]-Browse  [CtrlA]-High Ascii ";
+  struct Row {
+    const char* name;
+    std::string keys;   // before the resize
+    std::string field;  // row 3 from column 7 after "Z"
+    bool stealTitle;
+    bool dimmed;        // Ins: the list is not active and its first row is the new line's
+  } rows[] = {
+      {"Ins", "<Ins>ab", "abZ", false, true},
+      {"S", "s<End>", "The quoted tag lineZ", true, false},
+      {"E", "<Down>e<End>", "Tag line 02Z", false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    run(numbered(1, 5), "<move:21,40>" + r.keys + "<resize:30>Z", true);
+    const auto& f = session_->term.lastFrame();
+    ASSERT_EQ(f.rows(), 30);
+    EXPECT_EQ(f.attrAt(21, 40), attr(0, 7));
+    EXPECT_EQ(f.textAt(20, 7, 64), " [F1]-Help     F-Find        L-Load        Ins-Add       S-Steal");
+    EXPECT_EQ(f.textAt(3, 6, 1 + static_cast<int>(r.field.size()) + 1), "\u2192" + r.field + " ");
+    EXPECT_EQ(f.cursor.row, 3);
+    EXPECT_EQ(f.cursor.col, 7 + static_cast<int>(r.field.size()));
+    EXPECT_TRUE(f.cursor.visible);
+    EXPECT_EQ(f.textAt(1, 7, 65) == stealTitle, r.stealTitle);
+    if (r.dimmed) {
+      EXPECT_EQ(f.textAt(8, 6, 70), std::string(70, ' '));
+      EXPECT_EQ(f.attrAt(9, 6), attr(0, 7));
+    } else {
+      EXPECT_EQ(f.textAt(8, 7, 11), "Tag line 01");
+    }
+    EXPECT_EQ(f.textAt(9, 7, 11), "Tag line 02");
+  }
+}
+
 TEST_F(Manager, GoldenScreens) {
   run(numbered(1, 5), "", true);
   expectGolden(session_->term.lastFrame(), "tag_manager_first_page");

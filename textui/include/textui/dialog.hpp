@@ -76,6 +76,9 @@ struct Dialog {
   // selection, showing and hiding the pointer).
   std::function<void(Ui&)> beforeWait;
   std::function<void(Ui&)> afterWait;
+  // Optional: reads the next key in place of the wait, such as a line edit
+  // that hands back the key that ended it (key::kResized repaints).
+  std::function<int(Ui&)> read;
 };
 
 // One wait of the dialog loop: a key in the coding, or key::kResized.
@@ -87,7 +90,8 @@ Result runDialog(Ui& ui, const Dialog<Result>& dialog) {
   dialog.draw(ui);
   for (;;) {
     if (dialog.beforeWait) dialog.beforeWait(ui);
-    const int code = dialogWait(ui, dialog.coding, dialog.context, dialog.idle);
+    const int code =
+        dialog.read ? dialog.read(ui) : dialogWait(ui, dialog.coding, dialog.context, dialog.idle);
     if (dialog.afterWait) dialog.afterWait(ui);
     if (code == key::kResized) {
       dialog.draw(ui);
