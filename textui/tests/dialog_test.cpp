@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "textui/mouse.hpp"
 #include "ui_harness.hpp"
@@ -243,6 +244,30 @@ TEST(DialogLoop, AResizeRepaintsAtOnceBeforeTheNextKey) {
     EXPECT_TRUE(repainted);
     EXPECT_EQ(keys, 1);  // the resize itself is no key
   }
+}
+
+// A dialog that reads its keys itself (a field that hands back the key that
+// ended it): the reading takes the place of the wait, and a resize it hands
+// back repaints.
+TEST(DialogLoop, AReadingOfItsOwnTakesThePlaceOfTheWait) {
+  UiHarness h("ab");
+  std::vector<int> read = {'x', key::kResized, 'y'};
+  int draws = 0;
+  std::string seen;
+  Dialog<std::string> d;
+  d.draw = [&draws](Ui&) { ++draws; };
+  d.read = [&read](Ui&) {
+    const int k = read.front();
+    read.erase(read.begin());
+    return k;
+  };
+  d.onKey = [&seen](Ui&, int k) {
+    seen += static_cast<char>(k);
+    return k == 'y' ? Outcome<std::string>::leave(seen) : Outcome<std::string>::stay();
+  };
+  EXPECT_EQ(runDialog(h.ui, d), "xy");
+  EXPECT_EQ(draws, 2);  // the first drawing and the one after the resize
+  EXPECT_FALSE(h.term.scriptDone()) << "the terminal's keys were not read";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 
 #include "textui/boxes.hpp"
@@ -179,6 +181,30 @@ TEST(Message, BlindSupportWaitsForAKeyAndBeeps) {
       EXPECT_EQ(h.term.bells(), 0);
       EXPECT_FALSE(h.term.scriptDone());
     }
+  }
+}
+
+// The box of a dialog that reads its own keys: the cells and cursor of
+// message() in mode 1 just before its wait, with and without blind support,
+// and no key taken.
+TEST(Message, DrawnForADialogAsModeOneShowsItBeforeItsWait) {
+  for (const bool blind : {false, true}) {
+    SCOPED_TRACE(blind ? "blind" : "sighted");
+    UiHarness waited("q");
+    UiHarness drawn("q");
+    for (UiHarness* h : {&waited, &drawn}) {
+      h->ui.blindSupport = blind;
+      printAt(h->ui, 1, 1, "under", {7, 0});
+    }
+    // The frame message() shows while it waits is the one its wait presents.
+    message(waited.ui, "Line one|Line two", MessageMode::anyKey(), false);
+    drawMessage(drawn.ui, "Line one|Line two");
+    present(drawn.ui);
+    const Frame& expected = *std::find_if(waited.term.frames().begin(), waited.term.frames().end(),
+                                          [](const Frame& f) { return f.textAt(13, 1, 80).find("Line two") != std::string::npos; });
+    EXPECT_EQ(drawn.term.lastFrame(), expected);
+    EXPECT_EQ(drawn.term.bells(), blind ? 1 : 0);
+    EXPECT_FALSE(drawn.term.scriptDone());
   }
 }
 
