@@ -164,20 +164,26 @@ inline std::vector<std::string_view> splitParts(std::string_view input, std::str
   return parts;
 }
 
-// The lines of a text as the line readers give them: ended by CR LF, LF or a
-// lone CR, each cut at `most` characters; a last line without an end counts
-// too. A plain model for the targets to check readers against.
+// The next line of a text from `at` as the line readers give them: ended by
+// CR LF, LF or a lone CR; a last line without an end counts too. False at the
+// end; `at` moves on to the next line's start. A plain model for the targets
+// to check readers against.
+PYXFUZZ_MODEL inline bool nextTextLine(std::string_view text, size_t& at, std::string_view& line) {
+  if (at >= text.size()) return false;
+  size_t end = at;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  line = text.substr(at, end - at);
+  if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+  at = end + 1;
+  return true;
+}
+
+// All lines of a text (nextTextLine), each cut at `most` characters.
 PYXFUZZ_MODEL inline std::vector<std::string_view> textLines(std::string_view text,
                                                              size_t most = std::string_view::npos) {
   std::vector<std::string_view> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    out.push_back(text.substr(start, std::min(end - start, most)));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  std::string_view line;
+  for (size_t at = 0; nextTextLine(text, at, line);) out.push_back(line.substr(0, most));
   return out;
 }
 

@@ -75,30 +75,70 @@ AreaEntry parseAreaLine(RunState& state, std::string_view line) {
 
 // DEBUG.TXT: a record for the user, not data. When it cannot be written the
 // run goes on without it, after one line that says so.
+// Lines are collected and written some kilobytes at a time (three lines an
+// area, a write call each, were most of the time of reading a long list); a
+// run that ends by an exit request still writes what it collected.
 class DebugLog {
  public:
   explicit DebugLog(RunState& state) : state_(state) {
     file_ = platform::File::create("DEBUG.TXT");
     if (!file_) failed();
   }
+  DebugLog(const DebugLog&) = delete;
+  DebugLog& operator=(const DebugLog&) = delete;
+  ~DebugLog() {
+    try {
+      flush();
+    } catch (...) {  // the line that says so could not be shown either: nothing more to do
+    }
+  }
   void line(std::string_view text) {
     if (!file_) return;
-    std::string out = debugTimeStamp(state_.clock);
-    out.append(text).append("\r\n");
-    if (!file_->write(out)) failed();
+    pending_.append(debugTimeStamp(state_.clock)).append(text).append("\r\n");
+    if (pending_.size() >= kFlushSize) flush();
   }
   void close() {
+    flush();
     if (file_ && !file_->close()) failed();
     file_.reset();
   }
 
  private:
+  static constexpr size_t kFlushSize = 16384;
+  void flush() {
+    if (file_ && !pending_.empty() && !file_->write(pending_)) failed();
+    pending_.clear();
+  }
   void failed() {
     file_.reset();
     showLine(state_, "# Unable to write DEBUG.TXT");
   }
   RunState& state_;
   std::optional<platform::File> file_;
+  std::string pending_;
+};
+
+// The records of AREAFILE.GE, read from blocks of 64 KiB rather than by a
+// seek and a read each.
+class GeRecords {
+ public:
+  explicit GeRecords(platform::File& file) : file_(file) {}
+  // The record read at offset, or nothing when the file holds no whole record there.
+  const unsigned char* at(uint64_t offset) {
+    if (offset < start_ || offset - start_ + kGeRecordRead > size_) {
+      start_ = offset;
+      const long got = file_.readAt(block_.data(), block_.size(), offset);
+      size_ = got > 0 ? static_cast<size_t>(got) : 0;
+      if (size_ < kGeRecordRead) return nullptr;
+    }
+    return block_.data() + (offset - start_);
+  }
+
+ private:
+  platform::File& file_;
+  std::vector<unsigned char> block_ = std::vector<unsigned char>(65536);
+  uint64_t start_ = 0;
+  size_t size_ = 0;  // bytes of block_ read from start_
 };
 
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -153,10 +193,9 @@ void readHostAreaList(RunState& state) {
     return;
   }
   showLine(state, "\xFE Reading QV.BBS");
-  while (!tableFull(state)) {
-    auto raw = reader->next();
-    if (!raw) break;
-    std::string line = platform::upperAscii(*raw);
+  std::string raw, line;  // reused from line to line
+  while (!tableFull(state) && reader->next(raw)) {
+    platform::upperAsciiInto(raw, line);
     line.erase(line.find_last_not_of(' ') + 1);
     if (line.empty() || line[0] == '%' || line[0] == '@') continue;
     state.areas.push_back(parseAreaLine(state, line));
@@ -193,11 +232,10 @@ void readGEchoAreaFile(RunState& state) {
 
   showLine(state, "\xFE Reading AREAFILE.GE");
   log.line(" Areacount starts at: " + std::to_string(state.areas.size()));
-  unsigned char record[kGeRecordRead];
+  GeRecords records(*file);
   for (uint64_t k = 0; k < areaCount && !tableFull(state); ++k) {
-    if (!file->seek(headerSize + k * stride)) continue;
-    if (file->readFully(record, sizeof record) != static_cast<long>(sizeof record)) continue;
-    if (le16(record + kGeOptionsOffset) & kGeLeftOut) continue;
+    const unsigned char* record = records.at(headerSize + k * stride);
+    if (!record || le16(record + kGeOptionsOffset) & kGeLeftOut) continue;
     readGeArea(state, log, record);
   }
   showAreaCount(state);

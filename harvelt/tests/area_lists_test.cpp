@@ -127,6 +127,42 @@ TEST(GEchoAreaFile, WritesDebugTxtInTheCurrentDirectory) {
                 " Pass in unsupported format (0)\r\n" + stamp + " Areas: 1\r\n");
 }
 
+// A list of 400 areas (the records run over several read blocks; the log is
+// written in pieces) keeps every record and every DEBUG.TXT line in order; a
+// file that ends the run still leaves the first line in DEBUG.TXT.
+TEST(GEchoAreaFile, LongListsAndEndedRunsKeepEveryDebugLine) {
+  const std::string stamp = "Tue 5 Okt 1999 07:08:09";
+  auto cwd = std::filesystem::current_path();
+  {
+    Harness h;
+    AreaFile file;
+    file.maxConnections = 30;  // a stride of 514 bytes: records across the blocks' edges
+    std::string want = stamp + " " + h.dir.path() + "/AREAFILE.GE\r\n" + stamp + " Areacount starts at: 0\r\n";
+    for (int i = 0; i < 400; ++i) {
+      const std::string n = std::to_string(i);
+      file.add("Area" + n, "/jam/a" + n, 3);
+      want += stamp + " AreaName:Area" + n + "\r\n" + stamp + " AreaPath:/jam/a" + n + "\r\n" + stamp +
+              " AreaType:JAM\r\n";
+    }
+    want += stamp + " Areas: 400\r\n";
+    writeFile(h.dir / "AREAFILE.GE", file.bytes());
+    std::filesystem::current_path(h.dir.path());
+    readGEchoAreaFile(h.state);
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(h.state.areas.size(), 400u);
+    EXPECT_EQ(h.state.areas[399].path, "/jam/a399");
+    EXPECT_EQ(readFile(h.dir / "DEBUG.TXT"), want);
+  }
+  {
+    Harness h;
+    writeFile(h.dir / "AREAFILE.GE", std::string("\x06\x00\xC8\x00\x00\x00", 6));
+    std::filesystem::current_path(h.dir.path());
+    EXPECT_THROW(readGEchoAreaFile(h.state), ExitRequest);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(readFile(h.dir / "DEBUG.TXT"), stamp + " " + h.dir.path() + "/AREAFILE.GE\r\n");
+  }
+}
+
 TEST(GEchoAreaFile, BadFilesEndTheRun) {
   struct Row {
     std::string name;

@@ -1,13 +1,34 @@
 #include "platform/ascii.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
 std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upperAscii(c);
+  std::string out;
+  upperAsciiInto(text, out);
   return out;
+}
+
+void upperAsciiInto(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  const size_t n = text.size();
+  size_t i = 0;
+  // Eight bytes a step: the bytes a..z (the high bit clear, the low seven bits
+  // from 0x61 to 0x7A, found by two additions that cannot carry into the next
+  // byte) lose their 0x20. A search upper-cases whole read blocks this way.
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    const uint64_t seven = x & 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t fromA = seven + 0x1F1F1F1F1F1F1F1Full;   // high bit set from 'a' on
+    const uint64_t beyondZ = seven + 0x0505050505050505ull;  // high bit set beyond 'z'
+    x ^= ((fromA ^ beyondZ) & ~x & 0x8080808080808080ull) >> 2;
+    std::memcpy(out.data() + i, &x, 8);
+  }
+  for (; i < n; ++i) out[i] = upperAscii(text[i]);
 }
 
 std::string lowerAscii(std::string_view text) {

@@ -16,6 +16,26 @@ TEST(Ascii, OneByteFoldsLettersOnly) {
   }
 }
 
+// Texts are upper-cased eight bytes at a time: every byte value at every
+// place of a step and in the tail after the last whole step, the reused
+// buffer of upperAsciiInto shrinking and growing.
+TEST(Ascii, EveryByteAtEveryPlaceOfAText) {
+  std::string out = "left over from before";
+  for (size_t length = 1; length <= 19; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (int b = 0; b < 256; ++b) {
+        std::string text(length, 'q');
+        text[at] = static_cast<char>(b);
+        std::string want(length, 'Q');
+        want[at] = b >= 0x61 && b <= 0x7A ? static_cast<char>(b - 0x20) : static_cast<char>(b);
+        upperAsciiInto(text, out);
+        ASSERT_EQ(out, want) << "byte " << b << " at " << at << " of " << length;
+        ASSERT_EQ(upperAscii(text), want) << "byte " << b << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
 TEST(Ascii, Strings) {
   struct Row {
     std::string_view in, upper, lower;

@@ -39,12 +39,19 @@ struct Line {
   std::string_view text;
 };
 
-// The lines as the line readers give them, with their positions.
-PYXFUZZ_MODEL std::vector<Line> linesOf(std::string_view file) {
-  std::vector<Line> lines;
-  for (std::string_view text : pyxfuzz::textLines(file))
-    lines.push_back({static_cast<uint64_t>(text.data() - file.data()) + 1, text});
-  return lines;
+// The line at `at` (0-based) and its 1-based position, `at` moved on to the
+// next: the lines are walked, never stored (a stretched input has tens of
+// thousands).
+PYXFUZZ_MODEL bool nextLine(std::string_view file, size_t& at, Line& line) {
+  line.position = at + 1;
+  return pyxfuzz::nextTextLine(file, at, line.text);
+}
+
+PYXFUZZ_MODEL size_t lineCount(std::string_view file) {
+  size_t count = 0;
+  Line line;
+  for (size_t at = 0; nextLine(file, at, line);) ++count;
+  return count;
 }
 
 bool tagLine(std::string_view text) { return !text.empty() && text.size() <= pyxlet::kMaxTagLineLength; }
@@ -90,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t p = 1 + (data[3] | (data[4] << 8)) % span;
 
   // The first page against the rule.
-  const std::vector<Line> lines = linesOf(file);
-  std::vector<Line> tagLines;
-  for (const Line& l : lines)
-    if (tagLine(l.text)) tagLines.push_back(l);
+  const size_t lineTotal = lineCount(file);
+  std::vector<Line> tagLines;  // the first ten
+  Line line;
+  for (size_t at = 0; tagLines.size() < 10 && nextLine(file, at, line);)
+    if (tagLine(line.text)) tagLines.push_back(line);
   auto first = pyxlet::readFirstPage(name);
   check(first.has_value());
   check(first->emptyFile == file.empty());
@@ -115,7 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Pages from a line start and from any position.
-  for (const uint64_t from : {lines.empty() ? uint64_t{1} : lines[q % lines.size()].position, q}) {
+  uint64_t lineStart = 1;  // the start of line q modulo the line count
+  if (lineTotal > 0)
+    for (size_t at = 0, k = 0; nextLine(file, at, line) && k <= q % lineTotal; ++k) lineStart = line.position;
+  for (const uint64_t from : {lineStart, q}) {
     auto page = pyxlet::loadTagPage(name, from);
     if (from < 1 || file.size() <= from) {
       check(!page.has_value());

@@ -10,6 +10,8 @@ constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string upperAscii(std::string_view text);
+// The same into out, whose memory is reused.
+void upperAsciiInto(std::string_view text, std::string& out);
 std::string lowerAscii(std::string_view text);
 
 // Equal when the texts differ only in the case of ASCII letters.

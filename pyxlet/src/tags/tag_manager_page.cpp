@@ -1,5 +1,7 @@
 #include "pyxlet/tags/tag_manager_page.hpp"
 
+#include <string.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -23,12 +25,20 @@ class PositionedLines {
   }
   // The next line and its 1-based position; nothing at the end or on a failed read.
   std::optional<std::string> next(uint64_t& position) {
-    position = base_ + reader_.offset();
-    auto line = reader_.next();
-    if (!line || reader_.failed()) return std::nullopt;
+    std::string line;
+    if (!next(line, position)) return std::nullopt;
     return line;
   }
+  // The same into line, whose memory is reused; false at the end or on a failed read.
+  bool next(std::string& line, uint64_t& position) {
+    position = base_ + reader_.offset();
+    return reader_.next(line) && !reader_.failed();
+  }
   uint64_t offset() const { return base_ + reader_.offset(); }  // 1-based, the next line
+  // The whole lines the read block holds from offset() on, and passing over
+  // some of them (see platform::LineReader).
+  std::string_view bufferedLines() { return reader_.bufferedLines(); }
+  void skip(size_t bytes) { reader_.skip(bytes); }
   bool failed() const { return reader_.failed(); }
 
  private:
@@ -41,7 +51,7 @@ class PositionedLines {
   uint64_t base_;
 };
 
-bool takenLine(const std::string& line) { return !line.empty() && line.size() <= kMaxTagLineLength; }
+bool takenLine(std::string_view line) { return !line.empty() && line.size() <= kMaxTagLineLength; }
 
 TagEntry entryOf(std::string text, uint64_t position) {
   const auto length = static_cast<uint16_t>(text.size());
@@ -49,38 +59,35 @@ TagEntry entryOf(std::string text, uint64_t position) {
 }
 
 // Counts CR LF pairs going down from the pair (from, from + 1); the page
-// starts two bytes after the eleventh. Reads the file backwards in windows.
+// starts two bytes after the eleventh. Reads the file backwards in windows
+// that overlap by one byte, so a pair split between two reads is seen; the
+// CRs of a window are found with memrchr, not byte by byte.
 std::optional<PageBack> backElevenPairs(std::string_view fileName, uint64_t from, uint64_t restStart) {
   if (!platform::isFile(fileName)) return std::nullopt;
   auto file = platform::File::open(fileName, platform::Access::Read);
   if (!file) return std::nullopt;
   const uint64_t size = file->size().value_or(0);
   constexpr uint64_t kWindow = 65536;
+  // A pair's CR stands at x with from >= x >= restStart - 2, x >= 1, and its
+  // LF inside the file.
+  const uint64_t lowest = restStart > 3 ? restStart - 2 : 1;
+  if (size < 2) return PageBack{restStart, true};
+  uint64_t top = std::min(from, size - 1);
   std::string window;
-  uint64_t windowStart = 0;  // 1-based position of window[0]
-  auto byteAt = [&](uint64_t p, char& c) -> bool {
-    if (p < 1 || p > size) return false;
-    if (window.empty() || p < windowStart || p >= windowStart + window.size()) {
-      const uint64_t last = std::min(size, p + 1);
-      windowStart = last > kWindow ? last - kWindow + 1 : 1;
-      window.resize(static_cast<size_t>(last - windowStart + 1));
-      if (file->readAt(window.data(), window.size(), windowStart - 1) != static_cast<long>(window.size())) {
-        window.clear();
-        return false;
-      }
-    }
-    c = window[static_cast<size_t>(p - windowStart)];
-    return true;
-  };
   int found = 0;
-  for (uint64_t x = from; x >= 1 && x + 2 >= restStart; --x) {
-    char a = 0, b = 0;
-    if (!byteAt(x, a)) {
-      if (x > size) continue;
+  while (top >= lowest) {
+    const uint64_t low = top >= lowest + kWindow ? top - kWindow + 1 : lowest;
+    window.resize(static_cast<size_t>(top - low + 2));  // the CR candidates and the byte after the last
+    if (file->readAt(window.data(), window.size(), low - 1) != static_cast<long>(window.size()))
       return std::nullopt;
+    size_t end = window.size() - 1;
+    while (const void* cr = end > 0 ? memrchr(window.data(), '\r', end) : nullptr) {
+      const auto i = static_cast<size_t>(static_cast<const char*>(cr) - window.data());
+      if (window[i + 1] == '\n' && ++found == 11) return PageBack{low + i + 2, false};
+      end = i;
     }
-    if (a != '\r' || !byteAt(x + 1, b) || b != '\n') continue;
-    if (++found == 11) return PageBack{std::max<uint64_t>(x + 2, 1), false};
+    if (low == lowest) break;
+    top = low - 1;
   }
   return PageBack{restStart, true};
 }
@@ -136,6 +143,19 @@ std::string barCells(int cells, char done) {
          std::string(static_cast<size_t>(kBarCells - cells), '\xDB');
 }
 
+namespace {
+
+// Where the line that starts at `start` of `lines` ends, and where the next
+// one starts (lines end at CR LF, LF or a lone CR; `lines` ends with a whole
+// line end).
+std::pair<size_t, size_t> lineEndAt(std::string_view lines, size_t start) {
+  const size_t end = lines.find_first_of("\r\n", start);
+  const bool crLf = lines[end] == '\r' && end + 1 < lines.size() && lines[end + 1] == '\n';
+  return {end, end + (crLf ? 2 : 1)};
+}
+
+}  // namespace
+
 std::optional<FindResult> findTagLines(std::string_view fileName, std::string_view upperText,
                                        uint64_t from, const std::function<void(int)>& progress) {
   const auto size = platform::fileSize(fileName);
@@ -145,18 +165,51 @@ std::optional<FindResult> findTagLines(std::string_view fileName, std::string_vi
   if (!lines) return std::nullopt;
   FindResult result;
   int drawn = -1;
-  uint64_t position = 0;
-  while (result.entries.size() < kManagerPageSize) {
-    auto line = lines->next(position);
-    if (!line) {
-      if (lines->failed()) return std::nullopt;
-      result.reachedEnd = true;
-      break;
-    }
+  auto report = [&] {
     const int cells = static_cast<int>(std::min<uint64_t>(lines->offset() / step, kBarCells));
     if (cells != drawn && progress) progress(drawn = cells);
-    if (takenLine(*line) && platform::upperAscii(*line).find(upperText) != std::string::npos)
-      result.entries.push_back(entryOf(std::move(*line), position));
+  };
+  auto contains = [&](std::string_view text) {
+    return platform::upperAscii(text).find(upperText) != std::string::npos;
+  };
+  // The whole lines of each read block are searched at once in an upper-case
+  // copy, and only the lines holding a hit are looked at; a line the block
+  // does not hold whole (a long one, the last one) is read by itself.
+  std::string line, upper;
+  while (result.entries.size() < kManagerPageSize) {
+    const uint64_t blockStart = lines->offset();
+    const std::string_view block = lines->bufferedLines();
+    if (block.empty()) {
+      uint64_t position = 0;
+      if (!lines->next(line, position)) {
+        if (lines->failed()) return std::nullopt;
+        result.reachedEnd = true;
+        break;
+      }
+      report();
+      if (takenLine(line) && contains(line)) result.entries.push_back(entryOf(line, position));
+      continue;
+    }
+    platform::upperAsciiInto(block, upper);
+    size_t next = 0;  // the start of a line not yet searched
+    while (result.entries.size() < kManagerPageSize) {
+      const size_t hit = upper.find(upperText, next);
+      if (hit == std::string::npos) {
+        next = block.size();
+        break;
+      }
+      // The hit's line starts after the last line end before it.
+      const size_t before = hit == next ? std::string::npos : upper.find_last_of("\r\n", hit - 1);
+      const size_t start = before == std::string::npos || before < next ? next : before + 1;
+      const auto [end, after] = lineEndAt(block, start);
+      if (end >= hit + upperText.size()) {  // not a hit across a line end
+        const std::string_view text = block.substr(start, end - start);
+        if (takenLine(text)) result.entries.push_back(entryOf(std::string(text), blockStart + start));
+      }
+      next = after;
+    }
+    lines->skip(next);
+    report();
   }
   result.position = result.reachedEnd ? 1 : lines->offset();
   if (result.reachedEnd && progress) progress(kBarCells);

@@ -289,6 +289,116 @@ TEST_F(TagFileTest, AppendingToTheMessage) {
 // A tag file beyond 4 GiB (a hole, then twelve lines): every reader that
 // works by position gives the lines their exact 64-bit positions, and the
 // check before a change finds the line there and not 4 GiB lower.
+// The way back to the previous and the last page against a plain reading of
+// its rule (the page starts two bytes after the eleventh CR LF counted down
+// from the pair at the start, never below the rest start): files of a few
+// bytes to three read windows, with CR LF pairs split across the windows'
+// edges, lone CRs and LFs, and every kind of start.
+TEST_F(TagFileTest, TheWayBackCountsElevenPairsAcrossReadWindows) {
+  auto reference = [](const std::string& f, uint64_t from, uint64_t rest) {
+    int found = 0;
+    for (uint64_t x = from; x >= 1 && x + 2 >= rest; --x) {
+      if (x + 1 > f.size() || f[x - 1] != '\r' || f[x] != '\n') continue;
+      if (++found == 11) return PageBack{x + 2, false};
+    }
+    return PageBack{rest, true};
+  };
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{65535}, size_t{65536},
+                            size_t{65537}, size_t{140000}}) {
+    for (int round = 0; round < 6; ++round) {
+      std::string f(size, 'x');
+      // Sparse pairs (a few hundred bytes apart) far from the end, dense near
+      // it, so that some ways back cross a window and some end in the first.
+      for (size_t i = 0; i + 1 < size; i += 1 + next() % (round % 2 ? 9000 : 40)) {
+        const unsigned kind = next() % 4;
+        f[i] = kind == 3 ? '\n' : '\r';
+        if (kind < 2) f[i + 1] = '\n';
+      }
+      if (size > 65536 + 2) f.replace(size - 65536 - 1, 2, "\r\n");  // a pair on a window edge
+      const std::string name = write("BACK.TAG", f);
+      const uint64_t span = size + 3;
+      for (int k = 0; k < 8; ++k) {
+        const uint64_t rest = 1 + next() % (k < 4 ? 3 : span);
+        const uint64_t from = 2 + next() % span;
+        auto back = previousPageStart(name, from, rest);
+        ASSERT_TRUE(back);
+        const PageBack want = from < 2 ? PageBack{rest, true} : reference(f, from - 1, rest);
+        EXPECT_EQ(back->start, want.start) << size << " " << from << " " << rest;
+        EXPECT_EQ(back->belowRest, want.belowRest) << size << " " << from << " " << rest;
+        auto last = lastPageStart(name, rest);
+        ASSERT_TRUE(last);
+        const PageBack wantLast = size < 2 ? PageBack{rest, true} : reference(f, size - 1, rest);
+        EXPECT_EQ(last->start, wantLast.start) << size << " " << rest;
+        EXPECT_EQ(last->belowRest, wantLast.belowRest) << size << " " << rest;
+      }
+    }
+  }
+}
+
+// The search, run again and again from where it stopped as Find does, against
+// a plain reading of its rule: the next ten tag lines whose upper-case text
+// holds the search text. Files with lines across the read blocks' edges,
+// lines too long for a tag line, CR LF, LF and lone CR ends, hits that would
+// run across a line end, and matches in any case.
+TEST_F(TagFileTest, TheSearchFindsWhatAPlainReadingOfTheLinesFinds) {
+  struct Found {
+    std::vector<TagEntry> entries;
+    uint64_t position;
+  };
+  auto reference = [](const std::string& f, const std::string& upperText, uint64_t from) {
+    Found out{{}, 1};
+    size_t start = from - 1;
+    while (start < f.size()) {
+      size_t end = f.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = f.size();
+      const size_t next = end + (f.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+      std::string text = f.substr(start, end - start), upper = text;
+      for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      if (!text.empty() && text.size() <= kMaxTagLineLength && upper.find(upperText) != std::string::npos)
+        out.entries.push_back({text, start + 1, static_cast<uint16_t>(text.size())});
+      start = next;
+      if (out.entries.size() == 10) {  // the next search goes on after the tenth
+        out.position = start + 1;
+        return out;
+      }
+    }
+    return out;  // the end was reached: the next search starts at the top
+  };
+  uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  const std::string words[] = {"tag", "TAG", "Tag line", "x", "", "ta", "g", "@F"};
+  const std::string ends[] = {"\r\n", "\n", "\r", "\r\n"};
+  for (int round = 0; round < 12; ++round) {
+    std::string f;
+    const size_t target = round < 4 ? 300 : round < 8 ? 140000 : 200000;
+    while (f.size() < target) {
+      const unsigned kind = next() % 100;
+      if (kind == 0) f += std::string(65535 + next() % 3, 'q') + "tag";  // no tag line, or just one
+      else if (kind < 8) f += std::string(next() % 3000, 'a');
+      for (int w = static_cast<int>(next() % 4); w > 0; --w) f += words[next() % 8] + " ";
+      if (!f.empty() && f.back() == ' ' && next() % 2) f.pop_back();
+      f += ends[next() % 4];
+    }
+    if (round % 3 == 2) f.resize(f.size() - 1);  // no last line end, or a CR LF cut to a CR
+    const std::string name = write("FIND.TAG", f);
+    for (const std::string upperText : {"TAG", "TAG LINE", "G\r", "X", "@F"}) {
+      uint64_t from = 1;
+      for (int call = 0; call < 200; ++call) {
+        auto found = findTagLines(name, upperText, from, {});
+        ASSERT_TRUE(found);
+        const Found want = reference(f, upperText, from);
+        ASSERT_EQ(found->entries, want.entries) << round << " " << upperText << " from " << from;
+        ASSERT_EQ(found->position, want.position) << round << " " << upperText << " from " << from;
+        EXPECT_EQ(found->reachedEnd, want.entries.size() < 10);
+        if (want.position == 1) break;
+        from = want.position;
+      }
+    }
+  }
+}
+
 TEST_F(TagFileTest, PositionsBeyondFourGiBAreExact) {
   const uint64_t tailStart = (uint64_t{1} << 32) + 3;  // 1-based: the first tail line
   std::string tail;
