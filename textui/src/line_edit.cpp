@@ -6,6 +6,7 @@
 
 #include "platform/ascii.hpp"
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
 #include "textui/dir_box.hpp"
 #include "textui/keys.hpp"
 
@@ -65,6 +66,22 @@ bool accepts(int options, uint8_t ch) {
   return true;
 }
 
+// While a field waits, a typed character that code page 437 lacks comes as
+// the run's replacement character.
+class UnknownTyped {
+ public:
+  UnknownTyped(Ui& ui, const LineEditRun& run) : ui_(ui), before_(ui.typedUnknown) {
+    ui_.typedUnknown = static_cast<uint8_t>(run.unknownCharacter);
+  }
+  ~UnknownTyped() { ui_.typedUnknown = before_; }
+  UnknownTyped(const UnknownTyped&) = delete;
+  UnknownTyped& operator=(const UnknownTyped&) = delete;
+
+ private:
+  Ui& ui_;
+  uint8_t before_;
+};
+
 class FieldEditor {
  public:
   FieldEditor(Ui& ui, LineEditRun& run, const FieldRules& rules, const LineEditField& field,
@@ -81,19 +98,42 @@ class FieldEditor {
     editable_ = original_.substr(0, maxLen_);
   }
 
-  // Edits until a key ends it; text() then holds the field, padded.
+  // Shows the field as it stands, the cursor in it.
+  void show() {
+    applyCase();
+    keepCursorInField();
+    scrollToCursor();
+    draw();
+  }
+
+  // One key; the key that ended the edit (text() then holds the field,
+  // padded), or nothing while it goes on.
+  std::optional<int> key(int k) {
+    if (std::optional<int> end = handle(k)) return end;
+    applyCase();
+    if ((f_.options & kEndAtLast) && !firstKey_ && cursor_ > maxLen_) return finish(key::Enter);
+    return std::nullopt;
+  }
+
+  // Edits until a key ends it, on the dialog loop: a resize paints the
+  // screen behind the field (the field's repaint) and the field again. Keys
+  // typed ahead stay: in a terminal a paste or fast typing arrives all at
+  // once, and emptying the buffer here would keep only its first character.
   int edit() {
-    for (;;) {
-      applyCase();
-      if ((f_.options & kEndAtLast) && !firstKey_ && cursor_ > maxLen_) return *finish(key::Enter);
-      keepCursorInField();
-      scrollToCursor();
-      draw();
-      // Keys typed ahead stay: in a terminal a paste or fast typing arrives
-      // all at once, and emptying the buffer here would keep only its first
-      // character.
-      if (std::optional<int> end = handle(nextKey())) return *end;
-    }
+    const UnknownTyped typed(ui_, run_);
+    Dialog<int> field;
+    bool shown = false;
+    field.draw = [this, &shown](Ui& ui) {
+      if (shown && f_.repaint) f_.repaint(ui);
+      shown = true;
+      show();
+    };
+    field.onKey = [this](Ui&, int k) {
+      if (std::optional<int> end = key(k)) return Outcome<int>::leave(*end);
+      show();
+      return Outcome<int>::stay();
+    };
+    return runDialog(ui_, field);
   }
 
   // Editing goes on after the caller refused the text, which it gives back
@@ -111,18 +151,6 @@ class FieldEditor {
   bool insertMode() const { return insert_; }
 
  private:
-  // A key; a typed character that code page 437 lacks comes as the run's
-  // replacement character.
-  int nextKey() {
-    struct Typed {
-      Ui& ui;
-      uint8_t before;
-      ~Typed() { ui.typedUnknown = before; }
-    } typed{ui_, ui_.typedUnknown};
-    ui_.typedUnknown = static_cast<uint8_t>(run_.unknownCharacter);
-    return f_.repaint ? waitKeyOrResize(ui_) : waitKey(ui_);
-  }
-
   std::optional<int> finish(int k) {
     if (k == key::Esc || (firstKey_ && rules_.endsEdit(k))) {
       buf_ = original_;
@@ -216,10 +244,6 @@ class FieldEditor {
   }
 
   std::optional<int> handle(int k) {
-    if (k == key::kResized) {
-      f_.repaint(ui_);
-      return std::nullopt;
-    }
     if (k >= 32 && k <= 255) {
       if (typeIfAccepted(k)) firstKey_ = false;
       return std::nullopt;
@@ -316,20 +340,64 @@ int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& 
   }
 }
 
+struct FieldEdit::Impl {
+  Impl(Ui& u, LineEditRun& r, const LineEditField& f, std::string_view text, FieldKind kind)
+      : ui(u),
+        run(r),
+        field(f),
+        form(kind == FieldKind::Form),
+        before(u.screen.at(f.row, f.col)),
+        typed(u, r),
+        editor(u, r, form ? kEditFieldRules : kLineEditRules, field,
+               form ? std::string(text) : trimmed(text, (f.options & kKeepLeading) != 0)) {
+    setColour(ui, {field.fg, field.bg});
+  }
+
+  Ui& ui;
+  LineEditRun& run;
+  const LineEditField field;  // before the editor, which keeps a reference to it
+  const bool form;
+  const Cell before;
+  const UnknownTyped typed;
+  FieldEditor editor;
+};
+
+FieldEdit::FieldEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string_view text,
+                     FieldKind kind)
+    : impl_(std::make_unique<Impl>(ui, run, field, text, kind)) {}
+
+FieldEdit::~FieldEdit() = default;
+
+void FieldEdit::draw() { impl_->editor.show(); }
+
+std::optional<int> FieldEdit::key(int code) {
+  std::optional<int> end = impl_->editor.key(code);
+  if (!end) impl_->editor.show();
+  return end;
+}
+
+int FieldEdit::run() { return impl_->editor.edit(); }
+
+std::string FieldEdit::finish() {
+  Impl& m = *impl_;
+  std::string result = m.editor.text();
+  if (m.form) {
+    m.run.insertMode = m.editor.insertMode();
+    const size_t width = static_cast<size_t>(std::max(m.field.width, 1));
+    result.erase(0, std::min(result.find_first_not_of(' '), result.size()));
+    if (!result.empty() && result.size() < width) result.resize(width, ' ');
+  } else {
+    result = trimmed(result, (m.field.options & kKeepLeading) != 0);
+  }
+  redrawFinished(m.ui, m.field, m.before, result);
+  return result;
+}
+
 int editField(Ui& ui, LineEditRun& run, int row, int col, std::string& text, int width, int fg,
               int bg, int options) {
-  const LineEditField field{row, col, width, width, fg, bg, options, false};
-  const Cell before = ui.screen.at(row, col);
-  setColour(ui, {fg, bg});
-  FieldEditor editor(ui, run, kEditFieldRules, field, text);
-  const int k = editor.edit();
-  run.insertMode = editor.insertMode();
-  std::string result = editor.text();
-  result.erase(0, std::min(result.find_first_not_of(' '), result.size()));
-  if (!result.empty() && result.size() < static_cast<size_t>(std::max(width, 1)))
-    result.resize(static_cast<size_t>(std::max(width, 1)), ' ');
-  text = std::move(result);
-  redrawFinished(ui, field, before, text);
+  FieldEdit field(ui, run, {row, col, width, width, fg, bg, options, false}, text, FieldKind::Form);
+  const int k = field.run();
+  text = field.finish();
   return k;
 }
 

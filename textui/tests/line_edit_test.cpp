@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 #include "ui_harness.hpp"
 
@@ -361,6 +362,38 @@ TEST(EditField, CancelledFileChoiceLeavesTheFieldEmpty) {
   EXPECT_TRUE(anyFrameShows(h, "Quick search"));
   present(h.ui);
   EXPECT_EQ(h.term.textAt(13, 32, 10), std::string(10, ' '));
+}
+
+// A field inside a dialog of its caller: a resize paints the caller's screen
+// for the new rows and the field on it as it stands, and the edit goes on.
+TEST(FieldEdit, ADialogAroundTheFieldRepaintsBothOnAResize) {
+  UiHarness h("ab<resize:40>c<Enter>");
+  LineEditRun run;
+  std::optional<FieldEdit> field;
+  int paints = 0;
+  Dialog<int> form;
+  form.draw = [&](Ui& ui) {
+    ++paints;
+    fillRect(ui, {1, 1, ui.screen.rows(), 80}, '.', {7, 1});
+    if (!field) field.emplace(ui, run, LineEditField{13, 32, 6, 6, 15, 1, 0, false}, "", FieldKind::Form);
+    field->draw();
+  };
+  form.onKey = [&](Ui&, int k) {
+    if (std::optional<int> end = field->key(k)) return Outcome<int>::leave(*end);
+    return Outcome<int>::stay();
+  };
+  EXPECT_EQ(runDialog(h.ui, form), key::Enter);
+  EXPECT_EQ(paints, 2);
+  const Frame* resized = nullptr;
+  for (const Frame& f : h.term.frames())
+    if (f.rows() == 40 && !resized) resized = &f;
+  ASSERT_NE(resized, nullptr);
+  EXPECT_EQ(resized->textAt(40, 1, 3), "...");
+  EXPECT_EQ(resized->textAt(13, 32, 6), "ab    ");
+  EXPECT_EQ(resized->cursor.col, 34);
+  EXPECT_EQ(field->finish(), "abc   ");
+  EXPECT_EQ(h.text(13, 32, 6), "abc   ");
+  EXPECT_EQ(h.attr(13, 32), attr(7, 1));  // in the colours under the field
 }
 
 }  // namespace

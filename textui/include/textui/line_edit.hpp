@@ -5,6 +5,7 @@
 // prompts use lineEdit; the configurator's questions use editField, a thin
 // variant of the same editor.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,12 +51,45 @@ struct LineEditField {
   int options = 0;          // edit_option bits
   bool columnDisplay = false;  // the run's column display on
   // On a resize of the terminal: paints the screen behind the field, which
-  // is then drawn again as it stands. None: a resize goes unnoticed.
+  // is then drawn again as it stands. None: only the field is drawn again.
   std::function<void(Ui&)> repaint = {};
 };
 
 // Edits text in place and returns the key that ended the edit (wait coding).
 int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& text);
+
+// The rules a field follows: those of pyxlet's prompts (lineEdit) or those of
+// the configurator's form fields (editField).
+enum class FieldKind { Prompt, Form };
+
+// A field that a dialog drives one key at a time, so that the dialog's loop
+// (runDialog) owns the waits and a resize repaints the whole screen with the
+// field on it. The colours under the field's place are taken when it is
+// made: the text ends shown in them.
+class FieldEdit {
+ public:
+  FieldEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string_view text, FieldKind kind);
+  ~FieldEdit();
+  FieldEdit(const FieldEdit&) = delete;
+  FieldEdit& operator=(const FieldEdit&) = delete;
+
+  // Draws the field with the cursor in it.
+  void draw();
+  // One key (wait coding): the key that ended the edit, or nothing while it
+  // goes on (the field is then drawn again).
+  std::optional<int> key(int code);
+  // The field on a dialog loop of its own, for a caller with nothing else
+  // to paint; the key that ended it.
+  int run();
+  // Once a key ended it: the text as the rules give it back (Form: without
+  // leading blanks and padded to the width, blanks only give ""; Prompt:
+  // trimmed), shown once more in the colours that were under the field.
+  std::string finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The configurator's field: width = maximum length, options 1, 2, 4 and 128;
 // the text comes back without leading blanks, padded to the width (blanks only
