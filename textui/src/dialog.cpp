@@ -1,5 +1,7 @@
 #include "textui/dialog.hpp"
 
+#include <algorithm>
+
 #include "textui/mouse.hpp"
 
 namespace textui {
@@ -25,6 +27,20 @@ void ScreenScope::restore() {
     mouseHide(ui_);
   }
   restoreScreen(ui_, screen_);
+}
+
+namespace {
+constexpr int32_t kDayHundredths = 8640000;
+}  // namespace
+
+DialogTimer::DialogTimer(Ui& ui, double seconds)
+    : ui_(ui), seconds_(seconds), start_(ui.term.clock().hundredths()) {}
+
+double DialogTimer::left() const {
+  // Modulo one day, as the timed wait counts, so that it survives midnight.
+  const int32_t elapsed =
+      ((ui_.term.clock().hundredths() - start_) % kDayHundredths + kDayHundredths) % kDayHundredths;
+  return std::max(0.0, seconds_ - elapsed / 100.0);
 }
 
 int dialogWait(Ui& ui, KeyCoding coding, WaitContext context,

@@ -204,9 +204,14 @@ int getKey(Ui& ui) {
   }
 }
 
-int waitKeyTimed(Ui& ui, double seconds) {
+namespace {
+
+// The wait of waitKeyTimed. With stopOnResize a resize of the terminal ends
+// it with kResized (a key that came with it stays waiting).
+int waitTimed(Ui& ui, double seconds, bool stopOnResize) {
   present(ui);
   platform::Clock& clock = ui.term.clock();
+  const uint64_t resizesBefore = ui.resizes;
   // The wait is measured on the time of day in hundredths, modulo one day,
   // so that it survives midnight.
   double wanted = std::isfinite(seconds) ? seconds * 100.0 : 0.0;
@@ -219,9 +224,19 @@ int waitKeyTimed(Ui& ui, double seconds) {
     const int32_t left = duration - elapsed;
     if (left <= 0 && looked) return 0;  // a zero wait still looks once
     const int code = nextKey(ui, left <= 0 ? 0 : std::min(kPollSliceMs, left * 10));
+    if (stopOnResize && ui.resizes != resizesBefore) {
+      if (code != 0) ui.typeAhead.push_front(code);
+      return key::kResized;
+    }
     if (code != 0) return key::toSignCoding(code);
   }
 }
+
+}  // namespace
+
+int waitKeyTimed(Ui& ui, double seconds) { return waitTimed(ui, seconds, false); }
+
+int waitKeyTimedOrResize(Ui& ui, double seconds) { return waitTimed(ui, seconds, true); }
 
 bool keyWaiting(Ui& ui) {
   present(ui);  // callers look between steps of work: show its progress

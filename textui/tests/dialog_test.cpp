@@ -246,6 +246,7 @@ TEST(DialogLoop, AResizeRepaintsAtOnceBeforeTheNextKey) {
   }
 }
 
+<<<<<<< HEAD
 // A dialog that reads its keys itself (a field that hands back the key that
 // ended it): the reading takes the place of the wait, and a resize it hands
 // back repaints.
@@ -268,6 +269,39 @@ TEST(DialogLoop, AReadingOfItsOwnTakesThePlaceOfTheWait) {
   EXPECT_EQ(runDialog(h.ui, d), "xy");
   EXPECT_EQ(draws, 2);  // the first drawing and the one after the resize
   EXPECT_FALSE(h.term.scriptDone()) << "the terminal's keys were not read";
+=======
+// A timed dialog hears 0 when its time runs out, or the key that came
+// first; a resize repaints it without starting the time again.
+TEST(DialogLoop, ATimedDialogEndsWhenItsTimeRunsOut) {
+  struct Row {
+    const char* name;
+    const char* script;
+    int key;          // what onKey heard
+    int64_t elapsed;  // ms on the clock when it ended
+    int paints;
+  } rows[] = {
+      {"no key", "", 0, 3000, 1},
+      {"a key first", "<wait:1000>x", 'x', 1000, 1},
+      {"resized half-way", "<wait:1500><resize:40>", 0, 3000, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h(r.script);
+    int paints = 0, heard = -1;
+    Dialog<int> d;
+    d.coding = KeyCoding::Sign;
+    d.seconds = 3;
+    d.draw = [&paints](Ui&) { ++paints; };
+    d.onKey = [&heard](Ui&, int k) {
+      heard = k;
+      return Outcome<int>::leave(k);
+    };
+    runDialog(h.ui, d);
+    EXPECT_EQ(heard, r.key);
+    EXPECT_EQ(h.clock.monotonicMs(), r.elapsed);
+    EXPECT_EQ(paints, r.paints);
+  }
+>>>>>>> fd7c20b (A dialog can have a time: the timed wait ends on a resize too, and the repaint keeps the time that is left)
 }
 
 }  // namespace

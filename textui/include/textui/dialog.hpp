@@ -2,6 +2,7 @@
 // The skeleton of every dialog: a scope that puts the caller's screen state
 // back however the dialog ends, and the loop that draws the dialog, waits for
 // a key and hands it to the dialog until the dialog leaves with its result.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -79,6 +80,22 @@ struct Dialog {
   // Optional: reads the next key in place of the wait, such as a line edit
   // that hands back the key that ended it (key::kResized repaints).
   std::function<int(Ui&)> read;
+  // Optional (sign coding): the dialog's time in seconds. When it runs out
+  // before a key, onKey gets 0; a resize does not start it again.
+  double seconds = 0;
+};
+
+// The time a timed dialog has left, on the clock of the terminal.
+class DialogTimer {
+ public:
+  DialogTimer(Ui& ui, double seconds);
+  bool timed() const { return seconds_ > 0; }
+  double left() const;  // in seconds, never below 0
+
+ private:
+  Ui& ui_;
+  double seconds_;
+  int32_t start_;  // hundredths of the day
 };
 
 // One wait of the dialog loop: a key in the coding, or key::kResized.
@@ -88,10 +105,12 @@ int dialogWait(Ui& ui, KeyCoding coding, WaitContext context, const std::functio
 template <typename Result>
 Result runDialog(Ui& ui, const Dialog<Result>& dialog) {
   dialog.draw(ui);
+  const DialogTimer timer(ui, dialog.seconds);
   for (;;) {
     if (dialog.beforeWait) dialog.beforeWait(ui);
-    const int code =
-        dialog.read ? dialog.read(ui) : dialogWait(ui, dialog.coding, dialog.context, dialog.idle);
+    const int code = dialog.read           ? dialog.read(ui)
+                     : timer.timed()       ? waitKeyTimedOrResize(ui, timer.left())
+                                           : dialogWait(ui, dialog.coding, dialog.context, dialog.idle);
     if (dialog.afterWait) dialog.afterWait(ui);
     if (code == key::kResized) {
       dialog.draw(ui);

@@ -104,12 +104,13 @@ int waitKey(Ui& ui, WaitContext context = WaitContext::None);
 // of the contexts, such as the directory box shaping the pointer). The work
 // runs between polls and after every event that does not end the wait.
 int waitKeyIdle(Ui& ui, const std::function<void(Ui&)>& idleWork);
-// The waits of a dialog loop: waitKey and getKey, except that a resize of the
+// The waits of a dialog loop: waitKey, getKey and waitKeyTimed, except that a resize of the
 // terminal ends them at once with key::kResized (the screen model already has
 // the new rows), so that the dialog can repaint before the next key.
 int waitKeyOrResize(Ui& ui, WaitContext context = WaitContext::None);
 int waitKeyIdleOrResize(Ui& ui, const std::function<void(Ui&)>& idleWork);
 int getKeyOrResize(Ui& ui);
+int waitKeyTimedOrResize(Ui& ui, double seconds);
 // Waits until no mouse button is held, so that one press does not act again
 // and again; keys typed meanwhile stay waiting.
 void waitButtonsReleased(Ui& ui);
