@@ -12,7 +12,6 @@
 namespace pyxconf {
 namespace {
 
-using testing::Headless;
 using testing::ScratchDir;
 using Lines = std::vector<std::string>;
 
@@ -54,23 +53,12 @@ TEST(ProgramLookup, ByPathOrOnPath) {
   }
 }
 
-struct Session {
+// The questions with the programs' PATH.
+struct Session : testing::Session {
   Session(std::string_view script, std::string_view oldIni, const std::string& path)
-      : h(script), ui(h.term), state(ui), old(oldIni), q{state, old, {}} {
-    textui::colour(ui, true);
+      : testing::Session(script, oldIni) {
     q.pathVariable = path;
   }
-  bool showed(std::string_view text) const {
-    for (const textui::Frame& f : h.term.frames())
-      for (const std::string& row : f.text)
-        if (row.find(text) != std::string::npos) return true;
-    return false;
-  }
-  Headless h;
-  textui::Ui ui;
-  ConfState state;
-  OldIni old;
-  Questionnaire q;
 };
 
 TEST(ProgramQuestions, MessageEditorWithItsParametersAndCharset) {

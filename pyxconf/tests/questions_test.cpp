@@ -11,33 +11,13 @@
 namespace pyxconf {
 namespace {
 
-using testing::Headless;
+using testing::Session;
 using Lines = std::vector<std::string>;
 
 std::string padded(std::string s, size_t width) {
   s.resize(std::max(s.size(), width), ' ');
   return s;
 }
-
-struct Session {
-  Session(std::string_view script, std::string_view oldIni, HostValues host = {})
-      : h(script), ui(h.term), state(ui), old(oldIni), q{state, old, {}} {
-    textui::colour(ui, true);
-    state.iniPath = "/home/joe/pyx/PYXLET.INI";
-    state.host = std::move(host);
-  }
-  bool showed(std::string_view text) const {
-    for (const textui::Frame& f : h.term.frames())
-      for (const std::string& row : f.text)
-        if (row.find(text) != std::string::npos) return true;
-    return false;
-  }
-  Headless h;
-  textui::Ui ui;
-  ConfState state;
-  OldIni old;
-  Questionnaire q;
-};
 
 const Lines kNameRemarks = {"% Your name can be used in Tag Lines and Signature Files.",
                             "% Include @YOU in signature files to place your name automatically",

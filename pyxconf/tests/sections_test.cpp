@@ -10,7 +10,6 @@
 namespace pyxconf {
 namespace {
 
-using testing::Headless;
 using testing::ScratchDir;
 using Lines = std::vector<std::string>;
 
@@ -50,27 +49,15 @@ TEST(SectionPresets, FromTheOldSectionOfThatName) {
                                                "PYXLET.SIG", "N", "N", "Y", "Y"}));
 }
 
-struct Session {
-  Session(std::string_view script, std::string_view oldIni, Lines sections)
-      : h(script), ui(h.term), state(ui), old(oldIni), q{state, old, {}} {
-    textui::colour(ui, true);
+// The section editor with the three default files in pyxlet's directory.
+struct Session : testing::Session {
+  Session(std::string_view script, std::string_view oldIni, Lines sections) : testing::Session(script, oldIni) {
     for (const char* f : {"PYXLET.TAG", "PYXLET.DAT", "PYXLET.SIG"}) dir.put(f, "x\r\n");
     state.pyxletDir = dir.dir();
     state.host.sections = std::move(sections);
   }
-  bool showed(std::string_view text) const {
-    for (const textui::Frame& f : h.term.frames())
-      for (const std::string& row : f.text)
-        if (row.find(text) != std::string::npos) return true;
-    return false;
-  }
   Lines section(size_t at) const { return Lines(q.lines.begin() + at, q.lines.begin() + at + 15); }
   ScratchDir dir;
-  Headless h;
-  textui::Ui ui;
-  ConfState state;
-  OldIni old;
-  Questionnaire q;
 };
 
 Lines written(const std::string& name, const std::string& dir, Preferences p) {
