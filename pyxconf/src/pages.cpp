@@ -66,14 +66,21 @@ std::span<const PageLine> closingPage() { return kClosing; }
 
 int centredColumn(std::string_view text) { return 41 - static_cast<int>(text.size()) / 2; }
 
+namespace {
+bool framed(const ConfState& state) { return state.ui.colourDisplay && !state.blind; }
+}  // namespace
+
+textui::Colours pageBackground(const ConfState& state) {
+  return framed(state) ? textui::Colours{7, 1} : kPageText;
+}
+
 void drawFrame(ConfState& state) {
   textui::Ui& ui = state.ui;
-  const bool framed = ui.colourDisplay && !state.blind;
   // The frame's panels use the bright-background mode.
   if (ui.colourDisplay) textui::setBlink(ui, false);
-  textui::setColour(ui, framed ? textui::Colours{7, 1} : kPageText);
+  textui::setColour(ui, pageBackground(state));
   textui::clearScreen(ui);
-  if (framed) textui::frame(ui, kFrame, 1, "", "");
+  if (framed(state)) textui::frame(ui, kFrame, 1, "", "");
   textui::printAt(ui, 2, 23, std::string(" Pyxlet Configuration Program ") + kVersionText + " ", kTitle);
   textui::showCursor(ui, false);
 }

@@ -1,4 +1,4 @@
-// The message box, in the reply processor's form and in the configurator's.
+// The message box, and the layout that every message box shares.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -37,56 +37,50 @@ int widthOf(const std::vector<std::string>& lines) {
   return static_cast<int>(w);
 }
 
-struct MessageLayout {
-  std::vector<std::string> lines;
-  int width;
-  Rect box;
-  int textCol;
-  Colours colours;
-};
+}  // namespace
 
-// The box of the reply processor stands at row 10; the configurator's, three
-// rows lower.
-MessageLayout layout(std::string_view text, bool pressAnyKey, Colours colours, int shift) {
-  MessageLayout m;
+MessageBoxLayout messageBoxLayout(std::string_view text, bool pressAnyKey, int top, Colours colours) {
+  MessageBoxLayout m;
   m.lines = splitLines(text);
+  m.pressAnyKey = pressAnyKey;
   const int n = static_cast<int>(m.lines.size());
-  m.width = widthOf(m.lines);
-  m.box =
-      Rect{10 + shift, 37 - m.width / 2, n + 13 + shift + (pressAnyKey ? 2 : 0), m.width / 2 + 42};
-  m.textCol = 40 - m.width / 2;
+  const int width = widthOf(m.lines);
+  m.box = Rect{top, 37 - width / 2, top + n + 3 + (pressAnyKey ? 2 : 0), width / 2 + 42};
+  m.textCol = 40 - width / 2;
   m.colours = colours;
   if (colours.fg == 0 && colours.bg == 0) m.colours.bg = 7;
   return m;
 }
 
-void drawText(Ui& ui, const MessageLayout& m, bool pressAnyKey, int shift) {
+void drawMessageText(Ui& ui, const MessageBoxLayout& m) {
   const int n = static_cast<int>(m.lines.size());
-  for (int i = 1; i <= n; ++i)
-    printAt(ui, 11 + shift + i, m.textCol, m.lines[static_cast<size_t>(i - 1)], m.colours);
-  if (pressAnyKey) printAt(ui, n + 13 + shift, 32, kPressAnyKey, m.colours);
+  for (int i = 0; i < n; ++i)
+    printAt(ui, m.box.top + 2 + i, m.textCol, m.lines[static_cast<size_t>(i)], m.colours);
+  if (m.pressAnyKey) printAt(ui, m.box.top + n + 3, 32, kPressAnyKey, m.colours);
 }
 
+namespace {
+
 // The box, or with blind support its text alone on a clear screen.
-void drawBox(Ui& ui, const MessageLayout& m, bool pressAnyKey) {
+void drawBox(Ui& ui, const MessageBoxLayout& m) {
   if (ui.blindSupport) {
     clearScreen(ui);
   } else {
     drawBackground(ui);
     bigBox(ui, m.box, m.colours.bg);
   }
-  drawText(ui, m, pressAnyKey, 0);
+  drawMessageText(ui, m);
 }
 
 // A screen reader looks at the cursor: it goes on the first line.
-void readingAids(Ui& ui, const MessageLayout& m) {
+void readingAids(Ui& ui, const MessageBoxLayout& m) {
   setCursor(ui, 12, m.textCol);
   showCursor(ui, true);
   beep(ui);
 }
 
-MessageLayout replyLayout(const Ui& ui, std::string_view text, bool pressAnyKey) {
-  return layout(text, pressAnyKey, Colours{ui.scheme.messageText, ui.scheme.messageBack}, 0);
+MessageBoxLayout replyLayout(const Ui& ui, std::string_view text, bool pressAnyKey) {
+  return messageBoxLayout(text, pressAnyKey, 10, Colours{ui.scheme.messageText, ui.scheme.messageBack});
 }
 
 }  // namespace
@@ -94,7 +88,7 @@ MessageLayout replyLayout(const Ui& ui, std::string_view text, bool pressAnyKey)
 int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
   using Kind = MessageMode::Kind;
   const bool pressAnyKey = mode.kind() == Kind::PressAnyKey;
-  const MessageLayout m = replyLayout(ui, text, pressAnyKey);
+  const MessageBoxLayout m = replyLayout(ui, text, pressAnyKey);
   const bool blindWaits = ui.blindSupport && mode.kind() != Kind::ShowNoWait;
   const bool staysUp =
       !blindWaits && (mode.kind() == Kind::Show || mode.kind() == Kind::ShowNoWait);
@@ -102,7 +96,7 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
   // however the wait ends.
   std::optional<ScreenScope> scope;
   if (save && !staysUp) scope.emplace(ui);
-  drawBox(ui, m, pressAnyKey);
+  drawBox(ui, m);
   int key = 0;
   if (blindWaits) {
     readingAids(ui, m);
@@ -124,38 +118,13 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
 }
 
 void drawMessage(Ui& ui, std::string_view text) {
-  const MessageLayout m = replyLayout(ui, text, false);
-  drawBox(ui, m, false);
+  const MessageBoxLayout m = replyLayout(ui, text, false);
+  drawBox(ui, m);
   if (ui.blindSupport) {
     readingAids(ui, m);
   } else {
     showCursor(ui, false);
   }
-}
-
-int messageConf(Ui& ui, std::string_view text, MessageMode mode, Colours colours) {
-  constexpr int kShift = 3;
-  // Every negative number is a time here, -98 and -99 included.
-  const bool timed = mode.number() < 0;
-  const bool pressAnyKey = mode.kind() == MessageMode::Kind::PressAnyKey;
-  const MessageLayout m = layout(text, pressAnyKey, colours, kShift);
-  const ScreenScope scope(ui);
-  if (ui.blindSupport) {
-    clearScreen(ui);
-  } else {
-    bigBox(ui, m.box, m.colours.bg);
-  }
-  drawText(ui, m, pressAnyKey, kShift);
-  showCursor(ui, false);
-  int key = 0;
-  if (!timed) {
-    key = waitKey(ui);
-  } else if (ui.blindSupport) {
-    waitKey(ui);  // a timed notice would vanish before it is read out
-  } else {
-    waitKeyTimed(ui, mode.secondsShown());
-  }
-  return key;
 }
 
 }  // namespace textui

@@ -110,30 +110,15 @@ TEST(Message, GoldenScreens) {
     message(h.ui, "one|" + std::string(40, 'L') + "|three", MessageMode::seconds(3), false);
     expectGolden(frameWith(h.term, 12, 20, "one"), "message_three_lines");
   }
-  {
-    UiHarness h("y");
-    setBlink(h.ui, false);
-    setColour(h.ui, {7, 1});
-    clearScreen(h.ui);
-    messageConf(h.ui, "Do you really want to quit the program? (Y/N)", MessageMode::anyKey(), {0, 7});
-    expectGolden(frameWith(h.term, 15, 18, "Do you"), "message_conf_quit");
-  }
 }
 
 TEST(Message, ASavedScreenComesBackAlsoWhenTheWaitEndsByAnException) {
-  for (const bool conf : {false, true}) {
-    SCOPED_TRACE(conf ? "configurator" : "reply processor");
-    UiHarness h;  // no key comes: the wait ends by ScriptExhausted
-    printAt(h.ui, 11, 20, "before", {14, 1});
-    const SavedScreen before = saveScreen(h.ui);
-    if (conf) {
-      EXPECT_THROW(messageConf(h.ui, "Hello", MessageMode::pressAnyKey(), {0, 7}), ScriptExhausted);
-    } else {
-      EXPECT_THROW(message(h.ui, "Hello", MessageMode::pressAnyKey(), true), ScriptExhausted);
-    }
-    EXPECT_EQ(h.term.lastFrame().textAt(conf ? 15 : 12, 30, 5), "Hello");  // it was shown
-    EXPECT_EQ(saveScreen(h.ui), before);
-  }
+  UiHarness h;  // no key comes: the wait ends by ScriptExhausted
+  printAt(h.ui, 11, 20, "before", {14, 1});
+  const SavedScreen before = saveScreen(h.ui);
+  EXPECT_THROW(message(h.ui, "Hello", MessageMode::pressAnyKey(), true), ScriptExhausted);
+  EXPECT_EQ(h.term.lastFrame().textAt(12, 30, 5), "Hello");  // it was shown
+  EXPECT_EQ(saveScreen(h.ui), before);
 }
 
 TEST(Message, TwoBarsInARowGiveAnEmptyLine) {
@@ -237,50 +222,13 @@ TEST(Message, HostileTextStaysOnTheScreen) {
   EXPECT_EQ(h.text(25, 78, 3), "█┼┼");
 }
 
-TEST(MessageConf, StandsLowerAndAlwaysRestores) {
-  UiHarness h("<Enter>");
-  printAt(h.ui, 2, 2, "page", {0, 7});
-  const SavedScreen before = saveScreen(h.ui);
-  EXPECT_EQ(messageConf(h.ui, "Hello", MessageMode::pressAnyKey(), {15, 4}), 13);
-  EXPECT_EQ(saveScreen(h.ui), before);
-  const Frame& f = frameWith(h.term, 15, 30, "Hello");
-  EXPECT_EQ(f.textAt(17, 32, 16), "Press any key...");
-  EXPECT_EQ(f.textAt(13, 27, 1), "█");
-  EXPECT_EQ(f.textAt(19, 27, 1), "▀");
-  EXPECT_EQ(f.textAt(12, 27, 1), " ");  // no background pattern
-  EXPECT_EQ(f.attrAt(15, 30), attr(15, 4));
-}
-
-TEST(MessageConf, NegativeModesAreSeconds) {
-  struct Row {
-    int mode;
-    bool blind;
-    const char* script;
-    int64_t ms;
-  } rows[] = {{-2, false, "", 2000}, {-98, false, "", 98000}, {-2, true, "<wait:4000>k", 4000}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << r.mode << (r.blind ? " blind" : ""));
-    UiHarness h(r.script);
-    h.ui.blindSupport = r.blind;
-    EXPECT_EQ(messageConf(h.ui, "Saved", MessageMode::fromNumber(r.mode), {0, 0}), 0);
-    EXPECT_EQ(h.clock.monotonicMs(), r.ms);
-    EXPECT_EQ(h.term.bells(), 0);
-    EXPECT_TRUE(h.term.scriptDone());
-  }
-}
-
 TEST(Message, TheLowestModeStillWaitsForItsKey) {
   // Minus INT_MIN does not fit an int: the box must wait, not return at once.
-  for (const bool conf : {false, true}) {
-    SCOPED_TRACE(conf ? "configurator" : "reply processor");
-    UiHarness h("<wait:5000>k");
-    const MessageMode mode = MessageMode::fromNumber(std::numeric_limits<int>::min());
-    const int key =
-        conf ? messageConf(h.ui, "Long", mode, {0, 7}) : message(h.ui, "Long", mode, true);
-    EXPECT_EQ(key, 0);
-    EXPECT_EQ(h.clock.monotonicMs(), 5000);
-    EXPECT_TRUE(h.term.scriptDone());
-  }
+  UiHarness h("<wait:5000>k");
+  const MessageMode mode = MessageMode::fromNumber(std::numeric_limits<int>::min());
+  EXPECT_EQ(message(h.ui, "Long", mode, true), 0);
+  EXPECT_EQ(h.clock.monotonicMs(), 5000);
+  EXPECT_TRUE(h.term.scriptDone());
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ struct ConfFailure {
 // would only be noise for a screen reader).
 void drawBox(ConfState& state, textui::Rect rect);
 
-// The configurator's message box; returns the key that ended it.
+// The configurator's message box: three rows lower than pyxlet's, without a
+// background pattern, the screen put back however it ends; every negative
+// mode number is a time (a key with blind support). Returns the key that
+// ended it, 0 for a timed one.
 int notice(ConfState& state, std::string_view text, textui::MessageMode mode = textui::MessageMode::anyKey());
 
 // The 3-second message for a file name that does not exist.

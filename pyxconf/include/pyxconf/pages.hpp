@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pyxconf/state.hpp"
+#include "textui/types.hpp"
 
 namespace pyxconf {
 
@@ -21,6 +22,10 @@ std::span<const PageLine> closingPage();
 
 // Column at which a centred text starts.
 int centredColumn(std::string_view text);
+
+// The colours a page is cleared to: grey on blue in the frame, grey on black
+// without one.
+textui::Colours pageBackground(const ConfState& state);
 
 // Clears the screen to the page colours, draws the frame (colour screens
 // without blind support) and the title.

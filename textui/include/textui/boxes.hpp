@@ -2,7 +2,9 @@
 // The drawing vocabulary of every screen: background, raised panel, framed
 // window, line boxes of twelve styles, entry boxes and the message box.
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "textui/ui.hpp"
 
@@ -66,9 +68,22 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save);
 // drawn as message() draws it, reading aids of blind support included, but
 // nothing saved and no key taken.
 void drawMessage(Ui& ui, std::string_view text);
-// The configurator's variant: three rows lower, always saves and restores,
-// no background, its own colours; every negative number is seconds.
-int messageConf(Ui& ui, std::string_view text, MessageMode mode, Colours colours);
+
+// Where a message box stands and what it shows, for a box of the program's
+// own wait: the text's lines ("|" separates them; at most ten of at most
+// kMessageLineLength characters), the raised panel whose top row is top
+// (message() uses row 10), and the column of the text. Both colours 0 give
+// black on grey.
+struct MessageBoxLayout {
+  std::vector<std::string> lines;
+  bool pressAnyKey = false;  // "Press any key..." below the lines
+  Rect box;
+  int textCol = 0;
+  Colours colours;
+};
+MessageBoxLayout messageBoxLayout(std::string_view text, bool pressAnyKey, int top, Colours colours);
+// The lines of the box (and its "Press any key..."), without the panel.
+void drawMessageText(Ui& ui, const MessageBoxLayout& box);
 
 void creditsScreen(Ui& ui);
 
