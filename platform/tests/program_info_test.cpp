@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
+
+#include "platform/testing/files.hpp"
 
 namespace platform {
 namespace {
@@ -40,11 +41,8 @@ TEST(ProgramInfo, HelpAndVersionAreAnsweredOnlyAsTheFirstArgument) {
 // The version comes from the one place it is set: project(... VERSION) in
 // the top-level CMakeLists.txt.
 TEST(ProgramInfo, VersionIsTheProjectVersion) {
-  std::ifstream in(PYX_TEST_SOURCE_DIR "/CMakeLists.txt");
-  std::stringstream text;
-  text << in.rdbuf();
   std::smatch m;
-  const std::string s = text.str();
+  const std::string s = test::readFile(PYX_TEST_SOURCE_DIR "/CMakeLists.txt");
   ASSERT_TRUE(std::regex_search(s, m, std::regex(R"(project\(pyx VERSION ([0-9]+\.[0-9]+\.[0-9]+))")));
   EXPECT_EQ(suiteVersion(), m[1].str());
 }

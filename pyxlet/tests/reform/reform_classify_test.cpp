@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/reform/reform_patterns.hpp"
 #include "textui/cp437.hpp"
 
@@ -221,16 +222,12 @@ TEST(ReformClassify, BoxPassMarksTheSameLinesAsOneSetAfterTheOther) {
 // their names, the addressee's named from the message but never outside it.
 class ReformPatternFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("reform-pat-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void put(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    platform::test::writeFile((dir_ / name).string(), text);
   }
   std::string dir() const { return dir_.string() + "/"; }
-  fs::path dir_;
+  platform::test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 std::vector<std::string> texts(const std::vector<Pattern>& list) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_dir.hpp"
 #include "reform_test_support.hpp"
 
 namespace pyxlet::reform {
@@ -19,16 +20,12 @@ namespace fs = std::filesystem;
 
 class ReformStage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("reform-stage-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void put(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    platform::test::writeFile((dir_ / name).string(), text);
   }
   std::string dir() const { return dir_.string() + "/"; }
-  fs::path dir_;
+  platform::test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(ReformStage, ARealReplyKeepsWhatMustNotMoveAndRewrapsTheRest) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"
 
@@ -29,23 +30,16 @@ namespace {
 
 class TagFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tag_file_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& bytes) {
     const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    platform::test::writeFile(path, bytes);
     return path.string();
   }
   std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return platform::test::readFile(path);
   }
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
 };
 
 TEST(TagFileName, Resolution) {

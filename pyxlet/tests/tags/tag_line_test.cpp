@@ -1,6 +1,7 @@
 // The tag line step: when a signature and a tag line are added, the tag file
 // of the section, the automatic choice and the hand-over to the manager.
 #include "pyxlet/tags/tag_line.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,17 @@ namespace {
 class TagLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tag_line_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "prog");
     program_ = (dir_ / "prog").string() + "/";
     message_ = put("QV.MSG", "body\r\n");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string put(const std::string& name, const std::string& bytes) {
     const auto p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
+    platform::test::writeFile(p, bytes);
     return p.string();
   }
   std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return platform::test::readFile(path);
   }
   static std::string lines(int n) {
     std::string s;
@@ -58,7 +54,8 @@ class TagLineTest : public ::testing::Test {
     return j;
   }
 
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string program_, message_, inUse_;
   platform::FakeClock clock_{{2026, 12, 24, 4}, 4321};
   MacroValues values_;

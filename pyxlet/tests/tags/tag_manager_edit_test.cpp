@@ -11,6 +11,7 @@
 #include "file_fault_support.hpp"
 #include <sys/stat.h>
 
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"
 
@@ -24,17 +25,13 @@ using platform::test::writeFile;
 class TagEdit : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pyxtagedit" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     file_ = (dir_ / "TAGS.TAG").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   size_t filesInDir() const {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
   }
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string file_;
 };
 

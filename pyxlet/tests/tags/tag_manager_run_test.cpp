@@ -7,6 +7,7 @@
 
 #include "file_fault_support.hpp"
 #include "headless_session.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/tags/tag_manager_run.hpp"
 #include "run_test_support.hpp"
 
@@ -19,15 +20,10 @@ using platform::test::writeFile;
 class TagLineStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pyxtagstep" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     message_ = (dir_ / "QV.MSG").string();
     writeFile(message_, "Hello Joe!\r\n");
     writeFile((dir_ / "TAGS.TAG").string(), "Tag line one\r\nBye @F and @f\r\nTag line three\r\n");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void run(const std::string& script) {
     testing::HeadlessSession session(script);
@@ -45,7 +41,8 @@ class TagLineStep : public ::testing::Test {
     trace_ = state.trace.text();
   }
 
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string message_;
   std::string trace_;
 };

@@ -8,6 +8,7 @@
 
 #include "file_fault_support.hpp"
 #include "headless_session.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/tags/tag_manager.hpp"
 #include "textui/golden.hpp"
 #include "textui/headless.hpp"
@@ -28,13 +29,8 @@ std::string numbered(int from, int to, const std::string& word = "Tag line") {
 class Manager : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pyxtagman" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     file_ = (dir_ / "TAGS.TAG").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the manager on the file's first page with the script; the session
   // stays for the frames.
@@ -83,7 +79,8 @@ class Manager : public ::testing::Test {
   std::string entry(int r) const { return session_->term.lastFrame().textAt(r, 7, 11); }
   int bells() const { return session_->term.bells(); }
 
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string file_;
   std::string quoted_ = "The quoted tag line";
   bool colour_ = true;

@@ -1,5 +1,6 @@
 // Long dates: the dates file, the calendar and the rewriting of short dates.
 #include "pyxlet/text/dates.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -296,15 +297,12 @@ TEST(DatesFile, ReadingRules) {
 class DatesFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dates_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "prog");
     program_ = (dir_ / "prog").string() + "/";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-  std::filesystem::path dir_;
+  void write(const std::filesystem::path& p, const std::string& text) { platform::test::writeFile(p, text); }
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string program_;
 };
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_session.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/text/greeting.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 #include "textui/golden.hpp"
@@ -24,10 +25,6 @@ class GreetingGolden : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("greeting_golden_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     std::ofstream("HELLO.TXT", std::ios::binary)
         << "Hello @F,\r\nDear @F, this greeting is much too long to be shown in the box at once\r\n  \r\nYo\r\n";
@@ -36,7 +33,6 @@ class GreetingGolden : public ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
   }
 
   // A seed whose first pick (k = int(n * r) + 1) of four lines is line 1.
@@ -69,7 +65,9 @@ class GreetingGolden : public ::testing::Test {
     return nullptr;
   }
 
-  std::filesystem::path home_, dir_;
+  std::filesystem::path home_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   MacroValues values_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "headless_session.hpp"
+#include "platform/testing/temp_dir.hpp"
 #include "textui/headless.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 
@@ -18,16 +19,11 @@ namespace {
 class GreetingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("greeting_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     file_ = (dir_ / "HELLO.TXT").string();
     std::ofstream(file_, std::ios::binary) << lines_[0] << "\r\n" << lines_[1] << "\r\n" << lines_[2] << "\r\n"
                                            << lines_[3] << "\r\n";
     values_.firstName = "Ann";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // The line the chooser starts on with this seed: k = int(n * r) + 1.
   static long firstLine(uint64_t seed, long n) {
@@ -53,7 +49,8 @@ class GreetingTest : public ::testing::Test {
     return o;
   }
 
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string file_;
   const std::vector<std::string> lines_ = {"Hello @F,", "Dear @F, this greeting is much too long to be shown in the box at once",
                                            "  ", "Yo"};

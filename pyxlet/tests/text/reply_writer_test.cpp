@@ -2,6 +2,7 @@
 // blocks, "@HELLO=" and the REFORMAT=YES writing rules.
 #include "pyxlet/text/reply_writer.hpp"
 
+#include "platform/testing/temp_dir.hpp"
 #include "pyxlet/run/trace.hpp"
 
 #include <gtest/gtest.h>
@@ -151,16 +152,12 @@ TEST(ReplyLineWriter, ReformatWritingRules) {
 class HelloTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("reply_writer_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "HELLO.TEX") << "Dear @F!\r\n";
     std::ofstream(dir_ / "HI.TXT") << "Hi!\r\n";
     program_ = dir_.string() + "/";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string program_;
 };
 

@@ -1,6 +1,7 @@
 // The signature file copied into the reply: remarks, DATESFILE=, @BYE= and
 // the signature macros.
 #include "pyxlet/text/signature.hpp"
+#include "platform/testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@ namespace {
 class SignatureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("signature_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "prog");
     program_ = (dir_ / "prog").string() + "/";
     put("prog/DUTCH.DAT",
@@ -28,15 +26,13 @@ class SignatureTest : public ::testing::Test {
     message_ = put("QV.MSG", "body\r\n");
     values_.firstName = "Ann";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string put(const std::string& name, const std::string& bytes) {
     const auto p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
+    platform::test::writeFile(p, bytes);
     return p.string();
   }
   std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return platform::test::readFile(path);
   }
   SignatureJob job(const std::string& sigFile) {
     SignatureJob j{true, false, sigFile, datesFile_, program_, macros_, false, "", "\r\n", {}, {}, nullptr};
@@ -48,7 +44,8 @@ class SignatureTest : public ::testing::Test {
     return j;
   }
 
-  std::filesystem::path dir_;
+  platform::test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.path();
   std::string program_, message_;
   MacroValues values_;
   DateRun dates_;
