@@ -246,7 +246,6 @@ TEST(DialogLoop, AResizeRepaintsAtOnceBeforeTheNextKey) {
   }
 }
 
-<<<<<<< HEAD
 // A dialog that reads its keys itself (a field that hands back the key that
 // ended it): the reading takes the place of the wait, and a resize it hands
 // back repaints.
@@ -269,7 +268,8 @@ TEST(DialogLoop, AReadingOfItsOwnTakesThePlaceOfTheWait) {
   EXPECT_EQ(runDialog(h.ui, d), "xy");
   EXPECT_EQ(draws, 2);  // the first drawing and the one after the resize
   EXPECT_FALSE(h.term.scriptDone()) << "the terminal's keys were not read";
-=======
+}
+
 // A timed dialog hears 0 when its time runs out, or the key that came
 // first; a resize repaints it without starting the time again.
 TEST(DialogLoop, ATimedDialogEndsWhenItsTimeRunsOut) {
@@ -301,7 +301,6 @@ TEST(DialogLoop, ATimedDialogEndsWhenItsTimeRunsOut) {
     EXPECT_EQ(h.clock.monotonicMs(), r.elapsed);
     EXPECT_EQ(paints, r.paints);
   }
->>>>>>> fd7c20b (A dialog can have a time: the timed wait ends on a resize too, and the repaint keeps the time that is left)
 }
 
 }  // namespace
