@@ -275,9 +275,17 @@ class Manager {
 
   // Find.
   void find() {
-    textui::printAt(ui_, tag_manager::kQuotedRow, tag_manager::kQuotedCol, "Enter Search String : ", kText);
+    const auto prompt = [](textui::Ui& ui) {
+      textui::printAt(ui, tag_manager::kQuotedRow, tag_manager::kQuotedCol, "Enter Search String : ", kText);
+    };
+    prompt(ui_);
     std::string text = memory_.search;
     textui::LineEditField field{tag_manager::kQuotedRow, 29, 46, 46, 0, 7, textui::edit_option::kUpperCase};
+    // A resize paints the manager afresh with the prompt over it.
+    field.repaint = [this, &prompt](textui::Ui& ui) {
+      tag_manager::drawAll(ui, s_, view_);
+      prompt(ui);
+    };
     const int k = textui::lineEdit(ui_, edit_, field, text);
     tag_manager::drawQuoted(ui_, s_);
     tag_manager::drawTitle(ui_, s_, view_);

@@ -10,6 +10,7 @@
 #include "headless_session.hpp"
 #include "platform/testing/temp_dir.hpp"
 #include "pyxlet/tags/tag_manager.hpp"
+#include "textui/cp437.hpp"
 #include "textui/golden.hpp"
 #include "textui/headless.hpp"
 
@@ -451,23 +452,26 @@ TEST_F(Manager, WithoutRoomForTheChangedFileTheCommandIsRefusedWithTheRoomItNeed
   fileOps_.reset();
 }
 
-// A resize while the field of Ins, S or E is open paints the manager afresh
-// under it on the new rows: the legend is drawn anew (the cell the pointer
-// had lit before the field opened is plain, the field does not follow the
-// pointer), each screen's own marks stand again, and the edit goes on where
-// it was.
+// A resize while the field of Ins, S, E or F is open paints the manager
+// afresh under it on the new rows: the legend is drawn anew (the cell the
+// pointer had lit before the field opened is plain, the field does not
+// follow the pointer), each screen's own marks stand again, and the edit
+// goes on where it was.
 TEST_F(Manager, AResizeRepaintsTheScreensOfTheField) {
   const std::string stealTitle = " Edit Tag Line. [Enter]-Save.  [\u2191][\u2193]-Browse  [CtrlA]-High Ascii ";
   struct Row {
     const char* name;
-    std::string keys;   // before the resize
-    std::string field;  // row 3 from column 7 after "Z"
+    std::string keys;  // before the resize
+    int col;           // row 3 from this column after "Z"
+    std::string shown;
+    int cursorCol;
     bool stealTitle;
-    bool dimmed;        // Ins: the list is not active and its first row is the new line's
+    bool dimmed;  // Ins: the list is not active and its first row is the new line's
   } rows[] = {
-      {"Ins", "<Ins>ab", "abZ", false, true},
-      {"S", "s<End>", "The quoted tag lineZ", true, false},
-      {"E", "<Down>e<End>", "Tag line 02Z", false, false},
+      {"Ins", "<Ins>ab", 6, "\u2192abZ ", 10, false, true},
+      {"S", "s<End>", 6, "\u2192The quoted tag lineZ ", 27, true, false},
+      {"E", "<Down>e<End>", 6, "\u2192Tag line 02Z ", 19, false, false},
+      {"F", "fab", 7, "Enter Search String : ABZ ", 32, false, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -476,9 +480,9 @@ TEST_F(Manager, AResizeRepaintsTheScreensOfTheField) {
     ASSERT_EQ(f.rows(), 30);
     EXPECT_EQ(f.attrAt(21, 40), attr(0, 7));
     EXPECT_EQ(f.textAt(20, 7, 64), " [F1]-Help     F-Find        L-Load        Ins-Add       S-Steal");
-    EXPECT_EQ(f.textAt(3, 6, 1 + static_cast<int>(r.field.size()) + 1), "\u2192" + r.field + " ");
+    EXPECT_EQ(f.textAt(3, r.col, static_cast<int>(textui::utf8ToCp437(r.shown).size())), r.shown);
     EXPECT_EQ(f.cursor.row, 3);
-    EXPECT_EQ(f.cursor.col, 7 + static_cast<int>(r.field.size()));
+    EXPECT_EQ(f.cursor.col, r.cursorCol);
     EXPECT_TRUE(f.cursor.visible);
     EXPECT_EQ(f.textAt(1, 7, 65) == stealTitle, r.stealTitle);
     if (r.dimmed) {
