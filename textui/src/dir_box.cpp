@@ -6,12 +6,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "platform/ascii.hpp"
 #include "platform/directory.hpp"
 #include "platform/path.hpp"
 #include "textui/boxes.hpp"
 #include "textui/cp437.hpp"
+#include "textui/dialog.hpp"
+#include "textui/key_table.hpp"
 #include "textui/keys.hpp"
 #include "textui/pick_list.hpp"
 
@@ -75,6 +79,21 @@ struct Layout {
   Rect dirWindow() const { return {listTop(), left + 21, listBottom(), left + 33}; }
 };
 
+// The box the caller asked for, brought onto a screen of rows rows: a box
+// below the screen ends on the last row but one, a box too small for its
+// frames takes rows 2 to the last but one (and tooSmall is set), and a box
+// too far right starts in column 1.
+Layout fittedBox(int top, int left, int bottom, int rows, bool& tooSmall) {
+  if (bottom > rows) bottom = rows - 1;
+  tooSmall = top < 1 || bottom - top + 1 < kMinBoxRows;
+  if (tooSmall) {
+    top = 2;
+    bottom = rows - 1;
+  }
+  if (left >= 43 || left < 1) left = 1;
+  return {top, left, bottom};
+}
+
 // One of the two lists: each row a blank and the name, the bar across the
 // row. The box takes the row of a click wherever the pointer is.
 PickList nameList(const Ui& ui, Rect window, const std::vector<std::string>& names) {
@@ -104,39 +123,11 @@ void drawFrames(Ui& ui, const Layout& l) {
            "Quick search");
 }
 
-void drawState(Ui& ui, const Layout& l, const std::string& path, const PickList& files,
-               const PickList& dirs, const std::string& selected, bool inFiles,
-               const std::string& search) {
-  const ColourScheme& s = ui.scheme;
-  printAt(ui, l.top + 2, l.left + 6, pathShown(path), {s.panelText, s.panelBack});
-  printAt(ui, l.top + 3, l.left + 6,
-          fitted(shortenedName(displayName(selected), kPathColumn), kPathColumn),
-          {s.panelText, s.panelBack});
-  files.draw(ui, inFiles);
-  dirs.draw(ui, !inFiles);
-  printAt(ui, l.bottom - 2, l.left + 16, fitted(search, kSearchMax), {0, 7});
-}
-
 void shapePointer(Ui& ui, const Layout& l) {
   const int row = ui.mouse.row;
   mouseCursor(ui, row == l.listFrameTop()      ? kPointerUp
                   : row == l.listFrameBottom() ? kPointerDown
                                                : kPointerArrow);
-}
-
-// The box's key wait: first a button still held from the last click is let
-// go (or one press would act again and again), then keys as WaitKey gives
-// them, with the pointer shaped by the row it is on.
-int dirBoxKey(Ui& ui, const Layout& l) {
-  waitButtonsReleased(ui);
-  shapePointer(ui, l);
-  return waitKeyIdle(ui, [&l](Ui& u) { shapePointer(u, l); });
-}
-
-DirChoice choose(const std::string& path, const std::string& name, bool inFiles) {
-  if (inFiles) return {DirChoice::Kind::File, platform::joinPath(path, name)};
-  if (name == "..") return {DirChoice::Kind::Directory, parentOf(path)};
-  return {DirChoice::Kind::Directory, platform::joinPath(path, name)};
 }
 
 // An unreadable directory still shows what could be read (at least ".."),
@@ -146,10 +137,145 @@ void tellUnreadable(Ui& ui, const std::string& path, int error) {
           MessageMode::pressAnyKey(), true);
 }
 
-bool isSwitchKey(int k) {
-  return k == key::Tab || k == key::wait(key::Right) || k == key::wait(key::ShiftTab) ||
-         k == key::wait(key::Left) || k == key::kMouseBase + 2;
-}
+enum class BoxAction { Leave, SwitchList };
+
+// The keys of the box besides those of its lists (a right click switches too).
+constexpr KeyBinding<BoxAction> kBoxKeys[] = {
+    {{key::Esc}, BoxAction::Leave, {}},
+    {{key::Tab, key::wait(key::Right), key::wait(key::ShiftTab), key::wait(key::Left)},
+     BoxAction::SwitchList, {}},
+    {{key::kMouseBase + 2}, BoxAction::SwitchList, {}},
+};
+
+// The box walking the directories: one directory's lists at a time.
+class DirWalk {
+ public:
+  DirWalk(Ui& ui, const Layout& requested, std::string_view pattern, std::string path,
+          DirListing listing)
+      : ui_(ui), requested_(requested), layout_(requested), pattern_(pattern),
+        path_(std::move(path)), listing_(std::move(listing)) {
+    enter();
+  }
+
+  // Neither files nor directories: nothing to choose from.
+  bool empty() const { return listing_.files.empty() && listing_.dirs.empty(); }
+
+  Dialog<std::string> dialog() {
+    Dialog<std::string> box;
+    box.draw = [this](Ui& u) {
+      refit();
+      showCursor(u, false);
+      drawFrames(u, layout_);
+      drawState();
+    };
+    box.onKey = [this](Ui& u, int k) { return onKey(u, k); };
+    // A button still held from the last click is let go first (or one press
+    // would act again and again); the pointer takes the shape of its row.
+    box.beforeWait = [this](Ui& u) {
+      waitButtonsReleased(u);
+      shapePointer(u, layout_);
+    };
+    box.idle = [this](Ui& u) { shapePointer(u, layout_); };
+    return box;
+  }
+
+ private:
+  const std::vector<std::string>& names() const { return inFiles_ ? listing_.files : listing_.dirs; }
+  PickList& list() { return inFiles_ ? *files_ : *dirs_; }
+
+  // A directory's lists from their first entries, the files active when
+  // there are any.
+  void enter() {
+    files_.emplace(nameList(ui_, layout_.fileWindow(), listing_.files));
+    dirs_.emplace(nameList(ui_, layout_.dirWindow(), listing_.dirs));
+    files_->quickSearch = searchIn(listing_.files);
+    dirs_->quickSearch = searchIn(listing_.dirs);
+    inFiles_ = !listing_.files.empty();
+    search_.clear();
+  }
+
+  std::function<bool(int, int&)> searchIn(const std::vector<std::string>& names) {
+    return [this, &names](int typed, int& bar) { return qSrch(names, search_, bar, typed); };
+  }
+
+  // The box on a screen of other rows: fitted again, its lists keeping
+  // their bars.
+  void refit() {
+    bool tooSmall = false;
+    const Layout now = fittedBox(requested_.top, requested_.left, requested_.bottom, ui_.screen.rows(), tooSmall);
+    if (now.top == layout_.top && now.bottom == layout_.bottom && now.left == layout_.left) return;
+    layout_ = now;
+    const int fileBar = files_->bar(), fileTop = files_->top();
+    const int dirBar = dirs_->bar(), dirTop = dirs_->top();
+    const bool inFiles = inFiles_;
+    const std::string search = search_;
+    enter();
+    files_->place(fileBar, fileTop);
+    dirs_->place(dirBar, dirTop);
+    inFiles_ = inFiles;
+    search_ = search;
+  }
+
+  void drawState() {
+    const ColourScheme& s = ui_.scheme;
+    const Layout& l = layout_;
+    const std::string selected = names().empty() ? "" : names()[static_cast<size_t>(list().bar())];
+    printAt(ui_, l.top + 2, l.left + 6, pathShown(path_), {s.panelText, s.panelBack});
+    printAt(ui_, l.top + 3, l.left + 6,
+            fitted(shortenedName(displayName(selected), kPathColumn), kPathColumn),
+            {s.panelText, s.panelBack});
+    files_->draw(ui_, inFiles_);
+    dirs_->draw(ui_, !inFiles_);
+    printAt(ui_, l.bottom - 2, l.left + 16, fitted(search_, kSearchMax), {0, 7});
+  }
+
+  Outcome<std::string> onKey(Ui& u, int k) {
+    if (const KeyBinding<BoxAction>* b = findBinding<BoxAction>(kBoxKeys, k)) {
+      if (b->action == BoxAction::Leave) return Outcome<std::string>::leave("");
+      if ((inFiles_ ? listing_.dirs : listing_.files).empty()) {
+        beep(u);
+      } else {
+        inFiles_ = !inFiles_;
+        search_.clear();
+      }
+    } else if (list().handle(u, k) == PickOutcome::Chosen) {
+      const std::string& name = names()[static_cast<size_t>(list().bar())];
+      if (inFiles_) return Outcome<std::string>::leave(platform::joinPath(path_, name));
+      return open(name == ".." ? parentOf(path_) : platform::joinPath(path_, name));
+    }
+    drawState();
+    return Outcome<std::string>::stay();
+  }
+
+  // A chosen directory: its lists, or after the notice the lists of this
+  // one again, from their first entries.
+  Outcome<std::string> open(const std::string& path) {
+    DirListing next = readDirectory(path, pattern_);
+    if (next.error) {
+      tellUnreadable(ui_, path, next.error);
+    } else {
+      path_ = path;
+      listing_ = std::move(next);
+    }
+    if (empty()) {
+      beep(ui_);
+      return Outcome<std::string>::leave("");
+    }
+    enter();
+    return Outcome<std::string>::redraw();
+  }
+
+ private:
+  Ui& ui_;
+  const Layout requested_;  // as the caller asked for it
+  Layout layout_;           // as it stands on the screen
+  const std::string pattern_;
+  std::string path_;
+  DirListing listing_;
+  std::optional<PickList> files_, dirs_;
+  bool inFiles_ = false;
+  std::string search_;  // one text for both lists, cleared when the other becomes active
+};
 
 }  // namespace
 
@@ -228,79 +354,23 @@ bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, 
   return false;
 }
 
-DirChoice dirBox(Ui& ui, int top, int left, int bottom, const std::string& path,
-                 const std::vector<std::string>& dirs, const std::vector<std::string>& files) {
-  const Layout l{top, left, bottom};
-  PickList fileList = nameList(ui, l.fileWindow(), files);
-  PickList dirList = nameList(ui, l.dirWindow(), dirs);
-  bool inFiles = !files.empty();
-  std::string search;  // one text for both lists, cleared when the other becomes active
-  const auto searchIn = [&search](const std::vector<std::string>& names) {
-    return [&search, &names](int typed, int& bar) { return qSrch(names, search, bar, typed); };
-  };
-  fileList.quickSearch = searchIn(files);
-  dirList.quickSearch = searchIn(dirs);
-  showCursor(ui, false);
-  drawFrames(ui, l);
-  for (;;) {
-    PickList& list = inFiles ? fileList : dirList;
-    const std::vector<std::string>& names = inFiles ? files : dirs;
-    const std::string selected = names.empty() ? "" : names[static_cast<size_t>(list.bar())];
-    drawState(ui, l, path, fileList, dirList, selected, inFiles, search);
-    const int k = dirBoxKey(ui, l);
-    if (k == key::Esc) return {};
-    if (isSwitchKey(k)) {
-      if ((inFiles ? dirs : files).empty()) {
-        beep(ui);
-      } else {
-        inFiles = !inFiles;
-        search.clear();
-      }
-    } else if (list.handle(ui, k) == PickOutcome::Chosen) {
-      return choose(path, names[static_cast<size_t>(list.bar())], inFiles);
-    }
-  }
-}
-
 std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bottom,
                     std::string_view start) {
-  const int rows = ui.screen.rows();
-  if (bottom > rows) bottom = rows - 1;
-  if (top < 1 || bottom - top + 1 < kMinBoxRows) {
-    beep(ui);
-    top = 2;
-    bottom = rows - 1;
-  }
-  if (left >= 43 || left < 1) left = 1;
-
+  bool tooSmall = false;
+  const Layout layout = fittedBox(top, left, bottom, ui.screen.rows(), tooSmall);
+  if (tooSmall) beep(ui);
   // The screen under the box comes back however the box is left, an
   // exception (a terminal gone, an ending signal) included.
-  struct RestoredOnExit {
-    Ui& ui;
-    const SavedScreen saved;
-    ~RestoredOnExit() { restoreScreen(ui, saved); }
-  } under{ui, saveScreenPart(ui, {top, left, bottom, left + kBoxWidth - 1})};
+  const ScreenScope scope(ui);
   std::string path = normalisedStart(start);
   DirListing listing = readDirectory(path, pattern);
   if (listing.error) tellUnreadable(ui, path, listing.error);
-  std::string result;
-  for (;;) {
-    if (listing.files.empty() && listing.dirs.empty()) {
-      beep(ui);
-      break;
-    }
-    const DirChoice choice = dirBox(ui, top, left, bottom, path, listing.dirs, listing.files);
-    if (choice.kind == DirChoice::Kind::File) result = choice.value;
-    if (choice.kind != DirChoice::Kind::Directory) break;
-    DirListing next = readDirectory(choice.value, pattern);
-    if (next.error) {
-      tellUnreadable(ui, choice.value, next.error);  // and stay where we were
-      continue;
-    }
-    path = choice.value;
-    listing = std::move(next);
+  DirWalk walk(ui, layout, pattern, std::move(path), std::move(listing));
+  if (walk.empty()) {
+    beep(ui);
+    return "";
   }
-  return result;
+  return runDialog(ui, walk.dialog());
 }
 
 void dir(Ui& ui, std::string& pattern, std::string_view startDirectory) {

@@ -304,6 +304,33 @@ TEST_F(DirBoxTest, Mouse) {
   EXPECT_EQ(past.term.bells(), 1);
 }
 
+// The headless terminal, noting the pointer's shape whenever the program
+// asks it for input: the shape the box gives while it waits.
+class PointerWatch final : public Backend {
+ public:
+  explicit PointerWatch(HeadlessBackend& inner) : inner_(inner) {}
+  void watch(const Ui& ui) { ui_ = &ui; }
+  int lastShape() const { return lastShape_; }
+
+  int rows() const override { return inner_.rows(); }
+  bool colourDisplay() const override { return inner_.colourDisplay(); }
+  bool mouseAvailable() const override { return inner_.mouseAvailable(); }
+  void present(const Screen& screen) override { inner_.present(screen); }
+  std::optional<InputEvent> poll(int timeoutMs) override {
+    if (ui_) lastShape_ = ui_->mouse.pointerChar;
+    return inner_.poll(timeoutMs);
+  }
+  void bell() override { inner_.bell(); }
+  void suspend() override { inner_.suspend(); }
+  void resume() override { inner_.resume(); }
+  platform::Clock& clock() override { return inner_.clock(); }
+
+ private:
+  HeadlessBackend& inner_;
+  const Ui* ui_ = nullptr;
+  int lastShape_ = -1;
+};
+
 TEST_F(DirBoxTest, PointerShapeByRow) {
   files({"a.txt"});
   struct Row {
@@ -312,9 +339,46 @@ TEST_F(DirBoxTest, PointerShapeByRow) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
     UiHarness h("<move:" + std::to_string(r.row) + ",30>");
+    PointerWatch watch(h.term);
+    Ui ui(watch);
+    watch.watch(ui);
+    ui.mouse.pointerChar = 0;
     std::string pattern = "*.*";
-    EXPECT_THROW(dir(h.ui, pattern, path()), ScriptExhausted);
-    EXPECT_EQ(h.ui.mouse.pointerChar, r.shape);
+    EXPECT_THROW(dir(ui, pattern, path()), ScriptExhausted);
+    EXPECT_EQ(watch.lastShape(), r.shape);
+    EXPECT_EQ(ui.mouse.pointerChar, 0);  // the caller's pointer once the box is gone
+  }
+}
+
+// A resize draws the box again at once, fitted to the new rows by the rule
+// of its start (its bottom on the last row but one), the lists keeping their
+// bars; with blind support it is the same box.
+TEST_F(DirBoxTest, AResizeDrawsTheBoxAgainOnTheNewRows) {
+  Names many;
+  for (int i = 0; i < 20; ++i) many.push_back("F" + std::to_string(100 + i) + ".TXT");
+  files(many);
+  dirs({"alpha"});
+  for (const bool blind : {false, true}) {
+    SCOPED_TRACE(blind ? "blind" : "sighted");
+    // Rows 5 to 40 of 43, from column 10: after the resize rows 5 to 29.
+    UiHarness h("<End><resize:30>", HeadlessConfig{43, true, true});
+    h.ui.blindSupport = blind;
+    EXPECT_THROW(showDir(h.ui, "*.TXT", 5, 10, 40, path()), ScriptExhausted);
+    const Frame& f = h.term.lastFrame();
+    ASSERT_EQ(f.rows(), 30);
+    EXPECT_EQ(f.textAt(5, 10, 2), "█▀");
+    EXPECT_EQ(f.textAt(29, 10, 1), "▀");
+    EXPECT_NE(f.textAt(26, 12, 35).find("Quick search"), std::string::npos);  // rows 26 to 28
+    EXPECT_EQ(f.textAt(25, 12, 2), "╘═");  // the lists' frame ends on row 25
+    // The files' window is rows 11 to 24 now; the bar stays on the last file,
+    // so the window shows files 7 to 20.
+    EXPECT_EQ(f.textAt(11, 16, 8), "F106.TXT");
+    EXPECT_EQ(f.textAt(24, 16, 8), "F119.TXT");
+    const ColourScheme s = colourScheme();
+    EXPECT_EQ(f.attrAt(24, 15), attributeOf({s.barText, s.barBack}));
+    EXPECT_EQ(f.attrAt(24, 29), attributeOf({s.barText, s.barBack}));
+    EXPECT_EQ(f.textAt(11, 32, 8), "..      ");
+    EXPECT_EQ(f.textAt(8, 16, 8), "F119.TXT");  // the "Selected" line
   }
 }
 

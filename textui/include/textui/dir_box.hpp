@@ -42,21 +42,10 @@ std::string shortenedName(std::string_view name, size_t width);
 // beeps.
 bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, int typed);
 
-// What the box gave back.
-struct DirChoice {
-  enum class Kind { Nothing, File, Directory };
-  Kind kind = Kind::Nothing;
-  std::string value;  // the chosen file's full name, or the directory to show next
-};
-
-// Draws the box for one directory and runs its keys until a file or a
-// directory is chosen or Esc is pressed.
-DirChoice dirBox(Ui& ui, int top, int left, int bottom, const std::string& path,
-                 const std::vector<std::string>& dirs, const std::vector<std::string>& files);
-
 // Runs the box from the directory start (the working directory when empty)
 // until a file is chosen or the user leaves; the screen under the box is
-// saved and restored. Returns the file's full name or "".
+// saved and restored. A resize of the terminal draws the box again, fitted
+// to the new rows as on entry. Returns the file's full name or "".
 std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bottom,
                     std::string_view start = {});
 
