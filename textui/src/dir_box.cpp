@@ -150,20 +150,25 @@ constexpr KeyBinding<BoxAction> kBoxKeys[] = {
 // The box walking the directories: one directory's lists at a time.
 class DirWalk {
  public:
-  DirWalk(Ui& ui, const Layout& requested, std::string_view pattern, std::string path,
-          DirListing listing)
-      : ui_(ui), requested_(requested), layout_(requested), pattern_(pattern),
-        path_(std::move(path)), listing_(std::move(listing)) {
-    enter();
-  }
+  DirWalk(Ui& ui, const Layout& requested, std::string_view pattern, std::string_view start,
+          const DirBoxOptions& options)
+      : ui_(ui), requested_(requested), layout_(requested), pattern_(pattern), start_(start),
+        options_(options) {}
 
-  // Neither files nor directories: nothing to choose from.
-  bool empty() const { return listing_.files.empty() && listing_.dirs.empty(); }
+  // The first directory's lists, after the notice when it cannot be read;
+  // false (with a beep) when they hold nothing to choose from.
+  bool begin() {
+    path_ = normalisedStart(start_);
+    listing_ = readDirectory(path_, pattern_);
+    if (listing_.error) tellUnreadable(ui_, path_, listing_.error);
+    return entered();
+  }
 
   Dialog<std::string> dialog() {
     Dialog<std::string> box;
     box.draw = [this](Ui& u) {
       refit();
+      if (options_.drawUnder) options_.drawUnder(u);
       showCursor(u, false);
       drawFrames(u, layout_);
       drawState();
@@ -240,11 +245,18 @@ class DirWalk {
       }
     } else if (list().handle(u, k) == PickOutcome::Chosen) {
       const std::string& name = names()[static_cast<size_t>(list().bar())];
-      if (inFiles_) return Outcome<std::string>::leave(platform::joinPath(path_, name));
+      if (inFiles_) return chosen(platform::joinPath(path_, name));
       return open(name == ".." ? parentOf(path_) : platform::joinPath(path_, name));
     }
     drawState();
     return Outcome<std::string>::stay();
+  }
+
+  // A chosen file, unless the caller refuses it.
+  Outcome<std::string> chosen(std::string file) {
+    if (!options_.refuses || !options_.refuses(ui_, file)) return Outcome<std::string>::leave(std::move(file));
+    if (!begin()) return Outcome<std::string>::leave("");
+    return Outcome<std::string>::redraw();
   }
 
   // A chosen directory: its lists, or after the notice the lists of this
@@ -257,12 +269,19 @@ class DirWalk {
       path_ = path;
       listing_ = std::move(next);
     }
-    if (empty()) {
+    if (!entered()) return Outcome<std::string>::leave("");
+    return Outcome<std::string>::redraw();
+  }
+
+  // The lists of the directory just read; false (with a beep) when there
+  // is nothing to choose from.
+  bool entered() {
+    if (listing_.files.empty() && listing_.dirs.empty()) {
       beep(ui_);
-      return Outcome<std::string>::leave("");
+      return false;
     }
     enter();
-    return Outcome<std::string>::redraw();
+    return true;
   }
 
  private:
@@ -270,6 +289,8 @@ class DirWalk {
   const Layout requested_;  // as the caller asked for it
   Layout layout_;           // as it stands on the screen
   const std::string pattern_;
+  const std::string start_;
+  const DirBoxOptions& options_;
   std::string path_;
   DirListing listing_;
   std::optional<PickList> files_, dirs_;
@@ -355,26 +376,20 @@ bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, 
 }
 
 std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bottom,
-                    std::string_view start) {
+                    std::string_view start, const DirBoxOptions& options) {
   bool tooSmall = false;
   const Layout layout = fittedBox(top, left, bottom, ui.screen.rows(), tooSmall);
   if (tooSmall) beep(ui);
   // The screen under the box comes back however the box is left, an
   // exception (a terminal gone, an ending signal) included.
   const ScreenScope scope(ui);
-  std::string path = normalisedStart(start);
-  DirListing listing = readDirectory(path, pattern);
-  if (listing.error) tellUnreadable(ui, path, listing.error);
-  DirWalk walk(ui, layout, pattern, std::move(path), std::move(listing));
-  if (walk.empty()) {
-    beep(ui);
-    return "";
-  }
+  DirWalk walk(ui, layout, pattern, start, options);
+  if (!walk.begin()) return "";
   return runDialog(ui, walk.dialog());
 }
 
-void dir(Ui& ui, std::string& pattern, std::string_view startDirectory) {
-  pattern = showDir(ui, pattern, 2, 21, 24, startDirectory);
+void dir(Ui& ui, std::string& pattern, std::string_view startDirectory, const DirBoxOptions& options) {
+  pattern = showDir(ui, pattern, 2, 21, 24, startDirectory, options);
 }
 
 void dir(Ui& ui, std::string& pattern) { dir(ui, pattern, platform::programDirectory()); }

@@ -350,6 +350,26 @@ TEST_F(DirBoxTest, PointerShapeByRow) {
   }
 }
 
+// A refused file starts the box again in its first directory; the screen
+// under the box is painted whenever the box is drawn whole.
+TEST_F(DirBoxTest, ARefusedFileStartsAgainInTheFirstDirectory) {
+  files({"a.txt", "sub/b.txt"});
+  UiHarness h("<Tab><End><Enter><Enter><Enter>");
+  std::vector<std::string> refused;
+  int under = 0;
+  DirBoxOptions options;
+  options.drawUnder = [&under](Ui&) { ++under; };
+  options.refuses = [&refused](Ui&, const std::string& file) {
+    refused.push_back(file);
+    return refused.size() == 1;
+  };
+  std::string pattern = "*.TXT";
+  dir(h.ui, pattern, path(), options);
+  EXPECT_EQ(pattern, path("a.txt"));
+  EXPECT_EQ(refused, (Names{path("sub/b.txt"), path("a.txt")}));
+  EXPECT_EQ(under, 3);  // on entry, in sub/, and back in the first directory
+}
+
 // A resize draws the box again at once, fitted to the new rows by the rule
 // of its start (its bottom on the last row but one), the lists keeping their
 // bars; with blind support it is the same box.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/ascii.hpp"
 #include "platform/change_marker.hpp"
@@ -22,6 +23,7 @@
 #include "pyxlet/programs/shell.hpp"
 #include "textui/boxes.hpp"
 #include "textui/browse.hpp"
+#include "textui/dialog.hpp"
 #include "textui/dir_box.hpp"
 
 namespace pyxlet {
@@ -67,23 +69,30 @@ bool refusedChoice(std::string_view name) {
   return contains(upper, ".EXE") || contains(upper, ".COM") || contains(upper, "PYXLET.HLP");
 }
 
+// The screen under the directory box of other-file mode: seen alone while
+// the directory is read, and painted again under the box after a resize.
+void drawLoading(textui::Ui& ui) {
+  textui::drawBackground(ui);
+  textui::bigBox(ui, {11, 30, 13, 50}, ui.scheme.panelBack);
+  textui::printAt(ui, 12, 35, " LOADING...", {ui.scheme.panelText, ui.scheme.panelBack});
+}
+
 [[noreturn]] void otherFileMode(RunState& state) {
   textui::Ui& ui = state.ui;
   if (state.commandText.empty()) {
-    textui::drawBackground(ui);
-    textui::bigBox(ui, {11, 30, 13, 50}, ui.scheme.panelBack);
-    textui::printAt(ui, 12, 35, " LOADING...", {ui.scheme.panelText, ui.scheme.panelBack});
+    drawLoading(ui);
     textui::present(ui);  // seen while the directory is read
-    for (;;) {
-      std::string choice = "*.*";
-      textui::dir(ui, choice, state.programDirectory);
-      if (choice.empty()) normalEnd(state);
-      if (!refusedChoice(choice)) {
-        state.commandText = choice;
-        break;
-      }
+    textui::DirBoxOptions options;
+    options.drawUnder = drawLoading;
+    options.refuses = [&state](textui::Ui&, const std::string& choice) {
+      if (!refusedChoice(choice)) return false;
       say(state, "You tried to load:|" + choice + "|This file is not a text file...");
-    }
+      return true;
+    };
+    std::string choice = "*.*";
+    textui::dir(ui, choice, state.programDirectory, options);
+    if (choice.empty()) normalEnd(state);
+    state.commandText = choice;
   }
   if (platform::isFile(state.commandText)) {
     state.shellCommand = otherFileCommand(state.settings, state.commandText);
@@ -163,16 +172,16 @@ void readIniFlow(RunState& state) {
   TraceGuard guard(state.trace, "ReadINI");
   textui::Ui& ui = state.ui;
   platform::ChangeMarker marker(state.changeMarkerFile());
-  textui::SavedScreen underNotice;
-  bool noticeShown = false;
+  // The notice stays up while the settings are read, and the screen under it
+  // comes back however the reading ends.
+  std::optional<textui::ScreenScope> underNotice;
   CacheNotice notice = [&](std::string_view text) {
-    underNotice = textui::saveScreen(ui);
+    if (!underNotice) underNotice.emplace(ui);
     textui::message(ui, text, textui::MessageMode::showNoWait(), false);
-    noticeShown = true;
   };
   ReadIniResult result =
       readIni({state.programDirectory, state.commandText, state.env.defaultCharset}, marker, notice);
-  if (noticeShown) textui::restoreScreen(ui, underNotice);
+  underNotice.reset();
   if (result.error != 0)
     throw platform::RuntimeError{platform::dosErrorFromErrno(result.error), state.trace.text()};
   state.settings = std::move(result.settings);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "pyxlet/text/high_ascii.hpp"
@@ -207,6 +208,28 @@ TEST(RunModes, DirectoryBoxRefusesProgramsAndAsksAgain) {
   EXPECT_TRUE(f.shown("You tried to load:"));
   EXPECT_TRUE(f.shown("This file is not a text file..."));
   EXPECT_TRUE(f.commands.empty());
+}
+
+// A resize while the box is up paints the screen under it again on every
+// row, the box on top: the background, or with blind support a clear screen.
+TEST(RunModes, AResizeRepaintsTheDirectoryBoxAndTheScreenUnderIt) {
+  for (const bool blind : {false, true}) {
+    SCOPED_TRACE(blind ? "blind" : "sighted");
+    RunFixture f;
+    f.ini(f.script("edit.sh", "exit 0"), blind ? "BlindSupport=Yes\r\n" : "");
+    EXPECT_EQ(f.run({}, "<resize:30><Esc>"), 0);
+    const auto resized = std::find_if(f.fullFrames.begin(), f.fullFrames.end(),
+                                      [](const textui::Frame& fr) { return fr.rows() == 30; });
+    ASSERT_NE(resized, f.fullFrames.end());
+    EXPECT_EQ(resized->textAt(2, 21, 2), "█▀");  // the box's top left corner
+    EXPECT_NE(resized->textAt(21, 21, 39).find("Quick search"), std::string::npos);  // rows 21 to 23
+    const std::string under = blind ? " " : "┼";  // character 197 of the background
+    for (const int row : {1, 25, 30}) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(resized->textAt(row, 1, 1), under);
+      EXPECT_EQ(resized->textAt(row, 80, 1), under);
+    }
+  }
 }
 
 // Without a file name the box opens on the program directory, whatever the

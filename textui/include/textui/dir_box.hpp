@@ -3,6 +3,7 @@
 // pattern, its subdirectories, a "Selected" line and a quick search field.
 // The box walks the directories itself and gives back one file name with its
 // full path, or nothing. It never changes the process's working directory.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,17 +43,29 @@ std::string shortenedName(std::string_view name, size_t width);
 // beeps.
 bool qSrch(const std::vector<std::string>& list, std::string& search, int& bar, int typed);
 
+// What a caller may add to the box.
+struct DirBoxOptions {
+  // Paints the screen under the box each time the box is drawn whole (on
+  // entry, in another directory, after a resize), so that rows a resize
+  // adds show it too.
+  std::function<void(Ui&)> drawUnder;
+  // Whether a chosen file is refused; the caller tells why itself. The box
+  // then starts again in its first directory.
+  std::function<bool(Ui&, const std::string& file)> refuses;
+};
+
 // Runs the box from the directory start (the working directory when empty)
 // until a file is chosen or the user leaves; the screen under the box is
 // saved and restored. A resize of the terminal draws the box again, fitted
 // to the new rows as on entry. Returns the file's full name or "".
 std::string showDir(Ui& ui, std::string_view pattern, int top, int left, int bottom,
-                    std::string_view start = {});
+                    std::string_view start = {}, const DirBoxOptions& options = {});
 
 // The file chooser of the programs: the box at rows 2 to 24, column 21,
 // starting in the program directory (or startDirectory). pattern is replaced
 // by the chosen name, or "".
 void dir(Ui& ui, std::string& pattern);
-void dir(Ui& ui, std::string& pattern, std::string_view startDirectory);
+void dir(Ui& ui, std::string& pattern, std::string_view startDirectory,
+         const DirBoxOptions& options = {});
 
 }  // namespace textui
