@@ -1,8 +1,12 @@
 #include "pyxlet/address/address_dialog.hpp"
 
+#include <optional>
+#include <string>
+
 #include "platform/ascii.hpp"
 #include "textui/boxes.hpp"
 #include "textui/browse.hpp"
+#include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 
 namespace pyxlet {
@@ -37,40 +41,101 @@ void viewOriginal(textui::Ui& ui, std::string_view originalMessage) {
   }
 }
 
-// One question: the editor again after every F3.
-void ask(textui::Ui& ui, textui::LineEditRun& run, const textui::LineEditField& field, std::string& text,
-         std::string_view originalMessage) {
-  while (textui::lineEdit(ui, run, field, text) == textui::key::wait(textui::key::F3))
-    viewOriginal(ui, originalMessage);
-}
+// The three questions on one dialog: each field is driven by the dialog's
+// keys, and the dialog paints the panel with every answer as it stands.
+class NamesDialog {
+ public:
+  NamesDialog(textui::Ui& ui, textui::LineEditRun& run, std::string_view address,
+              std::string_view originalMessage)
+      : ui_(ui), run_(run), address_(address), originalMessage_(originalMessage) {}
+
+  textui::Dialog<AddresseeNames> dialog() {
+    textui::Dialog<AddresseeNames> d;
+    d.draw = [this](textui::Ui& u) { draw(u); };
+    d.onKey = [this](textui::Ui&, int k) { return onKey(k); };
+    return d;
+  }
+
+ private:
+  enum class Question { First, Last, Ok };
+
+  textui::LineEditField fieldOf(Question q) const {
+    const textui::ColourScheme& s = ui_.scheme;
+    if (q == Question::Ok)
+      return {nd::kOkRow, nd::kOkCol, 1, 1, s.panelText, s.panelBack, textui::edit_option::kUpperCase, false};
+    return {q == Question::First ? nd::kFirstRow : nd::kLastRow, nd::kFieldCol, nd::kNameLength,
+            nd::kNameLength, s.panelText, s.panelBack, 0, false};
+  }
+
+  std::string& answerOf(Question q) {
+    return q == Question::First ? names_.first : q == Question::Last ? names_.last : ok_;
+  }
+
+  // An answer shown in its field as the finished edit leaves it.
+  void showAnswer(textui::Ui& u, Question q) {
+    const textui::LineEditField f = fieldOf(q);
+    std::string shown = answerOf(q).substr(0, static_cast<size_t>(f.width));
+    shown.resize(static_cast<size_t>(f.width), ' ');
+    textui::printAt(u, f.row, f.col, shown, {f.fg, f.bg});
+  }
+
+  void draw(textui::Ui& u) {
+    drawDialog(u, address_);
+    for (Question q : {Question::First, Question::Last, Question::Ok})
+      if (q != asked_) showAnswer(u, q);
+    // The field is made on the panel, whose colours its answer ends in.
+    if (!field_) field_.emplace(u, run_, fieldOf(asked_), answerOf(asked_), textui::FieldKind::Prompt);
+    field_->draw();
+  }
+
+  void ask(Question q) {
+    asked_ = q;
+    if (q == Question::Ok) ok_.assign(1, 'Y');
+  }
+
+  // Every question is asked again after F3; O.K. answered "Y" ends the
+  // dialog, any other answer starts again from the first name.
+  textui::Outcome<AddresseeNames> onKey(int k) {
+    const std::optional<int> end = field_->key(k);
+    if (!end) return textui::Outcome<AddresseeNames>::stay();
+    answerOf(asked_) = field_->finish();
+    field_.reset();
+    if (*end == textui::key::wait(textui::key::F3)) {
+      viewOriginal(ui_, originalMessage_);
+    } else if (asked_ == Question::First) {
+      ask(Question::Last);
+    } else if (asked_ == Question::Last) {
+      ask(Question::Ok);
+    } else if (ok_ == "Y") {
+      return textui::Outcome<AddresseeNames>::leave(names_);
+    } else {
+      ask(Question::First);
+    }
+    return textui::Outcome<AddresseeNames>::redraw();
+  }
+
+  textui::Ui& ui_;
+  textui::LineEditRun& run_;
+  const std::string_view address_;
+  const std::string_view originalMessage_;
+  AddresseeNames names_;
+  std::string ok_;  // blank until O.K. is first asked
+  Question asked_ = Question::First;
+  std::optional<textui::FieldEdit> field_;
+};
 
 }  // namespace
 
 AddresseeNames askInternetNames(textui::Ui& ui, textui::LineEditRun& run, std::string_view address,
                                 std::string_view originalMessage) {
-  const textui::SavedScreen under = textui::saveScreen(ui);
-  drawDialog(ui, address);
-  const textui::ColourScheme& s = ui.scheme;
-  const textui::LineEditField firstField{nd::kFirstRow, nd::kFieldCol, nd::kNameLength, nd::kNameLength,
-                                         s.panelText, s.panelBack, 0, false};
-  textui::LineEditField lastField = firstField;
-  lastField.row = nd::kLastRow;
-  const textui::LineEditField okField{nd::kOkRow, nd::kOkCol, 1, 1, s.panelText, s.panelBack,
-                                      textui::edit_option::kUpperCase, false};
-  AddresseeNames names;
-  for (;;) {
-    ask(ui, run, firstField, names.first, originalMessage);
-    ask(ui, run, lastField, names.last, originalMessage);
-    std::string ok = "Y";
-    ask(ui, run, okField, ok, originalMessage);
-    if (ok == "Y") break;
-  }
+  const textui::ScreenScope scope(ui);
+  NamesDialog names(ui, run, address, originalMessage);
+  AddresseeNames result = textui::runDialog(ui, names.dialog());
   auto trimRight = [](std::string& t) { t.erase(t.find_last_not_of(' ') + 1); };
-  trimRight(names.first);
-  trimRight(names.last);
-  names.addressee = names.first + " " + names.last;
-  textui::restoreScreen(ui, under);
-  return names;
+  trimRight(result.first);
+  trimRight(result.last);
+  result.addressee = result.first + " " + result.last;
+  return result;
 }
 
 void printConsoleLine(textui::Ui& ui, std::string_view text) {

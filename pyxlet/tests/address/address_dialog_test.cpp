@@ -20,8 +20,8 @@ using platform::test::readFile;
 using platform::test::writeFile;
 
 struct Session {
-  explicit Session(std::string_view script)
-      : clock(platform::Date{2026, 12, 22, 2}, 12 * 360000), term(clock, script), ui(term) {}
+  explicit Session(std::string_view script, textui::HeadlessConfig config = {})
+      : clock(platform::Date{2026, 12, 22, 2}, 12 * 360000), term(clock, script, config), ui(term) {}
   platform::FakeClock clock;
   textui::HeadlessBackend term;
   textui::Ui ui;
@@ -115,6 +115,45 @@ TEST(InternetNamesDialog, F3WithoutTheOriginalSaysSo) {
     if (f.dump().find("PYXLET.ORG not found.") != std::string::npos) shown = true;
   EXPECT_TRUE(shown);
   EXPECT_EQ(s.term.bells(), 1);
+}
+
+// A resize paints the dialog again on every row with every answer as it
+// stands, the cursor back in the field being asked; with blind support the
+// same dialog without the background.
+TEST(InternetNamesDialog, AResizeRepaintsTheDialogWithItsAnswers) {
+  struct Row {
+    const char* script;
+    bool blind;
+    const char* first;
+    const char* last;
+    int cursorRow, cursorCol;
+  } rows[] = {
+      {"Nora<resize:30> Ann<Enter>Lee<Enter><Enter>", false, "Nora", "", 10, 19},
+      {"Nora<Enter>Bo<resize:30>dy<Enter><Enter>", false, "Nora", "Bo", 13, 17},
+      {"Nora<Enter>Bo<resize:30>dy<Enter><Enter>", true, "Nora", "Bo", 13, 17},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.script) + (r.blind ? " blind" : ""));
+    ScratchDir dir;
+    Session s(r.script, textui::HeadlessConfig{25, true, true});
+    s.ui.blindSupport = r.blind;
+    askInternetNames(s.ui, s.run, "nora@x.org", "PYXLET.ORG");
+    const auto& frames = s.term.frames();
+    const auto resized =
+        std::find_if(frames.begin(), frames.end(), [](const textui::Frame& f) { return f.rows() == 30; });
+    ASSERT_NE(resized, frames.end());
+    const std::string under = r.blind ? " " : "\u253C";
+    EXPECT_EQ(resized->textAt(30, 1, 1), under);
+    EXPECT_EQ(resized->textAt(26, 80, 1), under);
+    EXPECT_EQ(resized->textAt(19, 31, 17), "[F3]-View Message");
+    EXPECT_EQ(resized->textAt(7, 15, 10), "nora@x.org");
+    const std::string first(r.first), last(r.last);
+    EXPECT_EQ(resized->textAt(10, 15, 10), first + std::string(10 - first.size(), ' '));
+    EXPECT_EQ(resized->textAt(13, 15, 10), last + std::string(10 - last.size(), ' '));
+    EXPECT_EQ(resized->textAt(17, 40, 1), " ");  // O.K. not asked yet
+    EXPECT_EQ(resized->cursor.row, r.cursorRow);
+    EXPECT_EQ(resized->cursor.col, r.cursorCol);
+  }
 }
 
 TEST(ConsoleLines, PrintedOneBelowTheOtherAndScrolling) {
