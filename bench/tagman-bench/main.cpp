@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "pyxlet/tags/tag_dup_scan.hpp"
+#include "platform/scan_kernel.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"
@@ -47,9 +47,8 @@ int chkadd(const char* path, const char* text) {
   const char* result = outcome.result == pyxlet::AddResult::Added       ? "added"
                        : outcome.result == pyxlet::AddResult::Duplicate ? "duplicate"
                                                                          : "failed";
-  const pyxlet::ScanKernel kernel = pyxlet::bestScanKernel();
-  const char* kernelName = kernel == pyxlet::ScanKernel::Avx2 ? "avx2" : kernel == pyxlet::ScanKernel::Sse2 ? "sse2" : "plain";
-  std::printf("chkadd %s seconds %.4f peak_rss_kb %ld kernel %s\n", result, ms / 1000, peakRssKb(), kernelName);
+  std::printf("chkadd %s seconds %.4f peak_rss_kb %ld kernel %s\n", result, ms / 1000, peakRssKb(),
+              platform::scanKernelName(platform::scanKernel()));
   return outcome.result == pyxlet::AddResult::Failed ? 1 : 0;
 }
 

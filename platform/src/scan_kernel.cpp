@@ -10,8 +10,8 @@ bool scanKernelRuns(ScanKernel kernel) {
     case ScanKernel::Plain:
       return true;
     case ScanKernel::Sse2:
-#if defined(__SSE2__)
-      return true;
+#if defined(__x86_64__) || defined(__i386__)
+      return __builtin_cpu_supports("sse2");
 #else
       return false;
 #endif

@@ -12,6 +12,7 @@
 
 #include "../tests/tags/dup_rule_reference.hpp"
 #include "fuzz_target.hpp"
+#include "platform/scan_kernel.hpp"
 #include "pyxlet/tags/tag_dup_scan.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"
@@ -22,8 +23,9 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-bool scan(std::string_view file, const std::string& key, pyxlet::ScanKernel kernel, size_t block) {
-  pyxlet::DupLineScanner scanner(key, pyxlet::kMaxTagLineLength, kernel);
+bool scan(std::string_view file, const std::string& key, platform::ScanKernel kernel, size_t block) {
+  const platform::ScopedScanKernel use(kernel);
+  pyxlet::DupLineScanner scanner(key, pyxlet::kMaxTagLineLength);
   for (size_t at = 0; at < file.size(); at += block) {
     const std::string piece(file.substr(at, block));  // a copy: nothing past its end is readable unseen
     if (scanner.feed(piece.data(), piece.size())) return true;
@@ -43,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string key = pyxlet::dupKey(text);
   if (key.empty()) return 0;  // checked line by line elsewhere, not by the scanner
   const bool expected = pyxlet::testing_rule::hasDuplicateLine(file, key);
-  for (pyxlet::ScanKernel kernel : {pyxlet::ScanKernel::Plain, pyxlet::ScanKernel::Sse2, pyxlet::ScanKernel::Avx2}) {
-    if (!pyxlet::scanKernelRuns(kernel)) continue;
+  for (platform::ScanKernel kernel : platform::scanKernelsHere()) {
     check(scan(file, key, kernel, block) == expected);
     check(scan(file, key, kernel, file.size() + 1) == expected);
   }

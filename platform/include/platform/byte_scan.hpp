@@ -1,8 +1,12 @@
 #pragma once
-// Quick passes over large texts: where the first byte of a small set stands,
-// and how many lines a run of whole lines holds. Both look at 16 or 32 bytes
-// at a time where the machine allows it (platform/scan_kernel.hpp).
+// Quick passes over large texts, the only vector code of the suite: where
+// the first byte of a small set stands, where a pair of bytes or a framed
+// field first stands, where lines start, how many lines a run of whole
+// lines holds, and a copy that bypasses the caches. Each is one named
+// operation with a plain C++ kernel and, on x86, SSE2 and AVX2 kernels,
+// chosen at run time (platform/scan_kernel.hpp); all give the same results.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -26,8 +30,59 @@ struct LineRun {
   size_t lines = 0;
 };
 
+// Byte pairs: a byte of first followed by a byte of second.
+struct BytePair {
+  ByteSet first;
+  ByteSet second;
+};
+
+// Single bytes and up to four kinds of byte pairs.
+struct PairSet {
+  ByteSet singles;
+  BytePair pairs[4];
+  size_t pairCount = 0;
+};
+
+// A field of `width` bytes between two equal bytes of frames, with a byte
+// of after just past the second ("-Jan-9": frames "-", width 3, after "9").
+struct FramedField {
+  ByteSet frames;
+  size_t width = 0;
+  ByteSet after;
+};
+
+// Which line starts findLineStarts reports: those whose first byte, with
+// bit 5 set, is letter (a letter in either case), and when withLowPunct
+// also those whose first byte lies in 0x20..0x3F (the blank, the digits
+// and most marks). An empty line (a line end at its start) never counts.
+struct LineStartFilter {
+  unsigned char letter = 0;
+  bool withLowPunct = false;
+};
+
 // The position of the first byte of text that is in the set, or text.size().
 size_t findAnyOf(std::string_view text, const ByteSet& set);
+
+// The first position of text where a single byte of the set stands, or a
+// pair of the set begins (both of its bytes inside text), or text.size().
+size_t findAnyOfPairs(std::string_view text, const PairSet& set);
+
+// The first position of text where a framed field begins (its last byte,
+// the one of after, inside text), or text.size().
+size_t findFramed(std::string_view text, const FramedField& field);
+
+// The positions of the lines that start in text and pass the filter, in
+// order, into starts (room for text.size() positions); returns how many.
+// A line starts at 0 when afterLineEnd (the byte before text ended a line)
+// and after every CR and LF. text.size() is below 2^32.
+size_t findLineStarts(std::string_view text, bool afterLineEnd, const LineStartFilter& filter, uint32_t* starts);
+
+// Copies bytes past the processor's caches where the kernel can (to and
+// from 16-byte aligned, bytes a multiple of 16), else as memcpy does; for
+// a large buffer that is read only once more. The copies are complete for
+// other readers after finishCopiesPastCaches().
+void copyPastCaches(char* to, const char* from, size_t bytes);
+void finishCopiesPastCaches();
 
 // The line ends in text, whole lines each ended by CR LF, LF or a lone CR
 // (a CR that is text's last byte counts as a lone CR).

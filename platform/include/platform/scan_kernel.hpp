@@ -1,9 +1,10 @@
 #pragma once
-// The ways a byte search can run: plain C++, SSE2 (sixteen bytes a step) or
-// AVX2 (32 bytes a step, where the CPU has it). Every search that has more
-// than one gives the same results with each; the fastest that runs here is
-// used unless a ScopedScanKernel says otherwise, so that tests can run the
-// program's paths with each kernel in turn.
+// The ways the operations of platform/byte_scan.hpp can run: plain C++,
+// SSE2 (sixteen bytes a step) or AVX2 (32 bytes a step), each built on
+// every x86 machine and used where the CPU has it. All give the same
+// results; the fastest that runs here is used unless a ScopedScanKernel says
+// otherwise, so that tests can run the program's paths with each kernel in
+// turn. No other file of the suite holds vector code.
 #include <vector>
 
 namespace platform {

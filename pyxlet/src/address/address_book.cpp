@@ -3,10 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -19,6 +15,7 @@
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/page_buffer.hpp"
+#include "platform/byte_scan.hpp"
 #include "platform/path.hpp"
 #include "platform/temp_sweep.hpp"
 
@@ -224,14 +221,8 @@ size_t windowRecords(size_t count, size_t windowBytes) {
 // far larger than they are and is read only once more (by the write), so this
 // saves reading each of its lines from memory before it is overwritten.
 void putRecord(char* to, const char* from) {
-#if defined(__SSE2__)
   static_assert(adr::kRecordSize % 16 == 0);  // whole 16-byte stores, aligned as the buffers are
-  auto* d = reinterpret_cast<__m128i*>(to);
-  auto* s = reinterpret_cast<const __m128i*>(from);
-  for (size_t k = 0; k < adr::kRecordSize / 16; ++k) _mm_stream_si128(d + k, _mm_load_si128(s + k));
-#else
-  std::memcpy(to, from, adr::kRecordSize);
-#endif
+  platform::copyPastCaches(to, from, adr::kRecordSize);
 }
 
 // Writes the records of the book in their new order: the sorted book is
@@ -265,9 +256,7 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
           putRecord(window + (dest[first + i] - lo) * adr::kRecordSize, block.data + i * adr::kRecordSize);
       }
     }
-#if defined(__SSE2__)
-    _mm_sfence();  // the streamed stores complete before the write reads them
-#endif
+    platform::finishCopiesPastCaches();  // before the write reads the window
     // In pieces, each sent on to the disk while the next is written.
     const size_t bytes = (hi - lo) * adr::kRecordSize;
     for (size_t at = 0; at < bytes; at += kWritebackBytes) {

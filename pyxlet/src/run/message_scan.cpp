@@ -4,13 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define PYX_MESSAGE_SCAN_X86 1
-#endif
-
 #include "platform/ascii.hpp"
-#include "platform/scan_kernel.hpp"
+#include "platform/byte_scan.hpp"
 
 namespace pyxlet {
 
@@ -21,32 +16,19 @@ namespace pyxlet {
 // looking everywhere: most lines hold none of them.
 class ScanLine {
   // The bytes that note() looks at.
-  static constexpr std::array<bool, 256> kBeginning = [] {
-    std::array<bool, 256> t{};
-    for (unsigned char c : std::string_view(".-Q\xFE+~>")) t[c] = true;
-    return t;
+  static inline const platform::ByteSet kBeginnings = [] {
+    platform::ByteSet set;
+    for (char c : std::string_view(".-Q\xFE+~>")) set.add(c);
+    return set;
   }();
 
  public:
   explicit ScanLine(std::string_view line) : text(line) {
-    const size_t n = line.size();
-    size_t i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: only those that some pattern begins with are
-    // looked at one by one, and a block holds none of them most of the time.
-    const __m128i marks[] = {_mm_set1_epi8('.'), _mm_set1_epi8('-'), _mm_set1_epi8('Q'),
-                             _mm_set1_epi8(static_cast<char>(0xFE)), _mm_set1_epi8('+'), _mm_set1_epi8('~'),
-                             _mm_set1_epi8('>')};
-    for (; i + 16 <= n; i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-      __m128i hit = _mm_cmpeq_epi8(block, marks[0]);
-      for (size_t k = 1; k < std::size(marks); ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, marks[k]));
-      for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0; bits &= bits - 1)
-        note(line, i + static_cast<size_t>(__builtin_ctz(bits)));
-    }
-#endif
-    for (; i < n; ++i)
-      if (kBeginning[static_cast<uint8_t>(line[i])]) note(line, i);
+    // Only the bytes that some pattern begins with are looked at one by one,
+    // and most lines hold none of them.
+    for (size_t i = platform::findAnyOf(line, kBeginnings); i < line.size();
+         i += 1 + platform::findAnyOf(line.substr(i + 1), kBeginnings))
+      note(line, i);
   }
   std::string_view upper() {
     if (!made_) {
@@ -250,95 +232,29 @@ void MessageScan::scan(std::string_view line) {
 
 namespace {
 
-// Whether the pair of bytes at a line's position can begin a pattern: ".."
-// and ".!" (the dotted tag lines), "--" and "-!" (the dashed ones, the PGP
-// armour, "--- Marrowind "), "QF" ("QF2 "); or the single byte: "~" (the
-// tokens), "*" ("* Origin:", "* Forwarded"), "<" (">PGP-COLLAR<"), byte 254
-// (" \xFE OLX "), "=" (a forwarded block's rule lines, when asked for).
-bool starts(char c, char next, bool rules) {
-  switch (c) {
-    case '.':
-    case '-': return next == '.' || next == '!' || next == '-';
-    case 'Q': return next == 'F';
-    case '~':
-    case '*':
-    case '<':
-    case '\xFE': return true;
-    case '=': return rules;
-    default: return false;
-  }
+// The bytes and pairs of bytes that can begin a pattern: ".." and ".!" (the
+// dotted tag lines), "--" and "-!" (the dashed ones, the PGP armour, "---
+// Marrowind "), "QF" ("QF2 "); the single bytes "~" (the tokens), "*" ("*
+// Origin:", "* Forwarded"), "<" (">PGP-COLLAR<"), byte 254 (" \xFE OLX "),
+// and with rules "=" (a forwarded block's rule lines).
+platform::PairSet patternBeginnings(bool rules) {
+  platform::PairSet set;
+  for (char c : std::string_view("~*<\xFE")) set.singles.add(c);
+  if (rules) set.singles.add('=');
+  platform::BytePair& dots = set.pairs[set.pairCount++];
+  for (char c : std::string_view(".-")) dots.first.add(c);
+  for (char c : std::string_view(".!-")) dots.second.add(c);
+  platform::BytePair& qf = set.pairs[set.pairCount++];
+  qf.first.add('Q');
+  qf.second.add('F');
+  return set;
 }
 
-// The first position from i on where starts() holds, or n; every kernel
-// ends with this.
-size_t firstStartFrom(const char* p, size_t i, size_t n, bool rules) {
-  for (; i < n; ++i)
-    if (starts(p[i], i + 1 < n ? p[i + 1] : '\0', rules)) return i;
-  return n;
-}
-
-// The kernels read the byte after each one they cover for the pairs, so a
-// step needs one byte more than it covers.
-#if defined(__SSE2__)
-size_t firstStartSse2(const char* p, size_t n, bool rules) {
-  const __m128i dot = _mm_set1_epi8('.'), dash = _mm_set1_epi8('-'), bang = _mm_set1_epi8('!');
-  const __m128i q = _mm_set1_epi8('Q'), f = _mm_set1_epi8('F');
-  const __m128i singles[] = {_mm_set1_epi8('~'), _mm_set1_epi8('*'), _mm_set1_epi8('<'),
-                             _mm_set1_epi8(static_cast<char>(0xFE)), _mm_set1_epi8(rules ? '=' : '~')};
-  size_t i = 0;
-  for (; i + 17 <= n; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    const __m128i pairFirst = _mm_or_si128(_mm_cmpeq_epi8(here, dot), _mm_cmpeq_epi8(here, dash));
-    const __m128i pairSecond =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, dot), _mm_cmpeq_epi8(next, dash)), _mm_cmpeq_epi8(next, bang));
-    __m128i hit = _mm_or_si128(_mm_and_si128(pairFirst, pairSecond),
-                               _mm_and_si128(_mm_cmpeq_epi8(here, q), _mm_cmpeq_epi8(next, f)));
-    for (const __m128i& one : singles) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(here, one));
-    if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits != 0)
-      return i + static_cast<size_t>(__builtin_ctz(bits));
-  }
-  return firstStartFrom(p, i, n, rules);
-}
-#endif
-
-#if defined(PYX_MESSAGE_SCAN_X86)
-__attribute__((target("avx2"))) size_t firstStartAvx2(const char* p, size_t n, bool rules) {
-  const __m256i dot = _mm256_set1_epi8('.'), dash = _mm256_set1_epi8('-'), bang = _mm256_set1_epi8('!');
-  const __m256i q = _mm256_set1_epi8('Q'), f = _mm256_set1_epi8('F');
-  const __m256i singles[] = {_mm256_set1_epi8('~'), _mm256_set1_epi8('*'), _mm256_set1_epi8('<'),
-                             _mm256_set1_epi8(static_cast<char>(0xFE)), _mm256_set1_epi8(rules ? '=' : '~')};
-  size_t i = 0;
-  for (; i + 33 <= n; i += 32) {
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
-    const __m256i pairFirst = _mm256_or_si256(_mm256_cmpeq_epi8(here, dot), _mm256_cmpeq_epi8(here, dash));
-    const __m256i pairSecond = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(next, dot), _mm256_cmpeq_epi8(next, dash)), _mm256_cmpeq_epi8(next, bang));
-    __m256i hit = _mm256_or_si256(_mm256_and_si256(pairFirst, pairSecond),
-                                  _mm256_and_si256(_mm256_cmpeq_epi8(here, q), _mm256_cmpeq_epi8(next, f)));
-    for (const __m256i& one : singles) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(here, one));
-    if (const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(hit)); bits != 0)
-      return i + static_cast<size_t>(__builtin_ctz(bits));
-  }
-  return firstStartFrom(p, i, n, rules);
-}
-#endif
-
-// The first position of text where starts() holds, or text.size().
+// The first position of text where a pattern can begin, or text.size().
 size_t firstStart(std::string_view text, bool rules) {
-  switch (platform::scanKernel()) {
-#if defined(PYX_MESSAGE_SCAN_X86)
-    case platform::ScanKernel::Avx2:
-      return firstStartAvx2(text.data(), text.size(), rules);
-#endif
-#if defined(__SSE2__)
-    case platform::ScanKernel::Sse2:
-      return firstStartSse2(text.data(), text.size(), rules);
-#endif
-    default:
-      return firstStartFrom(text.data(), 0, text.size(), rules);
-  }
+  static const platform::PairSet kPlain = patternBeginnings(false);
+  static const platform::PairSet kWithRules = patternBeginnings(true);
+  return platform::findAnyOfPairs(text, rules ? kWithRules : kPlain);
 }
 
 }  // namespace

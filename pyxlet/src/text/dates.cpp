@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/ascii.hpp"
+#include "platform/byte_scan.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 
@@ -169,8 +167,8 @@ class WrittenText {
 // Calls visit(i, pass, month) for every place i in [from, to) where a
 // pass's pattern stands (a separator, an abbreviation, the separator again,
 // a first year digit the pass takes) outside the written text, in line
-// order, until visit returns true. Sixteen places are ruled out at a time on the separators and the
-// digit; most lines have no place at all.
+// order, until visit returns true. The places are found on the separators
+// and the digit first (platform's framed-field search); most lines have none.
 template <typename Visit>
 void forEachPlace(const std::string& line, bool longDates, const WrittenText& written, size_t from, size_t to,
                   Visit visit) {
@@ -186,26 +184,18 @@ void forEachPlace(const std::string& line, bool longDates, const WrittenText& wr
     const int m = monthAt(s + i + 1);
     return m != 0 && written.clear(i, 6) && visit(i, pass, m);
   };
-  size_t i = from;
-#if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' '), dash = _mm_set1_epi8('-'), slash = _mm_set1_epi8('/');
-  const __m128i nine = _mm_set1_epi8('9'), one = _mm_set1_epi8('1'), two = _mm_set1_epi8('2');
-  for (; i + 16 <= to && i + 21 <= n; i += 16) {
-    const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
-    const __m128i digit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 5));
-    const __m128i separator = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(at, blank), _mm_cmpeq_epi8(at, dash)),
-                                           _mm_cmpeq_epi8(at, slash));
-    const __m128i year = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(digit, nine), _mm_cmpeq_epi8(digit, one)),
-                                      _mm_cmpeq_epi8(digit, two));
-    auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(separator, year), _mm_cmpeq_epi8(at, after))));
-    for (; mask != 0; mask &= mask - 1)
-      if (check(i + static_cast<size_t>(__builtin_ctz(mask)))) return;
+  static const platform::FramedField kPlaces = [] {
+    platform::FramedField field;
+    for (char c : std::string_view(" -/")) field.frames.add(c);
+    field.width = 3;
+    for (char c : std::string_view("912")) field.after.add(c);
+    return field;
+  }();
+  const std::string_view text(line.data(), n);
+  for (size_t i = from; i < to; ++i) {
+    i += platform::findFramed(text.substr(i), kPlaces);
+    if (i >= to || check(i)) return;
   }
-#endif
-  for (; i < to; ++i)
-    if (check(i)) return;
 }
 
 // Where a pass's pattern for each month first stands in the line.

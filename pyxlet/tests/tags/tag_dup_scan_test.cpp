@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "dup_rule_reference.hpp"
+#include "platform/scan_kernel.hpp"
 #include "pyxlet/tags/tag_dup_scan.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"
 
 namespace pyxlet {
 namespace {
+
+using platform::bestScanKernel;
+using platform::ScanKernel;
+using platform::scanKernelRuns;
 
 bool referenceHasDuplicate(std::string_view file, const std::string& key) {
   return testing_rule::hasDuplicateLine(file, key);
@@ -35,7 +40,8 @@ const char* blocksName(Blocks b) {
 
 bool scannerHasDuplicate(std::string_view file, const std::string& key, ScanKernel kernel, Blocks blocks,
                          std::mt19937& random) {
-  DupLineScanner scanner(key, kMaxTagLineLength, kernel);
+  const platform::ScopedScanKernel use(kernel);
+  DupLineScanner scanner(key, kMaxTagLineLength);
   for (size_t at = 0; at < file.size();) {
     size_t n = file.size() - at;
     if (blocks == Blocks::Random) n = std::uniform_int_distribution<size_t>(1, 300)(random);

@@ -3,24 +3,18 @@
 // blocks, has a given duplicate key. CR and LF each end a line. A line is
 // looked at only where it starts: one whose first byte can neither begin
 // the key nor be dropped from it (a blank or mark) costs nothing more, and
-// its bytes are never visited one by one. The line ends and those first
-// bytes are found 64 bytes at a time by one of several kernels that give
-// the same masks: plain C++, SSE2, or AVX2 where the CPU has it.
+// its bytes are never visited one by one. The line starts come from
+// platform's line start search (platform/byte_scan.hpp).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "platform/scan_kernel.hpp"
+#include <vector>
 
 namespace pyxlet {
 
 // The characters a duplicate key drops besides leading and trailing blanks.
 inline constexpr std::string_view kDupKeyMarks = " ,.:!?'-()\"";
-
-using platform::bestScanKernel;
-using platform::ScanKernel;
-using platform::scanKernelRuns;
 
 // What the scan carries from one block to the next.
 struct DupScanState {
@@ -38,7 +32,7 @@ class DupLineScanner {
  public:
   // key: a duplicate key that is not empty. maxLength: the longest line
   // that can count as a duplicate.
-  DupLineScanner(std::string key, uint64_t maxLength, ScanKernel kernel = platform::scanKernel());
+  DupLineScanner(std::string key, uint64_t maxLength);
   // The next bytes of the stream. True when a line that ends in them has
   // the key; the scan is then over.
   bool feed(const char* data, size_t size);
@@ -47,7 +41,7 @@ class DupLineScanner {
 
  private:
   DupScanState state_;
-  ScanKernel kernel_;
+  std::vector<uint32_t> starts_;  // room for the line starts of a piece
 };
 
 }  // namespace pyxlet

@@ -1,0 +1,69 @@
+#pragma once
+// The operations' rules byte by byte, from position i on: the plain kernel,
+// and the end of every vector kernel (the bytes short of a whole step).
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/byte_scan.hpp"
+
+namespace platform::kernels {
+// Internal linkage: each kernel's file is built for its own instructions.
+namespace {
+
+inline bool inSet(const ByteSet& set, char c) {
+  if (set.high && static_cast<uint8_t>(c) >= 128) return true;
+  for (size_t k = 0; k < set.count; ++k)
+    if (c == set.bytes[k]) return true;
+  return false;
+}
+
+inline size_t findAnyOfFrom(const char* p, size_t i, size_t n, const ByteSet& set) {
+  for (; i < n; ++i)
+    if (inSet(set, p[i])) return i;
+  return n;
+}
+
+inline size_t findAnyOfPairsFrom(const char* p, size_t i, size_t n, const PairSet& set) {
+  for (; i < n; ++i) {
+    if (inSet(set.singles, p[i])) return i;
+    if (i + 1 == n) break;
+    for (size_t k = 0; k < set.pairCount; ++k)
+      if (inSet(set.pairs[k].first, p[i]) && inSet(set.pairs[k].second, p[i + 1])) return i;
+  }
+  return n;
+}
+
+inline size_t findFramedFrom(const char* p, size_t i, size_t n, const FramedField& field) {
+  for (; i + field.width + 2 < n; ++i)
+    if (inSet(field.frames, p[i]) && p[i + field.width + 1] == p[i] && inSet(field.after, p[i + field.width + 2]))
+      return i;
+  return n;
+}
+
+inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+inline bool passes(const LineStartFilter& filter, char c) {
+  const auto b = static_cast<uint8_t>(c);
+  return (b | 0x20) == filter.letter || (filter.withLowPunct && (b & 0xE0) == 0x20);
+}
+
+inline size_t findLineStartsFrom(const char* p, size_t i, size_t n, bool afterLineEnd, const LineStartFilter& filter,
+                                 uint32_t* starts) {
+  size_t count = 0;
+  for (; i < n; ++i) {
+    if (afterLineEnd && !isLineEnd(p[i]) && passes(filter, p[i])) starts[count++] = static_cast<uint32_t>(i);
+    afterLineEnd = isLineEnd(p[i]);
+  }
+  return count;
+}
+
+// Every LF ends a line, and every CR that no LF follows.
+inline size_t countLineEndsFrom(const char* p, size_t i, size_t n) {
+  size_t ends = 0;
+  for (; i < n; ++i)
+    if (p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'))) ++ends;
+  return ends;
+}
+
+}  // namespace
+}  // namespace platform::kernels

@@ -1,0 +1,136 @@
+#pragma once
+// The operations once for every vector width: V is a register type's
+// traits (Sse2 or Avx2, in the file of that kernel, which is built for its
+// instructions). Everything here has internal linkage, so that no code
+// built for a wider instruction set can stand in for another file's.
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel_ops.hpp"
+#include "plain_rules.hpp"
+
+namespace platform::kernels {
+namespace {
+
+// The bytes of a set broadcast once, for matching a step.
+template <class V>
+struct Wanted {
+  typename V::Reg bytes[8];
+  size_t count;
+  bool high;
+  explicit Wanted(const ByteSet& set) : count(set.count), high(set.high) {
+    for (size_t k = 0; k < count; ++k) bytes[k] = V::splat(set.bytes[k]);
+  }
+  // The sign bit of each lane set where the step's byte is in the set.
+  typename V::Reg in(typename V::Reg block) const {
+    typename V::Reg hit = high ? block : V::zero();  // the sign bit is what bits() reads
+    for (size_t k = 0; k < count; ++k) hit = V::or_(hit, V::eq(block, bytes[k]));
+    return hit;
+  }
+};
+
+template <class V>
+size_t firstBit(size_t i, uint64_t bits) {
+  return i + static_cast<size_t>(__builtin_ctzll(bits));
+}
+
+template <class V>
+size_t findAnyOf(const char* p, size_t n, const ByteSet& set) {
+  const Wanted<V> wanted(set);
+  size_t i = 0;
+  for (; i + V::kWidth <= n; i += V::kWidth)
+    if (const uint64_t bits = V::bits(wanted.in(V::load(p + i)))) return firstBit<V>(i, bits);
+  return findAnyOfFrom(p, i, n, set);
+}
+
+// A step reads the byte after each one it covers, so it needs one more.
+template <class V>
+size_t findAnyOfPairs(const char* p, size_t n, const PairSet& set) {
+  const Wanted<V> singles(set.singles);
+  const Wanted<V> firsts[4] = {Wanted<V>(set.pairs[0].first), Wanted<V>(set.pairs[1].first),
+                               Wanted<V>(set.pairs[2].first), Wanted<V>(set.pairs[3].first)};
+  const Wanted<V> seconds[4] = {Wanted<V>(set.pairs[0].second), Wanted<V>(set.pairs[1].second),
+                                Wanted<V>(set.pairs[2].second), Wanted<V>(set.pairs[3].second)};
+  size_t i = 0;
+  for (; i + V::kWidth + 1 <= n; i += V::kWidth) {
+    const typename V::Reg here = V::load(p + i);
+    const typename V::Reg next = V::load(p + i + 1);
+    typename V::Reg hit = singles.in(here);
+    for (size_t k = 0; k < set.pairCount; ++k) hit = V::or_(hit, V::and_(firsts[k].in(here), seconds[k].in(next)));
+    if (const uint64_t bits = V::bits(hit)) return firstBit<V>(i, bits);
+  }
+  return findAnyOfPairsFrom(p, i, n, set);
+}
+
+template <class V>
+size_t findFramed(const char* p, size_t n, const FramedField& field) {
+  const Wanted<V> frames(field.frames);
+  const Wanted<V> after(field.after);
+  const size_t w = field.width;
+  size_t i = 0;
+  for (; i + V::kWidth + w + 2 <= n; i += V::kWidth) {
+    const typename V::Reg at = V::load(p + i);
+    const typename V::Reg hit =
+        V::and_(V::and_(frames.in(at), V::eq(at, V::load(p + i + w + 1))), after.in(V::load(p + i + w + 2)));
+    if (const uint64_t bits = V::bits(hit)) return firstBit<V>(i, bits);
+  }
+  return findFramedFrom(p, i, n, field);
+}
+
+// 64 bytes a step: a mask of the line ends and one of the first bytes that
+// pass; the starts are the bits after the line ends.
+template <class V>
+size_t findLineStarts(const char* p, size_t n, bool afterLineEnd, const LineStartFilter& filter, uint32_t* starts) {
+  const typename V::Reg cr = V::splat('\r'), lf = V::splat('\n');
+  const typename V::Reg bit5 = V::splat(0x20), top3 = V::splat(static_cast<char>(0xE0));
+  const typename V::Reg letter = V::splat(static_cast<char>(filter.letter));
+  // No byte and 0xE0 gives 0xFF: without the low marks, none passes that way.
+  const typename V::Reg low = filter.withLowPunct ? bit5 : V::splat(static_cast<char>(0xFF));
+  size_t count = 0;
+  size_t i = 0;
+  uint64_t previous = afterLineEnd ? 1 : 0;
+  for (; i + 64 <= n; i += 64) {
+    uint64_t ends = 0, firsts = 0;
+    for (unsigned k = 0; k < 64 / V::kWidth; ++k) {
+      const typename V::Reg v = V::load(p + i + V::kWidth * k);
+      ends |= V::bits(V::or_(V::eq(v, cr), V::eq(v, lf))) << (V::kWidth * k);
+      firsts |= V::bits(V::or_(V::eq(V::or_(v, bit5), letter), V::eq(V::and_(v, top3), low))) << (V::kWidth * k);
+    }
+    for (uint64_t s = ((ends << 1) | previous) & ~ends & firsts; s != 0; s &= s - 1)
+      starts[count++] = static_cast<uint32_t>(firstBit<V>(i, s));
+    previous = ends >> 63;
+  }
+  return count + findLineStartsFrom(p, i, n, previous != 0, filter, starts + count);
+}
+
+// Each byte lane counts its hits (a hit is -1, subtracted), summed before a
+// lane can overflow. The byte after each one is read, so a step needs one
+// byte more than it covers.
+template <class V>
+size_t countLineEnds(const char* p, size_t n) {
+  const typename V::Reg lf = V::splat('\n'), cr = V::splat('\r');
+  size_t ends = 0;
+  size_t i = 0;
+  while (i + V::kWidth + 1 <= n) {
+    typename V::Reg lanes = V::zero();
+    for (int round = 0; round < 255 && i + V::kWidth + 1 <= n; ++round, i += V::kWidth) {
+      const typename V::Reg here = V::load(p + i);
+      const typename V::Reg next = V::load(p + i + 1);
+      const typename V::Reg loneCr = V::andNot(V::eq(next, lf), V::eq(here, cr));
+      lanes = V::sub(lanes, V::or_(V::eq(here, lf), loneCr));
+    }
+    ends += V::sumLanes(lanes);
+  }
+  return ends + countLineEndsFrom(p, i, n);
+}
+
+// The table of a width's kernel; the copy past the caches is the same for
+// every width (16-byte stores).
+template <class V>
+constexpr KernelOps opsOf() {
+  return {findAnyOf<V>, findAnyOfPairs<V>,  findFramed<V>, findLineStarts<V>, countLineEnds<V>, sse2CopyPastCaches,
+          sse2FinishCopiesPastCaches};
+}
+
+}  // namespace
+}  // namespace platform::kernels
