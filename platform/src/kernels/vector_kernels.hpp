@@ -12,22 +12,33 @@
 namespace platform::kernels {
 namespace {
 
-// The bytes of a set broadcast once, for matching a step.
+// The bytes of a set broadcast once, for matching a step: four or eight
+// compares without a loop, the places past the set's bytes filled with its
+// first one.
 template <class V>
 struct Wanted {
   typename V::Reg bytes[8];
   size_t count;
   bool high;
   explicit Wanted(const ByteSet& set) : count(set.count), high(set.high) {
-    for (size_t k = 0; k < count; ++k) bytes[k] = V::splat(set.bytes[k]);
+    for (size_t k = 0; k < 8; ++k) bytes[k] = V::splat(set.bytes[k < count ? k : 0]);
   }
   // The sign bit of each lane set where the step's byte is in the set.
   typename V::Reg in(typename V::Reg block) const {
     typename V::Reg hit = high ? block : V::zero();  // the sign bit is what bits() reads
-    for (size_t k = 0; k < count; ++k) hit = V::or_(hit, V::eq(block, bytes[k]));
-    return hit;
+    if (count == 0) return hit;
+    hit = V::or_(hit, V::or_(V::or_(V::eq(block, bytes[0]), V::eq(block, bytes[1])),
+                             V::or_(V::eq(block, bytes[2]), V::eq(block, bytes[3]))));
+    if (count <= 4) return hit;
+    return V::or_(hit, V::or_(V::or_(V::eq(block, bytes[4]), V::eq(block, bytes[5])),
+                              V::or_(V::eq(block, bytes[6]), V::eq(block, bytes[7]))));
   }
 };
+
+// The hits of the last step, which overlaps the one before so that no byte
+// is left to the plain rules: bits below `from` (positions covered before)
+// are dropped.
+inline uint64_t fromBit(uint64_t bits, size_t from) { return bits & ~((uint64_t{1} << from) - 1); }
 
 template <class V>
 size_t firstBit(size_t i, uint64_t bits) {
@@ -40,7 +51,10 @@ size_t findAnyOf(const char* p, size_t n, const ByteSet& set) {
   size_t i = 0;
   for (; i + V::kWidth <= n; i += V::kWidth)
     if (const uint64_t bits = V::bits(wanted.in(V::load(p + i)))) return firstBit<V>(i, bits);
-  return findAnyOfFrom(p, i, n, set);
+  if (i == n || n < V::kWidth) return findAnyOfFrom(p, i, n, set);
+  const size_t last = n - V::kWidth;
+  if (const uint64_t bits = fromBit(V::bits(wanted.in(V::load(p + last))), i - last)) return firstBit<V>(last, bits);
+  return n;
 }
 
 // A step reads the byte after each one it covers, so it needs one more.
@@ -51,15 +65,23 @@ size_t findAnyOfPairs(const char* p, size_t n, const PairSet& set) {
                                Wanted<V>(set.pairs[2].first), Wanted<V>(set.pairs[3].first)};
   const Wanted<V> seconds[4] = {Wanted<V>(set.pairs[0].second), Wanted<V>(set.pairs[1].second),
                                 Wanted<V>(set.pairs[2].second), Wanted<V>(set.pairs[3].second)};
-  size_t i = 0;
-  for (; i + V::kWidth + 1 <= n; i += V::kWidth) {
-    const typename V::Reg here = V::load(p + i);
-    const typename V::Reg next = V::load(p + i + 1);
+  const auto hits = [&](size_t at) {
+    const typename V::Reg here = V::load(p + at);
+    const typename V::Reg next = V::load(p + at + 1);
     typename V::Reg hit = singles.in(here);
     for (size_t k = 0; k < set.pairCount; ++k) hit = V::or_(hit, V::and_(firsts[k].in(here), seconds[k].in(next)));
-    if (const uint64_t bits = V::bits(hit)) return firstBit<V>(i, bits);
-  }
-  return findAnyOfPairsFrom(p, i, n, set);
+    return V::bits(hit);
+  };
+  size_t i = 0;
+  for (; i + V::kWidth + 1 <= n; i += V::kWidth)
+    if (const uint64_t bits = hits(i)) return firstBit<V>(i, bits);
+  if (n < V::kWidth + 1) return findAnyOfPairsFrom(p, i, n, set);
+  // The last step covers up to the last byte but one, which only a single
+  // byte can begin.
+  const size_t last = n - V::kWidth - 1;
+  if (i <= last + V::kWidth - 1)
+    if (const uint64_t bits = fromBit(hits(last), i - last)) return firstBit<V>(last, bits);
+  return inSet(set.singles, p[n - 1]) ? n - 1 : n;
 }
 
 template <class V>
@@ -67,14 +89,20 @@ size_t findFramed(const char* p, size_t n, const FramedField& field) {
   const Wanted<V> frames(field.frames);
   const Wanted<V> after(field.after);
   const size_t w = field.width;
-  size_t i = 0;
-  for (; i + V::kWidth + w + 2 <= n; i += V::kWidth) {
+  const auto hits = [&](size_t i) {
     const typename V::Reg at = V::load(p + i);
-    const typename V::Reg hit =
-        V::and_(V::and_(frames.in(at), V::eq(at, V::load(p + i + w + 1))), after.in(V::load(p + i + w + 2)));
-    if (const uint64_t bits = V::bits(hit)) return firstBit<V>(i, bits);
-  }
-  return findFramedFrom(p, i, n, field);
+    return V::bits(
+        V::and_(V::and_(frames.in(at), V::eq(at, V::load(p + i + w + 1))), after.in(V::load(p + i + w + 2))));
+  };
+  size_t i = 0;
+  for (; i + V::kWidth + w + 2 <= n; i += V::kWidth)
+    if (const uint64_t bits = hits(i)) return firstBit<V>(i, bits);
+  if (n < V::kWidth + w + 2) return findFramedFrom(p, i, n, field);
+  // The last step covers the last place a field can begin.
+  const size_t last = n - V::kWidth - w - 2;
+  if (i < last + V::kWidth)
+    if (const uint64_t bits = fromBit(hits(last), i - last)) return firstBit<V>(last, bits);
+  return n;
 }
 
 // 64 bytes a step: a mask of the line ends and one of the first bytes that
