@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ascii.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
@@ -38,69 +39,14 @@ constexpr int kMaxRunFiles = 998;
 constexpr std::string_view kWorkName = kTagSortWorkFile;
 constexpr std::string_view kRunPrefix = "PYXTEMP.";
 
-// The progress panel: texts at column 25 of rows 8 to 16, numbers at column 50.
-// The manager's frame has its inner double line at column 61: nothing the sort
-// writes goes beyond column 60.
-constexpr textui::Colours kPanel{0, 7};
-constexpr int kTextCol = 25, kNumberCol = 50, kLastCol = 60;
-constexpr int kMemoryRow = 8, kRunRow = 9, kReadRow = 10, kSortRow = 11, kWriteRow = 12;
-constexpr int kMergeRow = 14, kDuplicateRow = 15, kDoneRow = 16;
-constexpr int kBarCol = 36, kBarCells = 20;
 // The largest run size whose figure keeps "Memory for ... lines per sort run."
-// inside the panel.
+// inside the progress panel.
 constexpr long kMaxRunSize = 99999;
-constexpr unsigned kShowEvery = 4096;       // lines between updates of the numbers
-constexpr unsigned kPresentEvery = 65536;   // lines between showing the screen
-
-std::string number(uint64_t n) { return " " + std::to_string(n); }
+constexpr unsigned kCheckEvery = 65536;  // lines or steps between checkpoints
 
 [[noreturn]] void fail(int err) {
   throw platform::RuntimeError{platform::dosErrorFromErrno(err ? err : EIO), "Sort"};
 }
-
-class Panel {
- public:
-  explicit Panel(textui::Ui& ui) : ui_(ui) {}
-  void text(int row, std::string_view s) { put(row, kTextCol, s); }
-  void value(int row, uint64_t n) { put(row, kNumberCol, number(n)); }
-  void value(int row, std::string_view s) { put(row, kNumberCol, s); }
-  void clearRow(int row) { text(row, std::string(kLastCol - kTextCol + 1, ' ')); }
-  // The sorting bar grows to 20 cells and shrinks back, one step a partition.
-  void barStep() {
-    barLength_ += barGrowing_ ? 1 : -1;
-    if (barLength_ >= kBarCells) barGrowing_ = false;
-    if (barLength_ <= 1) barGrowing_ = true;
-    textui::printAt(ui_, kSortRow, kBarCol, std::string(static_cast<size_t>(barLength_), '\xB2') + " ", kPanel);
-    if (++barSteps_ % kPresentEvery == 0) show();
-  }
-  void clearBar() {
-    textui::printAt(ui_, kSortRow, kBarCol, std::string(kBarCells, ' '), kPanel);
-    barLength_ = 0;
-    barGrowing_ = true;
-  }
-  void duplicate(uint64_t count) {
-    if (count == 1) {
-      text(kDuplicateRow, "Removed duplicates ......");
-      value(kDuplicateRow, count);
-    }
-  }
-  // Shows the screen; a hang-up or termination seen meanwhile ends the sort.
-  void show() {
-    textui::present(ui_);
-    if (endingSignalSeen()) throw EndingSignal{};
-  }
-  textui::Ui& ui() { return ui_; }
-
- private:
-  // Cut at the panel's last column, so that the frame stays whole.
-  void put(int row, int col, std::string_view s) {
-    textui::printAt(ui_, row, col, s.substr(0, static_cast<size_t>(kLastCol - col + 1)), kPanel);
-  }
-  textui::Ui& ui_;
-  int barLength_ = 0;
-  bool barGrowing_ = true;
-  uint64_t barSteps_ = 0;
-};
 
 // Closes a descriptor on every way out.
 struct Fd {
@@ -143,21 +89,6 @@ class RunFiles {
   std::string dir_;
   const platform::FileOps& ops_;
   std::vector<std::string> made_;
-};
-
-// Counts lines through a long step and keeps the numbers on the screen.
-struct Ticker {
-  Panel& panel;
-  int row;
-  uint64_t count = 0;
-  void tick() {
-    ++count;
-    if (count % kShowEvery == 0) {
-      panel.value(row, count);
-      if (count % kPresentEvery == 0) panel.show();
-    }
-  }
-  void done() { panel.value(row, count); }
 };
 
 bool sameDirectory(const std::string& a, const std::string& b) {
@@ -225,8 +156,15 @@ int runFileLimit() {
   return static_cast<int>(std::clamp<long>(spare, 2, kMaxRunFiles));
 }
 
+// A moment the progress may be shown; after it a hang-up or termination
+// seen meanwhile ends the sort.
+void checkpoint(TagSortProgress& progress) {
+  progress.checkpoint();
+  if (endingSignalSeen()) throw EndingSignal{};
+}
+
 // Merges the run files 1..count into the sink.
-void mergeRuns(RunFiles& files, int count, tag_sort::LineSink& out, size_t budget, Panel& panel,
+void mergeRuns(RunFiles& files, int count, tag_sort::LineSink& out, size_t budget, TagSortProgress& progress,
                uint64_t& duplicates) {
   const size_t each =
       std::clamp(budget / static_cast<size_t>(count + 1), kMinMergeBuffer, kMaxMergeBuffer);
@@ -243,21 +181,14 @@ void mergeRuns(RunFiles& files, int count, tag_sort::LineSink& out, size_t budge
   }
   uint64_t ticks = 0;
   const bool ok = tag_sort::mergeInto(
-      inputs, out,
+      inputs, out, [&] { progress.duplicate(++duplicates); },
       [&] {
-        panel.duplicate(++duplicates);
-        if (duplicates % kShowEvery == 0) panel.value(kDuplicateRow, duplicates);
-      },
-      [&] {
-        if (++ticks % kPresentEvery == 0) {
-          if (duplicates > 0) panel.value(kDuplicateRow, duplicates);
-          panel.show();
-        }
+        if (++ticks % kCheckEvery == 0) checkpoint(progress);
       });
   if (!ok) fail(out.error());
   for (const auto& r : readers)
     if (r->error()) fail(r->error());
-  if (duplicates > 0) panel.value(kDuplicateRow, duplicates);
+  progress.mergeDone(duplicates);
 }
 
 }  // namespace
@@ -282,77 +213,106 @@ long tagSortRunSize(size_t memoryBytes) {
   return static_cast<long>(std::min<size_t>((memoryBytes - kReserve) / kRecordBytes, kMaxRunSize));
 }
 
-TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_view programDir,
-                          const TagSortOptions& options) {
-  std::optional<TraceGuard> trace;
-  if (options.trace) trace.emplace(*options.trace, "Sort");
-  TagSortResult result;
-  Panel panel(ui);
+namespace {
 
-  std::string tagPath;
-  Fd tag{openTagFile(tagFile, tagPath)};
-  const std::string runDir(programDir);
-  // Locked before the work file is truncated: it may be another sort's.
-  SortLocks locks = lockWorkFiles(tagPath, runDir);
-  if (locks.busy) {
-    textui::beep(ui);
-    panel.text(kMemoryRow, "Another tag file sort is running...");
-    textui::waitKeyTimed(ui, 3.0);
-    result.outcome = TagSortResult::Outcome::Busy;
-    return result;
+// One sort from its locks to its commit, each step a method: the Top 10
+// copied, then runs read, sorted and written until the input ends, merged
+// on the way when too many run files would be open, and the final merge.
+class TagSorter {
+ public:
+  TagSorter(TagSortProgress& progress, std::string_view programDir, const TagSortOptions& options)
+      : progress_(progress), runDir_(programDir), options_(options) {}
+
+  TagSortResult sort(std::string_view tagFile) {
+    std::string tagPath;
+    Fd tag{openTagFile(tagFile, tagPath)};
+    // Locked before the work file is truncated: it may be another sort's.
+    SortLocks locks = lockWorkFiles(tagPath, runDir_);
+    if (locks.busy) {
+      progress_.busy();
+      result_.outcome = TagSortResult::Outcome::Busy;
+      return result_;
+    }
+    removeStaleRunFiles(runDir_);
+    // Removed on every way out, while the locks are still held.
+    RunFiles files(runDir_, options_.ops);
+    files_ = &files;
+    // The work file lives beside the tag file so that it can be renamed over it.
+    platform::AtomicWriter work(tagPath, options_.ops, kWorkName);
+    if (!work.ok()) fail(work.error());
+    tag_sort::WorkSink workSink(work);
+
+    const long runSize = tagSortRunSize(options_.memoryBytes);
+    result_.runSize = runSize;
+    budget_ = options_.memoryBytes > kReserve ? options_.memoryBytes - kReserve : 0;
+    const size_t refBytes = static_cast<size_t>(std::max(runSize, 0L)) * kRefBytes;
+    const size_t lineBuffer = std::max(budget_ > refBytes ? budget_ - refBytes : 0, kMinLineBuffer);
+    LineChunks in(tag.fd, lineBuffer, true);
+
+    if (!copyTopLines(in, workSink)) return result_;  // nothing to sort; the work file goes
+    progress_.memory(std::max(runSize, 0L));
+    if (runSize < kMinRunSize) {
+      progress_.insufficientMemory();
+      result_.outcome = TagSortResult::Outcome::InsufficientMemory;
+      return result_;
+    }
+    sortRuns(in, workSink, static_cast<size_t>(runSize), lineBuffer);
+    in.release();
+    if (stored_ > 0) {
+      progress_.mergeStarted(result_.runs);
+      checkpoint(progress_);
+      mergeRuns(*files_, stored_, workSink, budget_, progress_, result_.duplicates);
+    }
+    // Gone before the commit: once the work file is the tag file, the next
+    // sort may start and make run files of the same names.
+    files_->removeAll();
+    if (!work.commit()) fail(work.error());
+    result_.outcome = TagSortResult::Outcome::Sorted;
+    progress_.done();
+    return result_;
   }
-  removeStaleRunFiles(runDir);
-  // The work file lives beside the tag file so that it can be renamed over it.
-  platform::AtomicWriter work(tagPath, options.ops, kWorkName);
-  if (!work.ok()) fail(work.error());
-  tag_sort::WorkSink workSink(work);
 
-  const long runSize = tagSortRunSize(options.memoryBytes);
-  result.runSize = runSize;
-  const size_t budget = options.memoryBytes > kReserve ? options.memoryBytes - kReserve : 0;
-  const size_t refBytes = static_cast<size_t>(std::max(runSize, 0L)) * kRefBytes;
-  const size_t lineBuffer = std::max(budget > refBytes ? budget - refBytes : 0, kMinLineBuffer);
-  LineChunks in(tag.fd, lineBuffer, true);
-
-  // The Top 10, copied as they are (empty lines too).
-  int top = 0;
-  std::string_view line;
-  while (top < kTopLines && in.next(line) == LineChunks::Next::Line) {
-    if (!workSink.put(line)) fail(work.error());
-    ++top;
-  }
-  if (in.error()) fail(in.error());
-  if (top < kTopLines) return result;  // nothing to sort; the work file goes
-
-  panel.text(kMemoryRow, "Memory for" + number(static_cast<uint64_t>(std::max(runSize, 0L))) +
-                             " lines per sort run.");
-  if (runSize < kMinRunSize) {
-    textui::beep(ui);
-    panel.text(kReadRow, "Insufficient memory available...");
-    textui::waitKeyTimed(ui, 3.0);
-    result.outcome = TagSortResult::Outcome::InsufficientMemory;
-    return result;
+ private:
+  // The Top 10, copied as they are (empty lines too). False when the file
+  // has fewer.
+  bool copyTopLines(LineChunks& in, tag_sort::LineSink& out) {
+    int top = 0;
+    std::string_view line;
+    while (top < kTopLines && in.next(line) == LineChunks::Next::Line) {
+      if (!out.put(line)) fail(out.error());
+      ++top;
+    }
+    if (in.error()) fail(in.error());
+    return top == kTopLines;
   }
 
-  RunFiles files(runDir, options.ops);
-  const int fileLimit = runFileLimit();
-  int stored = 0;  // run files 1..stored hold sorted runs
-  std::vector<LineRef> refs;
-  // Room for a whole run at once: growing the array would hold two copies.
-  // A line takes at least one byte of the buffer, which bounds the count.
-  refs.reserve(std::min(static_cast<size_t>(runSize), lineBuffer + 1));
-  Ticker reading{panel, kReadRow};
-  bool last = false;
-  for (int run = 1; !last; ++run) {
-    in.startRun();
-    if (run > 1 && !in.moreInput()) break;
-    result.runs = run;
-    panel.text(kRunRow, "Run ....................." + number(static_cast<uint64_t>(run)));
-    for (int row = kReadRow; row <= kWriteRow; ++row) panel.clearRow(row);
-    panel.text(kReadRow, "Reading tag lines ....... ");
-    reading.done();
+  // Every run: read, sorted, written (a single run straight into the work
+  // file), and the run files merged into one when no more may be open.
+  void sortRuns(LineChunks& in, tag_sort::LineSink& work, size_t runSize, size_t lineBuffer) {
+    const int fileLimit = runFileLimit();
+    std::vector<LineRef> refs;
+    // Room for a whole run at once: growing the array would hold two copies.
+    // A line takes at least one byte of the buffer, which bounds the count.
+    refs.reserve(std::min(runSize, lineBuffer + 1));
+    bool last = false;
+    for (int run = 1; !last; ++run) {
+      in.startRun();
+      if (run > 1 && !in.moreInput()) break;
+      result_.runs = run;
+      progress_.runStarted(run, result_.linesRead);
+      last = readRun(in, refs, runSize);
+      if (!refs.empty()) sortRun(refs, in.base());
+      writeRun(refs, in.base(), run == 1 && last ? &work : nullptr);
+      if (!last && stored_ >= fileLimit) mergeStored(run);
+    }
+  }
+
+  // Reads the next run's lines; true when the input has no more.
+  bool readRun(LineChunks& in, std::vector<LineRef>& refs, size_t runSize) {
+    bool last = false;
     refs.clear();
-    while (refs.size() < static_cast<size_t>(runSize)) {
+    std::string_view line;
+    while (refs.size() < runSize) {
       const LineChunks::Next got = in.next(line);
       if (got == LineChunks::Next::End) {
         last = true;
@@ -360,79 +320,83 @@ TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_
       }
       if (got == LineChunks::Next::RunFull) break;
       refs.push_back(tag_sort::makeRef(in.base(), line));
-      reading.tick();
+      progress_.lineRead(++result_.linesRead);
+      if (result_.linesRead % kCheckEvery == 0) checkpoint(progress_);
     }
     if (in.error()) fail(in.error());
-    reading.done();
+    progress_.readDone(result_.linesRead);
     if (!last) last = !in.moreInput();
     if (in.error()) fail(in.error());
+    return last;
+  }
 
-    if (!refs.empty()) {
-      panel.text(kSortRow, "Sorting...");
-      panel.show();
-      tag_sort::sortLines(refs, in.base(), [&] { panel.barStep(); });
-      panel.clearBar();
-    }
+  void sortRun(std::vector<LineRef>& refs, const char* base) {
+    progress_.sortStarted();
+    checkpoint(progress_);
+    tag_sort::sortLines(refs, base, [&] {
+      progress_.sortStep();
+      if (++sortSteps_ % kCheckEvery == 0) checkpoint(progress_);
+    });
+    progress_.sortDone();
+  }
 
-    // A single run goes straight into the work file.
-    const bool single = run == 1 && last;
+  // The run's distinct lines into the next run file, or into single.
+  void writeRun(const std::vector<LineRef>& refs, const char* base, tag_sort::LineSink* single) {
     std::optional<tag_sort::RunWriter> runFile;
     if (!single) {
-      runFile.emplace(files.path(++stored), options.ops);
+      runFile.emplace(files_->path(++stored_), options_.ops);
       if (!runFile->ok()) fail(runFile->error());
     }
-    tag_sort::LineSink& out = single ? static_cast<tag_sort::LineSink&>(workSink) : *runFile;
-    panel.text(kWriteRow, "Writing tag lines .......");
-    Ticker writing{panel, kWriteRow};
+    tag_sort::LineSink& out = single ? *single : *runFile;
+    progress_.writeStarted();
+    uint64_t written = 0;
     std::string_view previous;  // starts empty, so empty lines are dropped
     for (const LineRef& r : refs) {
-      const std::string_view text = tag_sort::textOf(in.base(), r);
+      const std::string_view text = tag_sort::textOf(base, r);
       if (text == previous) {
-        panel.duplicate(++result.duplicates);
+        progress_.duplicate(++result_.duplicates);
       } else {
         if (!out.put(text)) fail(out.error());
         previous = text;
       }
-      writing.tick();
+      progress_.lineWritten(++written);
+      if (written % kCheckEvery == 0) checkpoint(progress_);
     }
-    writing.done();
-    if (result.duplicates > 0) panel.value(kDuplicateRow, result.duplicates);
+    progress_.writeDone(written, result_.duplicates);
     if (runFile && !runFile->finish()) fail(runFile->error());
-    panel.show();
-
-    // Too many run files to keep open at once: merge those there are into
-    // one, which becomes run file 1.
-    if (!last && stored >= fileLimit) {
-      panel.text(kMergeRow, "Merging Temp Files ...... ");
-      panel.value(kMergeRow, " 1 +" + number(static_cast<uint64_t>(run)));
-      tag_sort::RunWriter merged(files.path(kMergeOutput), options.ops);
-      if (!merged.ok()) fail(merged.error());
-      mergeRuns(files, stored, merged, budget, panel, result.duplicates);
-      if (!merged.finish()) fail(merged.error());
-      for (int n = 1; n <= stored; ++n) files.remove(n);
-      files.rename(kMergeOutput, 1);
-      stored = 1;
-    }
+    checkpoint(progress_);
   }
-  result.linesRead = reading.count;
-  refs = {};
-  in.release();
 
-  if (stored > 0) {
-    panel.text(kMergeRow, "Merging Temp Files ...... ");
-    panel.value(kMergeRow, " 1 +" + number(static_cast<uint64_t>(result.runs)));
-    panel.show();
-    mergeRuns(files, stored, workSink, budget, panel, result.duplicates);
+  // Too many run files to keep open at once: those there are merged into
+  // one, which becomes run file 1.
+  void mergeStored(int run) {
+    progress_.mergeStarted(run);
+    tag_sort::RunWriter merged(files_->path(kMergeOutput), options_.ops);
+    if (!merged.ok()) fail(merged.error());
+    mergeRuns(*files_, stored_, merged, budget_, progress_, result_.duplicates);
+    if (!merged.finish()) fail(merged.error());
+    for (int n = 1; n <= stored_; ++n) files_->remove(n);
+    files_->rename(kMergeOutput, 1);
+    stored_ = 1;
   }
-  // Gone before the commit: once the work file is the tag file, the next
-  // sort may start and make run files of the same names.
-  files.removeAll();
-  if (!work.commit()) fail(work.error());
-  result.outcome = TagSortResult::Outcome::Sorted;
 
-  panel.text(kDoneRow, "Done!");
-  textui::waitKeyTimed(ui, 2.0);
-  return result;
+  TagSortProgress& progress_;
+  const std::string runDir_;
+  const TagSortOptions& options_;
+  RunFiles* files_ = nullptr;
+  TagSortResult result_;
+  size_t budget_ = 0;
+  int stored_ = 0;  // run files 1..stored_ hold sorted runs
+  uint64_t sortSteps_ = 0;
+};
+
+}  // namespace
+
+TagSortResult sortTagFile(TagSortProgress& progress, std::string_view tagFile, std::string_view programDir,
+                          const TagSortOptions& options) {
+  std::optional<TraceGuard> trace;
+  if (options.trace) trace.emplace(*options.trace, "Sort");
+  return TagSorter(progress, programDir, options).sort(tagFile);
 }
 
 }  // namespace pyxlet

@@ -11,8 +11,8 @@
 // (two mail directories may share one program directory). A second sort
 // meanwhile is refused; once the lock can be taken no live sort owns the
 // work files, so the next sort and the start-up sweep remove what a killed
-// one left. Progress goes into the panel that
-// the manager has drawn (rows 8 to 16 from column 25 to column 60, inside
+// one left. The sort tells its progress to an observer; the manager's is
+// the panel it has drawn (rows 8 to 16 from column 25 to column 60, inside
 // the panel's frame).
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +44,45 @@ struct TagSortResult {
   uint64_t duplicates = 0;  // lines dropped: repeats and empty lines
 };
 
+// What a sort tells while it works, in this order: busy, or memory, then
+// insufficientMemory, or for each run runStarted, lineRead per line,
+// readDone, sortStarted, sortStep per partition, sortDone, writeStarted,
+// lineWritten per line, writeDone; mergeStarted and mergeDone around a
+// merge; done at the end. duplicate comes with each line dropped (the
+// count so far), checkpoint at moments the progress may be shown (every
+// 65 536 lines or steps and between the steps); after a checkpoint a
+// hang-up or termination seen meanwhile ends the sort. Every call does
+// nothing unless overridden.
+class TagSortProgress {
+ public:
+  virtual ~TagSortProgress() = default;
+  virtual void busy() {}  // another sort holds the work files
+  virtual void memory(long /*runSize*/) {}
+  virtual void insufficientMemory() {}
+  virtual void runStarted(int /*run*/, uint64_t /*linesRead*/) {}
+  virtual void lineRead(uint64_t /*linesRead*/) {}
+  virtual void readDone(uint64_t /*linesRead*/) {}
+  virtual void sortStarted() {}
+  virtual void sortStep() {}
+  virtual void sortDone() {}
+  virtual void writeStarted() {}
+  virtual void lineWritten(uint64_t /*written*/) {}  // lines of this run
+  virtual void writeDone(uint64_t /*written*/, uint64_t /*duplicates*/) {}
+  virtual void duplicate(uint64_t /*duplicates*/) {}
+  virtual void mergeStarted(int /*runs*/) {}  // runs read so far
+  virtual void mergeDone(uint64_t /*duplicates*/) {}
+  virtual void done() {}
+  virtual void checkpoint() {}
+};
+
 // Sorts the tag file (resolved without regard to case). A failure (the tag
 // file cannot be read, a write or the rename fails) throws
 // platform::RuntimeError with the BASIC error number; the tag file is then
 // unchanged and no work or run file is left. An ending signal noticed during
 // the work throws EndingSignal after the same clean-up.
+TagSortResult sortTagFile(TagSortProgress& progress, std::string_view tagFile, std::string_view programDir,
+                          const TagSortOptions& options = {});
+// The same with the progress in the manager's panel.
 TagSortResult sortTagFile(textui::Ui& ui, std::string_view tagFile, std::string_view programDir,
                           const TagSortOptions& options = {});
 
