@@ -114,10 +114,6 @@ SortResult failed(SortResult r, int err) {
   return r;
 }
 
-void say(const SortOptions& options, std::string_view text) {
-  if (options.console) options.console(text);
-}
-
 // The sort name (see adrSortName) written to out, which has room for
 // kNameLength bytes; returns its length. No allocation: it runs once a record.
 size_t sortNameInto(std::string_view record, bool onSurname, char* out) {
@@ -297,7 +293,102 @@ std::string adrSortKey(std::string_view record, bool onSurname, uint32_t number,
   return key + n;
 }
 
+namespace {
+
+// The texts of the sort, one console line each.
+class ConsoleSortProgress final : public AddressSortProgress {
+ public:
+  explicit ConsoleSortProgress(const ConsoleLine& console) : console_(console) {}
+  void sorting(size_t records) override {
+    say("Address Book contains " + std::to_string(records) + " records.");
+    say("Pyxlet is sorting ...");
+  }
+  void writing() override { say("Writing ..."); }
+  void done() override { say("Done."); }
+
+ private:
+  void say(std::string_view text) {
+    if (console_) console_(text);
+  }
+  const ConsoleLine& console_;
+};
+
+// The Internet address of the last record when the reader appended it for
+// an address the book may know already (its name is its own address), else
+// nothing. False when the record cannot be read (errno tells why).
+bool appendedAddress(platform::File& in, size_t count, std::optional<std::string>& address) {
+  std::string record(adr::kRecordSize, '\0');
+  if (!readExactAt(in, record.data(), record.size(), (count - 1) * adr::kRecordSize)) return false;
+  std::string internet = adrInternet(record);
+  const std::string name = adrName(record);
+  address.reset();
+  if (name.find('@') != std::string::npos && name == internet.substr(0, adr::kNameLength))
+    address = std::move(internet);
+  return true;
+}
+
+// One pass over the book: the key of every record, and whether a record
+// before the last has the appended address. 0 or errno.
+int readKeys(platform::File& in, size_t count, const std::optional<std::string>& appended, bool onSurname,
+             Key* keys, bool& duplicate) {
+  platform::PageBuffer chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
+  if (!chunk.data) return ENOMEM;
+  duplicate = false;
+  for (size_t first = 0; first < count; first += kBlockRecords) {
+    const size_t n = std::min(kBlockRecords, count - first);
+    if (!readExactAt(in, chunk.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize})) return errno;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string_view rec(chunk.data + i * adr::kRecordSize, adr::kRecordSize);
+      if (appended && first + i + 1 < count && field(rec, adr::kInternetOffset, adr::kInternetLength) == *appended)
+        duplicate = true;
+      Key& key = *new (keys + first + i) Key{};
+      key.length = static_cast<uint8_t>(sortNameInto(rec, onSurname, key.bytes));
+      key.number = static_cast<uint32_t>(first + i + 1);
+    }
+  }
+  return 0;
+}
+
+// Completes every key with its record number; whether they are in order.
+bool numberKeys(std::span<Key> keys) {
+  const int digits = digitsFor(keys.size());
+  bool inOrder = true;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    appendNumber(keys[i], keys[i].number, digits);
+    if (i > 0 && keyLess(keys[i], keys[i - 1])) inOrder = false;
+  }
+  return inOrder;
+}
+
+// The new book: the records in their new places (dest), the trailing part
+// record, and when backup, the old book as QV-ADR.BAK beside the book's
+// name; then the rename over the book. 0 or errno; the writer's hash is
+// the new book's.
+int rewriteBook(std::string_view book, platform::File& in, const std::vector<uint32_t>& dest, uint64_t size,
+                size_t tail, bool backup, char* window, const SortOptions& options, platform::AtomicWriter& out) {
+  out.hashContent();
+  if (!writeSorted(in, dest, options.windowBytes, window, out)) return errno;
+  if (tail > 0) {
+    std::string rest(tail, '\0');
+    if (!readExactAt(in, rest.data(), rest.size(), size - tail)) return errno;
+    if (!out.write(rest)) return out.error();
+  }
+  if (!out.ok()) return out.error();
+  if (backup) {
+    // Beside the book's name, also when that name is a link to a file elsewhere.
+    const std::string named = platform::resolveExisting(book).value_or(std::string(book));
+    const std::string backupPath = platform::resolveForCreate(directoryOf(named) + std::string(kAddressBookBackup));
+    if (const int err = makeBackup(out.targetPath(), backupPath, options.ops); err != 0) return err;
+  }
+  if (!out.commit()) return out.error();
+  return 0;
+}
+
+}  // namespace
+
 SortResult sortAddress(std::string_view book, const SortOptions& options) {
+  ConsoleSortProgress console(options.console);
+  AddressSortProgress& progress = options.progress ? *options.progress : console;
   SortResult result;
   auto in = platform::File::open(book, platform::Access::Read);
   if (!in) return errno == ENOENT ? result : failed(result, errno);
@@ -307,17 +398,8 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   const size_t tail = static_cast<size_t>(*size % adr::kRecordSize);
   if (count < 2) return result;
   if (count > UINT32_MAX) return failed(result, EFBIG);
-
-  // Is the last record one that the reader appended for an address the book
-  // knows already (its name is its own address)?
-  std::string record(adr::kRecordSize, '\0');
-  if (!readExactAt(*in, record.data(), record.size(), (count - 1) * adr::kRecordSize))
-    return failed(result, errno);
-  const std::string lastAddress = adrInternet(record);
-  const std::string lastName = adrName(record);
-  const bool candidate = lastName.find('@') != std::string::npos &&
-                         lastName == lastAddress.substr(0, adr::kNameLength);
-  bool duplicate = false;
+  std::optional<std::string> appended;
+  if (!appendedAddress(*in, count, appended)) return failed(result, errno);
 
   // One block of memory holds the keys and the sort's entries first, then the
   // window of sorted records, so that its pages are taken from the system
@@ -331,79 +413,40 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   Key* const keyArray = reinterpret_cast<Key*>(arena.data);
   auto* const entries = reinterpret_cast<SortEntry*>(arena.data + entriesAt);
 
-  // One pass over the book: the keys, and the duplicate search.
-  {
-    platform::PageBuffer chunk(std::min(count, kBlockRecords) * adr::kRecordSize);
-    if (!chunk.data) return failed(result, ENOMEM);
-    for (size_t first = 0; first < count; first += kBlockRecords) {
-      const size_t n = std::min(kBlockRecords, count - first);
-      if (!readExactAt(*in, chunk.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
-        return failed(result, errno);
-      for (size_t i = 0; i < n; ++i) {
-        const std::string_view rec(chunk.data + i * adr::kRecordSize, adr::kRecordSize);
-        if (candidate && first + i + 1 < count &&
-            field(rec, adr::kInternetOffset, adr::kInternetLength) == lastAddress)
-          duplicate = true;
-        Key& key = *new (keyArray + first + i) Key{};
-        key.length = static_cast<uint8_t>(sortNameInto(rec, options.onSurname, key.bytes));
-        key.number = static_cast<uint32_t>(first + i + 1);
-      }
-    }
-  }
+  bool duplicate = false;
+  if (const int err = readKeys(*in, count, appended, options.onSurname, keyArray, duplicate); err != 0)
+    return failed(result, err);
   if (duplicate) {
     --count;
     result.duplicateDropped = true;
   }
   result.records = count;
   const std::span<Key> keys(keyArray, count);
-
-  const int digits = digitsFor(count);
-  bool inOrder = true;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    appendNumber(keys[i], keys[i].number, digits);
-    if (i > 0 && keyLess(keys[i], keys[i - 1])) inOrder = false;
-  }
-
-  if (!inOrder) {
-    say(options, "Address Book contains " + std::to_string(count) + " records.");
-    say(options, "Pyxlet is sorting ...");
-  }
-  if (!inOrder || duplicate) {
-    // Without a change of order (only the duplicate dropped) every record keeps its place.
-    std::vector<uint32_t> dest;
-    if (inOrder) {
-      dest.resize(keys.size());
-      for (size_t i = 0; i < dest.size(); ++i) dest[i] = static_cast<uint32_t>(i);
-    } else {
-      dest = sortedPlaces(keys, entries, entries + count);
-      say(options, "Writing ...");
-    }
-    platform::AtomicWriter out(book, options.ops);
-    out.hashContent();
-    if (!writeSorted(*in, dest, options.windowBytes, arena.data, out)) return failed(result, errno);
-    if (tail > 0) {
-      std::string rest(tail, '\0');
-      if (!readExactAt(*in, rest.data(), rest.size(), *size - tail)) return failed(result, errno);
-      if (!out.write(rest)) return failed(result, out.error());
-    }
-    if (!out.ok()) return failed(result, out.error());
-    if (!inOrder) {
-      // Beside the book's name, also when that name is a link to a file elsewhere.
-      const std::string named = platform::resolveExisting(book).value_or(std::string(book));
-      const std::string backup = platform::resolveForCreate(directoryOf(named) + std::string(kAddressBookBackup));
-      if (const int err = makeBackup(out.targetPath(), backup, options.ops); err != 0)
-        return failed(result, err);
-    }
-    if (!out.commit()) return failed(result, out.error());
-    if (!inOrder) say(options, "Done.");
+  const bool inOrder = numberKeys(keys);
+  if (inOrder && !duplicate) {
     in.reset();
-    result.status = inOrder ? SortStatus::InOrder : SortStatus::Sorted;
-    if (options.marker) options.marker->clear(book, *out.contentHasher());
+    result.status = SortStatus::InOrder;
+    if (options.marker) options.marker->clear(book);
     return result;
   }
+
+  // Without a change of order (only the duplicate dropped) every record keeps its place.
+  std::vector<uint32_t> dest;
+  if (inOrder) {
+    dest.resize(keys.size());
+    for (size_t i = 0; i < dest.size(); ++i) dest[i] = static_cast<uint32_t>(i);
+  } else {
+    progress.sorting(count);
+    dest = sortedPlaces(keys, entries, entries + count);
+    progress.writing();
+  }
+  platform::AtomicWriter out(book, options.ops);
+  if (const int err = rewriteBook(book, *in, dest, *size, tail, !inOrder, arena.data, options, out); err != 0)
+    return failed(result, err);
+  if (!inOrder) progress.done();
   in.reset();
-  result.status = SortStatus::InOrder;
-  if (options.marker) options.marker->clear(book);
+  result.status = inOrder ? SortStatus::InOrder : SortStatus::Sorted;
+  if (options.marker) options.marker->clear(book, *out.contentHasher());
   return result;
 }
 

@@ -45,10 +45,22 @@ std::string adrSortKey(std::string_view record, bool onSurname, uint32_t number,
 // The console text of the sort, one call per line.
 using ConsoleLine = std::function<void(std::string_view)>;
 
+// What the sort tells while it works, only when the book is out of order:
+// sorting (the records after the duplicate check), writing, and done once
+// the new book has replaced the old one.
+class AddressSortProgress {
+ public:
+  virtual ~AddressSortProgress() = default;
+  virtual void sorting(size_t /*records*/) {}
+  virtual void writing() {}
+  virtual void done() {}
+};
+
 struct SortOptions {
   bool onSurname = false;                     // SORTONSURNAME=
   platform::ChangeMarker* marker = nullptr;   // cleared for the book when the sort succeeded
-  ConsoleLine console;                        // may be empty
+  ConsoleLine console;                        // may be empty: the sort's texts, unless progress
+  AddressSortProgress* progress = nullptr;    // told instead of the console
   platform::FileOps ops = platform::FileOps::system();
   // Memory for the sorted records at a time: a larger book is written in
   // several passes over the old one (tests make it small to cross them).
