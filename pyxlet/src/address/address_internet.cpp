@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "platform/files.hpp"
@@ -189,8 +190,77 @@ int appendInternetEntry(std::string_view intFile, std::string_view address, std:
   return file->close() ? 0 : file->lastError();
 }
 
+namespace {
+
+// A PYXLET.INT entry after the header: its place, its bytes and its fields.
+struct IntBookEntry {
+  uint64_t index;
+  std::string record;
+  IntEntry fields;
+};
+
+// The QV.ADR record that an entry's name goes into: the first of its
+// address that has no name yet, or one that holds this name already,
+// because an earlier sync stopped between its two writes.
+struct BookMatch {
+  uint64_t index = 0;
+  std::string record;
+  bool alreadyNamed = false;
+};
+
+// False when the book cannot be read (errno tells why).
+bool findBookEntry(platform::File& book, std::string_view address, std::string_view nameField,
+                   std::optional<BookMatch>& match) {
+  match.reset();
+  return forEachRecord(book, adr::kRecordSize, [&](uint64_t i, std::string_view rec) {
+    if (!sameAddress(adrInternet(rec), address)) return false;
+    const std::string_view field = rec.substr(adr::kNameOffset, adr::kNameLength);
+    const bool alreadyNamed = field == nameField;
+    if (!alreadyNamed && !adrHasNoName(rec) && field.substr(0, address.size()) != address) return false;
+    match = BookMatch{i, std::string(rec), alreadyNamed};
+    return true;
+  });
+}
+
+// One entry: its name into the book's record (unless there already), then
+// the entry marked copied. 0 or errno.
+int copyEntry(IntBookEntry& e, platform::File& ints, platform::File& adrs, const platform::FileOps& ops,
+              SyncProgress& progress, SyncResult& result) {
+  const std::string name = trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength));
+  const std::string nameField = bookNameField(name);
+  std::optional<BookMatch> match;
+  if (!findBookEntry(adrs, e.fields.address, nameField, match)) return errno;
+  if (!match) return 0;
+  result.noted = true;
+  if (!match->alreadyNamed) {
+    match->record.replace(adr::kNameOffset, adr::kNameLength, nameField);
+    match->record[adr::kCountOffset] = static_cast<char>(name.size());
+    if (!writeAt(adrs, match->record, match->index * adr::kRecordSize, ops)) return errno;
+    result.bookChanged = true;
+    progress.bookEntryNamed(name);
+  }
+  e.record.replace(0, kFieldLength, padded(intbook::kCopied, kFieldLength, ' '));
+  if (!writeAt(ints, e.record, e.index * kRecordSize, ops)) return errno;
+  e.fields.address = std::string(intbook::kCopied);
+  return 0;
+}
+
+// The texts of the sync, one console line each.
+class ConsoleSyncProgress final : public SyncProgress {
+ public:
+  explicit ConsoleSyncProgress(const ConsoleLine& console) : console_(console) {}
+  void bookEntryNamed(std::string_view name) override {
+    if (console_) console_("Pyxlet modified Address Book : " + std::string(name));
+  }
+
+ private:
+  const ConsoleLine& console_;
+};
+
+}  // namespace
+
 SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
-                            const ConsoleLine& console, const platform::FileOps& ops) {
+                            SyncProgress& progress, const platform::FileOps& ops) {
   SyncResult result;
   if (!platform::isFile(intFile) || !platform::isFile(book) || !marker.isSet(intFile))
     return result;
@@ -199,70 +269,29 @@ SyncResult syncInternetBook(std::string_view intFile, std::string_view book, pla
   auto adrs = platform::File::open(book, platform::Access::ReadWrite);
   if (!adrs) return {false, false, false, errno};
 
-  struct Entry {
-    uint64_t index;
-    std::string record;
-    IntEntry fields;
-  };
-  std::vector<Entry> entries;
+  std::vector<IntBookEntry> entries;
   if (!forEachRecord(*ints, kRecordSize, [&](uint64_t i, std::string_view rec) {
         if (i >= intbook::kHeaderRecords) entries.push_back({i, std::string(rec), parseIntRecord(rec)});
         return false;
       }))
     return {false, false, false, errno};
 
-  for (Entry& e : entries) {
+  for (IntBookEntry& e : entries) {
     if (e.fields.first.empty() || e.fields.address == intbook::kCopied) {
       result.noted = true;
       continue;
     }
-    const std::string name = trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength));
-    const std::string nameField = bookNameField(name);
-    // The first free entry of the address; or one that holds this name
-    // already, because an earlier sync stopped between its two writes.
-    std::optional<uint64_t> match;
-    bool alreadyNamed = false;
-    std::string record;
-    if (!forEachRecord(*adrs, adr::kRecordSize, [&](uint64_t i, std::string_view rec) {
-          if (!sameAddress(adrInternet(rec), e.fields.address)) return false;
-          const std::string_view field = rec.substr(adr::kNameOffset, adr::kNameLength);
-          alreadyNamed = field == nameField;
-          if (!alreadyNamed && !adrHasNoName(rec) &&
-              field.substr(0, e.fields.address.size()) != e.fields.address)
-            return false;
-          match = i;
-          record = std::string(rec);
-          return true;
-        })) {
-      result.error = errno;
+    if (const int err = copyEntry(e, *ints, *adrs, ops, progress, result); err != 0) {
+      result.error = err;
       return result;
     }
-    if (!match) continue;
-    result.noted = true;
-
-    if (!alreadyNamed) {
-      record.replace(adr::kNameOffset, adr::kNameLength, nameField);
-      record[adr::kCountOffset] = static_cast<char>(name.size());
-      if (!writeAt(*adrs, record, *match * adr::kRecordSize, ops)) {
-        result.error = errno;
-        return result;
-      }
-      result.bookChanged = true;
-      if (console) console("Pyxlet modified Address Book : " + name);
-    }
-
-    e.record.replace(0, kFieldLength, padded(intbook::kCopied, kFieldLength, ' '));
-    if (!writeAt(*ints, e.record, e.index * kRecordSize, ops)) {
-      result.error = errno;
-      return result;
-    }
-    e.fields.address = std::string(intbook::kCopied);
   }
   if (!adrs->close()) result.error = adrs->lastError();
   else if (!ints->close()) result.error = ints->lastError();
   if (result.error != 0) return result;
 
-  const bool finished = std::all_of(entries.begin(), entries.end(), [](const Entry& e) {
+  // Finished when every entry with a name is copied: the file goes.
+  const bool finished = std::all_of(entries.begin(), entries.end(), [](const IntBookEntry& e) {
     return e.fields.address == intbook::kCopied || (e.fields.first.empty() && e.fields.last.empty());
   });
   if (result.noted && finished) {
@@ -273,6 +302,12 @@ SyncResult syncInternetBook(std::string_view intFile, std::string_view book, pla
     marker.clear(intFile);
   }
   return result;
+}
+
+SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
+                            const ConsoleLine& console, const platform::FileOps& ops) {
+  ConsoleSyncProgress progress(console);
+  return syncInternetBook(intFile, book, marker, progress, ops);
 }
 
 }  // namespace pyxlet

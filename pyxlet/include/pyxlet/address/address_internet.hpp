@@ -79,6 +79,15 @@ struct SyncResult {
 // file grows. An entry whose name a QV.ADR record of its address already
 // holds (a sync that stopped between its two writes) is only marked copied,
 // so the next sync finishes what a failed one began.
+// What the sync tells: each name it writes into the book.
+class SyncProgress {
+ public:
+  virtual ~SyncProgress() = default;
+  virtual void bookEntryNamed(std::string_view /*name*/) {}
+};
+SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
+                            SyncProgress& progress, const platform::FileOps& ops = platform::FileOps::system());
+// The same with the names on the console ("Pyxlet modified Address Book : NAME").
 SyncResult syncInternetBook(std::string_view intFile, std::string_view book, platform::ChangeMarker& marker,
                             const ConsoleLine& console,
                             const platform::FileOps& ops = platform::FileOps::system());
