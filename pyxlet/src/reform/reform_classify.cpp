@@ -110,90 +110,111 @@ bool isEncodedData(std::string_view line) {
 
 char at(const std::string& s, size_t col0) { return col0 < s.size() ? s[col0] : '\0'; }
 
+// A separator row of one repeated character reaching past the margin is cut
+// to end before it; tabs become blanks.
+void normalise(std::string& t, size_t margin) {
+  if (t.size() >= 79 && margin >= 1 && margin <= t.size() && t.find_first_not_of(t[margin - 1], margin - 1) == t.npos)
+    t.resize(margin - 1);
+  for (char& c : t)
+    if (c == '\t') c = ' ';
+}
+
+// The rules of the classification over the lines in order, with what they
+// carry from line to line.
+class Classifier {
+ public:
+  Classifier(const std::vector<Pattern>& keep, const MessageInfo& info)
+      : keep_(keep), info_(info), margin_(info.rightMargin > 0 ? static_cast<size_t>(info.rightMargin) : 0) {}
+
+  // Whether the line may be re-wrapped; the line is made as it is written
+  // (trailing spaces removed, and unless it is kept as it is, cut and
+  // without tabs).
+  bool rewraps(std::string& t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    if (stopChecking_) return false;
+    // The bytes before the separator cut and the tabs' replacement: a set that
+    // may hold more than the line does only costs a search.
+    BytesInLine bytes(t);
+    if (bytes.has('\t')) bytes.add(' ');
+    if (matchesAny(keep_, t, bytes)) return false;
+    normalise(t, margin_);
+    bool classified = blockMarker(t, bytes);
+    classified = fixedLine(t, bytes) || classified;
+    bool rewrap = !classified && nextRewrap_;
+    if (isTemplateLine(t, bytes, info_)) rewrap = false;
+    if (isEncodedData(t)) {
+      rewrap = false;
+      stopChecking_ = true;
+    }
+    return rewrap;
+  }
+  bool sawTearOrOrigin() const { return sawTearOrOrigin_; }
+
+ private:
+  // A marker that begins or ends a block written unchanged.
+  bool blockMarker(std::string_view t, const BytesInLine& bytes) {
+    // No marker begins with a letter, so the bytes of the line tell for the
+    // upper-cased line too whether a marker can stand in it.
+    const bool markerBytes = bytes.has('/') || bytes.has('*') || bytes.has('[') || bytes.has('(') || bytes.has('-');
+    if (!markerBytes) return false;
+    const std::string upper = platform::upperAscii(skipLeadingSpaces(t));
+    bool marker = false;
+    if (!inBlock_ && containsAny(upper, bytes, kBeginMarkers)) {
+      nextRewrap_ = false;
+      inBlock_ = true;
+      marker = true;
+    }
+    if (inBlock_ && containsAny(upper, bytes, kEndMarkers)) {
+      nextRewrap_ = true;
+      inBlock_ = false;
+      marker = true;
+    }
+    return marker;
+  }
+
+  // The lines written unchanged for what they are: kludges, forwarded
+  // headers, blank lines, origin and tear lines, and the other fixed kinds.
+  bool fixedLine(std::string_view s, const BytesInLine& bytes) {
+    if (s.starts_with('\x01') || isForwardHeader(s, bytes) || s.empty()) {
+      nextRewrap_ = !inBlock_;
+      return true;
+    }
+    if (skipLeadingSpaces(s).starts_with("* Origin:")) {
+      nextRewrap_ = false;  // what follows an origin line stays until a blank line or marker
+      sawTearOrOrigin_ = true;
+      return true;
+    }
+    if (s.starts_with("--- Marrowind ")) {
+      sawTearOrOrigin_ = true;
+      return true;
+    }
+    return containsAny(s, bytes, kAlwaysUnchanged) || s.starts_with(".!. ") || contains(s, bytes, "> .!. ");
+  }
+
+  const std::vector<Pattern>& keep_;
+  const MessageInfo& info_;
+  const size_t margin_;
+  bool nextRewrap_ = true;
+  bool inBlock_ = false;
+  bool stopChecking_ = false;
+  bool sawTearOrOrigin_ = false;
+};
+
 }  // namespace
 
 Classified classifyLines(std::vector<std::string> message, const std::vector<Pattern>& keep,
                          const MessageInfo& info) {
   Classified out;
   out.lines.reserve(message.size());
-  bool nextRewrap = true;
-  bool inBlock = false;
-  bool stopChecking = false;
-  const size_t margin = info.rightMargin > 0 ? static_cast<size_t>(info.rightMargin) : 0;
-
+  Classifier classifier(keep, info);
   for (std::string& raw : message) {
-    while (!raw.empty() && raw.back() == ' ') raw.pop_back();
     Line line;
     line.text = std::move(raw);
     raw = std::string();  // the message copy goes as the records fill
-    if (stopChecking) {
-      out.lines.push_back(std::move(line));
-      continue;
-    }
-    // The bytes before the separator cut and the tabs' replacement: a set that
-    // may hold more than the line does only costs a search.
-    BytesInLine bytes(line.text);
-    if (bytes.has('\t')) bytes.add(' ');
-    if (matchesAny(keep, line.text, bytes)) {
-      out.lines.push_back(std::move(line));
-      continue;
-    }
-    std::string& t = line.text;
-    // A separator row of one repeated character reaching past the margin is cut
-    // to end before it.
-    if (t.size() >= 79 && margin >= 1 && margin <= t.size() &&
-        t.find_first_not_of(t[margin - 1], margin - 1) == t.npos)
-      t.resize(margin - 1);
-    for (char& c : t)
-      if (c == '\t') c = ' ';
-
-    bool classified = false;
-    bool rewrap = true;
-    // No marker begins with a letter, so the bytes of the line tell for the
-    // upper-cased line too whether a marker can stand in it.
-    const bool markerBytes = bytes.has('/') || bytes.has('*') || bytes.has('[') || bytes.has('(') ||
-                             bytes.has('-');
-    const std::string upper = markerBytes ? platform::upperAscii(skipLeadingSpaces(t)) : std::string();
-    if (!inBlock && containsAny(upper, bytes, kBeginMarkers)) {
-      rewrap = false;
-      nextRewrap = false;
-      inBlock = true;
-      classified = true;
-    }
-    if (inBlock && containsAny(upper, bytes, kEndMarkers)) {
-      rewrap = false;
-      nextRewrap = true;
-      inBlock = false;
-      classified = true;
-    }
-    const std::string_view s = t;
-    if (s.starts_with('\x01') || isForwardHeader(s, bytes) || s.empty()) {
-      rewrap = false;
-      nextRewrap = !inBlock;
-      classified = true;
-    } else if (skipLeadingSpaces(s).starts_with("* Origin:")) {
-      rewrap = false;
-      nextRewrap = false;  // what follows an origin line stays until a blank line or marker
-      out.sawTearOrOrigin = true;
-      classified = true;
-    } else if (s.starts_with("--- Marrowind ")) {
-      rewrap = false;
-      out.sawTearOrOrigin = true;
-      classified = true;
-    } else if (containsAny(s, bytes, kAlwaysUnchanged) || s.starts_with(".!. ") ||
-               contains(s, bytes, "> .!. ")) {
-      rewrap = false;
-      classified = true;
-    }
-    if (!classified) rewrap = nextRewrap;
-    if (isTemplateLine(s, bytes, info)) rewrap = false;
-    if (isEncodedData(s)) {
-      rewrap = false;
-      stopChecking = true;
-    }
-    line.rewrap = rewrap;
+    line.rewrap = classifier.rewraps(line.text);
     out.lines.push_back(std::move(line));
   }
+  out.sawTearOrOrigin = classifier.sawTearOrOrigin();
   return out;
 }
 
