@@ -160,7 +160,7 @@ TEST(KernelOps, EveryKernelAgreesWithThePlainOneAndThePlainOneWithTheRules) {
       for (size_t offset = 0; offset < 4; ++offset) {
         // offset 0: the text fills its buffer exactly; else it starts unaligned.
         std::vector<char> buffer(offset == 0 ? length : length + offset + 5, 'x');
-        std::memcpy(buffer.data() + offset, text.data(), length);
+        if (length > 0) std::memcpy(buffer.data() + offset, text.data(), length);
         const std::string_view t(buffer.data() + offset, length);
         Results plain;
         {

@@ -14,7 +14,9 @@ size_t findLineStarts(const char* p, size_t n, bool afterLineEnd, const LineStar
   return findLineStartsFrom(p, 0, n, afterLineEnd, filter, starts);
 }
 size_t countLineEnds(const char* p, size_t n) { return countLineEndsFrom(p, 0, n); }
-void copyPastCaches(char* to, const char* from, size_t bytes) { std::memcpy(to, from, bytes); }
+void copyPastCaches(char* to, const char* from, size_t bytes) {
+  if (bytes > 0) std::memcpy(to, from, bytes);
+}
 void finishCopiesPastCaches() {}
 
 }  // namespace

@@ -36,7 +36,7 @@ struct Sse2 {
 // they are overwritten.
 void sse2CopyPastCaches(char* to, const char* from, size_t bytes) {
   if ((reinterpret_cast<uintptr_t>(to) | reinterpret_cast<uintptr_t>(from) | bytes) % 16 != 0) {
-    std::memcpy(to, from, bytes);
+    if (bytes > 0) std::memcpy(to, from, bytes);
     return;
   }
   auto* d = reinterpret_cast<__m128i*>(to);
