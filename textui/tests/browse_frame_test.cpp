@@ -6,6 +6,7 @@
 #include <string>
 
 #include "textui/browse.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/mouse.hpp"
 #include "platform/testing/temp_dir.hpp"
 #include "ui_harness.hpp"
@@ -34,9 +35,7 @@ TEST(BrowseInFrame, ShowsTheFileInsideTheFrameAndPutsEverythingBack) {
   EXPECT_EQ(browseInFrame(h.ui, file, {1, 3, 25, 78}, 1, view), 0);
 
   // While browsing: the frame's outer and inner lines around the text.
-  const Frame* shown = nullptr;
-  for (const Frame& f : h.term.frames())
-    if (f.textAt(3, 6, 10) == "first line") shown = &f;
+  const Frame* shown = lastFrameWhere(h.term, [](const Frame& f) { return showsAt(f, 3, 6, "first line"); });
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->textAt(1, 3, 1), "▄");
   EXPECT_EQ(shown->attrAt(1, 3), attr(15, 1));

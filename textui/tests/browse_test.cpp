@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "textui/text_window.hpp"
 #include "platform/testing/temp_dir.hpp"
+#include "textui/frame_search.hpp"
+#include "textui/text_window.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -366,9 +367,8 @@ std::string shortLines(int n) {
 
 // The first frame that shows text at a row, or nothing.
 const Frame* frameShowing(const HeadlessBackend& term, int rows, int row, const std::string& text) {
-  for (const Frame& f : term.frames())
-    if (f.rows() == rows && f.textAt(row, 1, 80) == padded(text, 80)) return &f;
-  return nullptr;
+  return firstFrameWhere(term,
+                         [&](const Frame& f) { return f.rows() == rows && f.textAt(row, 1, 80) == padded(text, 80); });
 }
 
 TEST_F(BrowseTest, ASmallTerminalStillReachesTheLastLines) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "textui/frame_search.hpp"
 #include "textui/mouse.hpp"
 #include "ui_harness.hpp"
 
@@ -237,11 +238,9 @@ TEST(DialogLoop, AResizeRepaintsAtOnceBeforeTheNextKey) {
     };
     runDialog(h.ui, d);
     EXPECT_EQ(h.ui.screen.rows(), 40);
-    bool repainted = false;
-    for (const Frame& f : h.term.frames())
-      repainted =
-          repainted || (f.rows() == 40 && f.textAt(40, 1, 24) == "last row 40 after 0 keys");
-    EXPECT_TRUE(repainted);
+    EXPECT_TRUE(anyFrameWhere(h.term, [](const Frame& f) {
+      return f.rows() == 40 && showsAt(f, 40, 1, "last row 40 after 0 keys");
+    })) << "no repaint after the resize";
     EXPECT_EQ(keys, 1);  // the resize itself is no key
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/testing/temp_dir.hpp"
+#include "textui/frame_search.hpp"
 #include "ui_harness.hpp"
 
 namespace textui {
@@ -468,10 +469,7 @@ TEST_F(DirBoxTest, UnreadableDirectoriesTellAndStay) {
     std::string pattern = "*.*";
     dir(h.ui, pattern, r.start);
     EXPECT_EQ(pattern, "");
-    bool told = std::any_of(h.term.frames().begin(), h.term.frames().end(), [](const Frame& f) {
-      return f.dump().find("This directory cannot be read:") != std::string::npos;
-    });
-    EXPECT_EQ(told, r.shown);
+    EXPECT_EQ(everShowed(h.term, "This directory cannot be read:"), r.shown);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "textui/frame_search.hpp"
 #include "textui/mouse.hpp"
 #include "ui_harness.hpp"
 
@@ -58,19 +59,13 @@ TEST(WaitKey, ReturnsKeysInTheWaitCoding) {
   EXPECT_THROW(waitKey(h.ui), ScriptExhausted);
 }
 
-bool anyFrameShows(const HeadlessBackend& term, int row, int col, const std::string& text) {
-  for (const Frame& f : term.frames())
-    if (f.textAt(row, col, static_cast<int>(text.size())) == text) return true;
-  return false;
-}
-
 TEST(WaitKey, AltOneTogglesSoundShowsTheNoticeAndWaitsOnForItsKey) {
   UiHarness h("<A-1><wait:3000>x");
   printAt(h.ui, 1, 1, "my prompt", {7, 0});
   const SavedScreen before = saveScreen(h.ui);
   EXPECT_EQ(waitKey(h.ui), 'x');
   EXPECT_TRUE(h.ui.soundOff);
-  EXPECT_TRUE(anyFrameShows(h.term, 12, 30, "Sound is now OFF"));
+  EXPECT_TRUE(everShowed(h.term, 12, 30, "Sound is now OFF"));
   EXPECT_EQ(h.term.frames().back().textAt(1, 1, 9), "my prompt");  // the notice is gone
   EXPECT_EQ(saveScreen(h.ui), before);
   EXPECT_EQ(h.clock.monotonicMs(), 3000);
@@ -83,7 +78,7 @@ TEST(WaitKey, KeyDuringTheSoundNoticeEndsItAndIsDropped) {
   h.term.addScript("<A-1><A-1>z");  // a second Alt+1 inside the notice only ends it
   EXPECT_EQ(waitKey(h.ui), 'z');
   EXPECT_FALSE(h.ui.soundOff);
-  EXPECT_TRUE(anyFrameShows(h.term, 12, 30, "Sound is now ON"));
+  EXPECT_TRUE(everShowed(h.term, 12, 30, "Sound is now ON"));
 }
 
 TEST(WaitKey, BlindSoundNoticeWaitsForAKeyAndAnotherAltOneEndsIt) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "textui/dialog.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/keys.hpp"
 #include "ui_harness.hpp"
 
@@ -24,11 +25,6 @@ void typeSlowly(UiHarness& h, std::string_view script) {
     h.term.addScript("<wait:1>");
     if (const auto* e = std::get_if<InputEvent>(&item)) h.term.push(*e);
   }
-}
-
-bool anyFrameShows(const UiHarness& h, std::string_view text) {
-  return std::any_of(h.term.frames().begin(), h.term.frames().end(),
-                     [&](const Frame& f) { return f.dump().find(text) != std::string::npos; });
 }
 
 struct EditCase {
@@ -195,8 +191,8 @@ TEST(LineEdit, TheRunsCheckAndColumnDisplay) {
   EXPECT_EQ(lineEdit(h.ui, run, {3, 7, 20, 20, 15, 1, 0, true}, text), key::Enter);
   EXPECT_EQ(text, "abc");
   EXPECT_EQ(checked, (std::vector<std::string>{"abcd", "abc"}));
-  EXPECT_TRUE(anyFrameShows(h, "Three at most"));
-  EXPECT_TRUE(anyFrameShows(h, "<5:a>"));
+  EXPECT_TRUE(everShowed(h.term, "Three at most"));
+  EXPECT_TRUE(everShowed(h.term, "<5:a>"));
   EXPECT_EQ(h.text(2, 60, 5), "<4:a>");
   EXPECT_EQ(h.attr(2, 60), attr(14, 2));
 
@@ -205,7 +201,7 @@ TEST(LineEdit, TheRunsCheckAndColumnDisplay) {
   typeSlowly(off, "ab<Enter>");
   text.clear();
   lineEdit(off.ui, run, {3, 7, 20, 20, 15, 1, 0, false}, text);
-  EXPECT_FALSE(anyFrameShows(off, "<"));
+  EXPECT_FALSE(everShowed(off.term, "<"));
 }
 
 // A resize while the field is edited: the field's repaint paints the screen
@@ -359,7 +355,7 @@ TEST(EditField, CancelledFileChoiceLeavesTheFieldEmpty) {
   std::string text = "QV.CFG";
   EXPECT_EQ(editField(h.ui, run, 13, 32, text, 10, 15, 1, 4), key::wait(key::F1));
   EXPECT_EQ(text, "");
-  EXPECT_TRUE(anyFrameShows(h, "Quick search"));
+  EXPECT_TRUE(everShowed(h.term, "Quick search"));
   present(h.ui);
   EXPECT_EQ(h.term.textAt(13, 32, 10), std::string(10, ' '));
 }
@@ -384,9 +380,7 @@ TEST(FieldEdit, ADialogAroundTheFieldRepaintsBothOnAResize) {
   };
   EXPECT_EQ(runDialog(h.ui, form), key::Enter);
   EXPECT_EQ(paints, 2);
-  const Frame* resized = nullptr;
-  for (const Frame& f : h.term.frames())
-    if (f.rows() == 40 && !resized) resized = &f;
+  const Frame* resized = firstFrameWhere(h.term, [](const Frame& f) { return f.rows() == 40; });
   ASSERT_NE(resized, nullptr);
   EXPECT_EQ(resized->textAt(40, 1, 3), "...");
   EXPECT_EQ(resized->textAt(13, 32, 6), "ab    ");

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "textui/boxes.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/golden.hpp"
 #include "ui_harness.hpp"
 
@@ -16,8 +17,7 @@ using testing::UiHarness;
 
 // The frame shown while the box waited (the first one with the box).
 const Frame& frameWith(const HeadlessBackend& term, int row, int col, const std::string& text) {
-  for (const Frame& f : term.frames())
-    if (f.textAt(row, col, static_cast<int>(text.size())) == text) return f;
+  if (const Frame* f = firstFrameShowing(term, row, col, text)) return *f;
   static const Frame none;
   ADD_FAILURE() << "no frame shows \"" << text << "\" at " << row << "," << col;
   return none;
@@ -185,9 +185,10 @@ TEST(Message, DrawnForADialogAsModeOneShowsItBeforeItsWait) {
     message(waited.ui, "Line one|Line two", MessageMode::anyKey(), false);
     drawMessage(drawn.ui, "Line one|Line two");
     present(drawn.ui);
-    const Frame& expected = *std::find_if(waited.term.frames().begin(), waited.term.frames().end(),
-                                          [](const Frame& f) { return f.textAt(13, 1, 80).find("Line two") != std::string::npos; });
-    EXPECT_EQ(drawn.term.lastFrame(), expected);
+    const Frame* expected = firstFrameWhere(
+        waited.term, [](const Frame& f) { return f.textAt(13, 1, 80).find("Line two") != std::string::npos; });
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(drawn.term.lastFrame(), *expected);
     EXPECT_EQ(drawn.term.bells(), blind ? 1 : 0);
     EXPECT_FALSE(drawn.term.scriptDone());
   }

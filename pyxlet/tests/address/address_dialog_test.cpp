@@ -10,6 +10,7 @@
 #include "file_fault_support.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/headless.hpp"
 
 namespace pyxlet {
@@ -32,9 +33,7 @@ constexpr uint8_t attr(int fg, int bg) { return static_cast<uint8_t>(bg * 16 + f
 
 // The first frame whose text at row/col starts with the text.
 const textui::Frame* frameShowing(const Session& s, int row, int col, const std::string& text) {
-  for (const textui::Frame& f : s.term.frames())
-    if (f.textAt(row, col, static_cast<int>(text.size())) == text) return &f;
-  return nullptr;
+  return textui::firstFrameShowing(s.term, row, col, text);
 }
 
 TEST(InternetNamesDialog, LayoutAndNames) {
@@ -110,10 +109,7 @@ TEST(InternetNamesDialog, F3WithoutTheOriginalSaysSo) {
   ScratchDir dir;
   Session s("<F3><Enter>Nora<Enter>Body<Enter><Enter>");
   askInternetNames(s.ui, s.run, "nora@x.org", "PYXLET.ORG");
-  bool shown = false;
-  for (const textui::Frame& f : s.term.frames())
-    if (f.dump().find("PYXLET.ORG not found.") != std::string::npos) shown = true;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(textui::everShowed(s.term, "PYXLET.ORG not found."));
   EXPECT_EQ(s.term.bells(), 1);
 }
 

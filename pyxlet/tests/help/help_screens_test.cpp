@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "help_test_support.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/golden.hpp"
 
 namespace pyxlet {
@@ -25,9 +26,7 @@ const std::vector<helpfmt::Topic> kTopics = {
 
 // The first frame that shows the page: the one the viewer waits on.
 const textui::Frame* pageFrame(const HelpSession& s) {
-  for (const textui::Frame& f : s.backend.frames())
-    if (f.textAt(3, 7, 20) == "Welcome to the help.") return &f;
-  return nullptr;
+  return textui::firstFrameShowing(s.backend, 3, 7, "Welcome to the help.");
 }
 
 TEST(HelpScreens, FirstPageGolden) {

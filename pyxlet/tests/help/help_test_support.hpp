@@ -16,6 +16,7 @@
 #include "pyxlet/help/help.hpp"
 #include "pyxlet/help_format.hpp"
 #include "pyxlet/help/help_view.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/headless.hpp"
 #include "textui/ui.hpp"
 
@@ -50,9 +51,7 @@ struct HelpSession {
   }
   // True when some frame shown during the session holds the text.
   bool shown(const std::string& text) const {
-    for (const textui::Frame& f : backend.frames())
-      if (f.dump().find(text) != std::string::npos) return true;
-    return false;
+    return textui::everShowed(backend, text);
   }
 
   platform::FakeClock clock;

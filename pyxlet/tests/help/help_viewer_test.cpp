@@ -4,6 +4,7 @@
 #include "pyxlet/help/help.hpp"
 #include "platform/runtime_error.hpp"
 #include "textui/boxes.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/mouse.hpp"
 
 namespace pyxlet {
@@ -170,10 +171,8 @@ TEST_F(HelpViewerTest, MouseSelectsTheLinkUnderThePointerAndClicksFollow) {
   HelpSession bar("<Enter><move:23,45><wait:100><click:23,45><Esc>");  // INSTALLA, then [Home]
   bar.run(options);
   EXPECT_EQ(bar.end.history, (std::vector<HistoryEntry>{{"MAIN    ", 1}}));
-  bool lit = false;
-  for (const textui::Frame& f : bar.backend.frames())
-    lit = lit || f.attrAt(23, 45) == textui::attributeOf({0, 11});
-  EXPECT_TRUE(lit);
+  EXPECT_TRUE(textui::anyFrameWhere(
+      bar.backend, [](const textui::Frame& f) { return f.attrAt(23, 45) == textui::attributeOf({0, 11}); }));
 
   HelpSession right("<rclick:10,10>");
   right.run(options);

@@ -7,6 +7,7 @@
 
 #include "file_fault_support.hpp"
 #include "headless_session.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/mouse.hpp"
 
 namespace pyxlet {
@@ -68,14 +69,6 @@ Prompted prompt(HeadlessSession& s, const AskRefInput& input) {
   out.result = askRef(s.ui, input, hooks);
   out.bells = s.term.bells();
   return out;
-}
-
-// Whether any frame shown met the test.
-template <typename Test>
-bool anyFrame(const textui::HeadlessBackend& term, Test test) {
-  for (const textui::Frame& f : term.frames())
-    if (test(f)) return true;
-  return false;
 }
 
 const char* choiceName(AskRefChoice c) {
@@ -242,11 +235,7 @@ TEST(AskRef, FailureNotices) {
     HeadlessSession s(typed(row.script));
     prompt(s, input);
     const std::string notice = row.notice;
-    EXPECT_TRUE(anyFrame(s.term, [&](const textui::Frame& f) {
-      for (int r = 1; r <= f.rows(); ++r)
-        if (f.text[static_cast<size_t>(r - 1)].find(notice) != std::string::npos) return true;
-      return false;
-    }));
+    EXPECT_TRUE(textui::everShowed(s.term, notice));
   }
 }
 
@@ -332,7 +321,7 @@ TEST(AskRef, ReleaseOnAButtonActsPressOnlyHighlights) {
   input.sections = sections;
   HeadlessSession s(typed("<press:5,40><release:5,10>"));
   prompt(s, input);
-  EXPECT_TRUE(anyFrame(s.term, [](const textui::Frame& f) {
+  EXPECT_TRUE(textui::anyFrameWhere(s.term, [](const textui::Frame& f) {
     return f.attrAt(5, 37) == attr(15, 5) && f.attrAt(5, 43) == attr(15, 5) && f.attrAt(5, 20) == attr(0, 7);
   }));
 }
@@ -426,10 +415,10 @@ TEST(AskRef, AttentionBlinksByTheClockOnlyForWarningKinds) {
     input.pgp = row.pgp;
     HeadlessSession s(typed("<wait:1500>n"));  // from 12:00:00 (even) past 12:00:01 (odd)
     prompt(s, input);
-    const bool white = anyFrame(s.term, [](const textui::Frame& f) {
+    const bool white = textui::anyFrameWhere(s.term, [](const textui::Frame& f) {
       return f.textAt(12, 6, 9) == "ATTENTION" && f.attrAt(12, 6) == attr(15, 7);
     });
-    const bool black = anyFrame(s.term, [](const textui::Frame& f) {
+    const bool black = textui::anyFrameWhere(s.term, [](const textui::Frame& f) {
       return f.textAt(12, 6, 9) == "ATTENTION" && f.attrAt(12, 6) == attr(0, 7);
     });
     EXPECT_EQ(white, row.blinks);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "headless_session.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/keys.hpp"
 
 namespace pyxlet {
@@ -23,11 +24,6 @@ void typeSlowly(testing::HeadlessSession& h, std::string_view script) {
     h.term.addScript("<wait:1>");
     if (const auto* e = std::get_if<textui::InputEvent>(&item)) h.term.push(*e);
   }
-}
-
-bool anyFrameShows(const testing::HeadlessSession& h, std::string_view text) {
-  return std::any_of(h.term.frames().begin(), h.term.frames().end(),
-                     [&](const textui::Frame& f) { return f.dump().find(text) != std::string::npos; });
 }
 
 LineEditRun withRules(int rightMargin) {
@@ -65,8 +61,8 @@ TEST(TagLineRules, ColumnDisplayAtRowFive) {
   std::string text;
   EXPECT_THROW(textui::lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, true}, text), textui::ScriptExhausted);
   EXPECT_EQ(cells(h, 5, 38, 5), "[N/L]");
-  EXPECT_TRUE(anyFrameShows(h, "[4]  "));
-  EXPECT_TRUE(anyFrameShows(h, "[6]  "));
+  EXPECT_TRUE(textui::everShowed(h.term, "[4]  "));
+  EXPECT_TRUE(textui::everShowed(h.term, "[6]  "));
 }
 
 TEST(TagLineRules, LineLengthCheck) {
@@ -99,8 +95,8 @@ TEST(TagLineRules, TooLongLineShowsTheMessageAndEditingGoesOn) {
   std::string text = typed;
   const int k = textui::lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text);
   EXPECT_EQ(k, key::Enter);
-  EXPECT_TRUE(anyFrameShows(h, "This line is longer than 79 characters."));
-  EXPECT_TRUE(anyFrameShows(h, "Your right margin is at column 75"));
+  EXPECT_TRUE(textui::everShowed(h.term, "This line is longer than 79 characters."));
+  EXPECT_TRUE(textui::everShowed(h.term, "Your right margin is at column 75"));
   EXPECT_EQ(text, std::string(40, 't') + "/N" + std::string(50, 't'));
 }
 
@@ -127,7 +123,7 @@ TEST(TagLineRules, AfterTheLengthComplaintTheFirstKeyRuleAppliesAgain) {
     LineEditRun run = withRules(75);
     std::string text = r.text;
     EXPECT_EQ(textui::lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text), key::Enter);
-    EXPECT_TRUE(anyFrameShows(h, "This line is longer than 79 characters."));
+    EXPECT_TRUE(textui::everShowed(h.term, "This line is longer than 79 characters."));
     EXPECT_EQ(text, r.expected);
   }
 }
@@ -138,7 +134,7 @@ TEST(TagLineRules, ShortLinesSkipTheCheck) {
   LineEditRun run = withRules(100);  // 90 characters are within the margin less 4
   std::string text(90, 'x');
   EXPECT_EQ(textui::lineEdit(h.ui, run, {3, 7, 69, 1024, 15, 1, 0, false}, text), key::Enter);
-  EXPECT_FALSE(anyFrameShows(h, "This line is longer"));
+  EXPECT_FALSE(textui::everShowed(h.term, "This line is longer"));
 }
 
 }  // namespace

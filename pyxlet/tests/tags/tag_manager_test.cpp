@@ -11,6 +11,7 @@
 #include "platform/testing/temp_dir.hpp"
 #include "pyxlet/tags/tag_manager.hpp"
 #include "textui/cp437.hpp"
+#include "textui/frame_search.hpp"
 #include "textui/golden.hpp"
 #include "textui/headless.hpp"
 
@@ -173,10 +174,7 @@ TEST_F(Manager, EnterChoosesTheHighlightedLineAndChecksItsLength) {
   EXPECT_EQ(run(numbered(1, 5), "<click:10,20><click:10,20>"), "Tag line 03");
   const std::string longLine(80, 'x');
   EXPECT_EQ(run(longLine + "\r\n", "<Enter>k<Esc>"), std::nullopt);
-  bool shown = false;
-  for (const auto& f : session_->term.frames())
-    shown = shown || f.dump().find("This line is longer than 79 characters.") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(textui::everShowed(session_->term, "This line is longer than 79 characters."));
   const std::string split = std::string(39, 'x') + "/N" + std::string(39, 'y');
   EXPECT_EQ(run(split + "\r\n", "<Enter>"), split);
 }
@@ -254,11 +252,10 @@ std::string repeated(const std::string& glyph, int n) {
 TEST_F(Manager, AddShowsItsFieldAndLeavesTheFrameAsItWas) {
   const std::string frameTop = repeated("\u2584", 76);
   run(numbered(1, 3), "<Ins>Brand new<Enter>x", true);
-  bool field = false;
-  for (const auto& f : session_->term.frames())
-    field = field || (f.textAt(3, 6, 70) == "\u2192" + repeated("\u2592", 69) && f.attrAt(3, 7) == attr(0, 11) &&
-                      f.attrAt(3, 75) == attr(0, 11));
-  EXPECT_TRUE(field) << "no frame shows the field before typing";
+  EXPECT_TRUE(textui::anyFrameWhere(session_->term, [&](const textui::Frame& f) {
+    return f.textAt(3, 6, 70) == "\u2192" + repeated("\u2592", 69) && f.attrAt(3, 7) == attr(0, 11) &&
+           f.attrAt(3, 75) == attr(0, 11);
+  })) << "no frame shows the field before typing";
   EXPECT_EQ(session_->term.lastFrame().textAt(6, 14, 52), repeated("\u2584", 52));
 
   run(numbered(1, 3), "<Ins>TAG LINE-02!<Enter>x", true);
@@ -284,12 +281,6 @@ TEST_F(Manager, EditWorksOnTheStoredTextNotTheShownOne) {
   EXPECT_EQ(f.textAt(3, 7, 9), "Hello @F ");
 }
 
-bool anyFrameShows(const textui::HeadlessBackend& term, const std::string& text) {
-  for (const auto& f : term.frames())
-    if (f.dump().find(text) != std::string::npos) return true;
-  return false;
-}
-
 // Lines of different lengths: a command that used the positions the page
 // had before an edit moved the lines would cut them at the wrong bytes.
 const std::string kFiveLines =
@@ -311,7 +302,7 @@ TEST_F(Manager, CommandsRefuseALineNoLongerWhereThePageHasIt) {
     onCommand_ = [&] { writeFile(file_, changed); };
     run(kFiveLines, std::string("<F4><Down>") + command + "x", true);
     EXPECT_EQ(readFile(file_), changed) << command;
-    EXPECT_TRUE(anyFrameShows(session_->term, "This Tag Line is no longer where it was in the file.")) << command;
+    EXPECT_TRUE(textui::everShowed(session_->term, "This Tag Line is no longer where it was in the file.")) << command;
     EXPECT_EQ(entry(8), "A new first") << command;
   }
 }
@@ -323,12 +314,12 @@ TEST_F(Manager, SignatureChoiceOutcomes) {
   run(numbered(1, 5), "g<Enter>n", true);
   EXPECT_TRUE(state_->section().signature);
   EXPECT_EQ(state_->section().sigFile, sigFile_);
-  EXPECT_TRUE(anyFrameShows(session_->term, " Current Signature - Press Enter "));
+  EXPECT_TRUE(textui::everShowed(session_->term, " Current Signature - Press Enter "));
   // Y, then Escape in the directory box: no signature, the title says so.
   run(numbered(1, 5), "g<Enter>y<Esc>x", true);
   EXPECT_FALSE(state_->section().signature);
   EXPECT_EQ(state_->section().sigFile, "");
-  EXPECT_TRUE(anyFrameShows(session_->term, "No signature will be added..."));
+  EXPECT_TRUE(textui::everShowed(session_->term, "No signature will be added..."));
   EXPECT_NE(session_->term.lastFrame().textAt(1, 1, 80).find("(No Sig)"), std::string::npos);
 }
 
@@ -355,7 +346,7 @@ TEST_F(Manager, LoadTakesAnotherTagFile) {
 
 TEST_F(Manager, ViewOfAMissingMessageFileSaysSo) {
   run(numbered(1, 5), "v", true);
-  EXPECT_TRUE(anyFrameShows(session_->term, "Can't find NO-SUCH.MSG"));
+  EXPECT_TRUE(textui::everShowed(session_->term, "Can't find NO-SUCH.MSG"));
 }
 
 TEST_F(Manager, SortRunsOnTheTagFileInUseAndStartsOver) {
@@ -393,7 +384,7 @@ TEST_F(Manager, StealTakesTheQuotedTagLineOrABrowsedMessageLine) {
   }
   quoted_.clear();
   run(numbered(1, 3), "s", true);
-  EXPECT_TRUE(anyFrameShows(session_->term, "Press [\u2191][\u2193] to browse through the message."));
+  EXPECT_TRUE(textui::everShowed(session_->term, "Press [\u2191][\u2193] to browse through the message."));
 }
 
 TEST_F(Manager, StealModeStartsWithStealAndEndsWithTheNotice) {
@@ -401,7 +392,7 @@ TEST_F(Manager, StealModeStartsWithStealAndEndsWithTheNotice) {
   quoted_ = "Stolen saying";
   EXPECT_EQ(run(numbered(1, 3), "<Enter>yx<Down><Down><Down><Enter>x"), "Stolen saying");
   EXPECT_EQ(readFile(file_), numbered(1, 3) + "Stolen saying\r\n");
-  EXPECT_TRUE(anyFrameShows(session_->term, "ATTENTION - This is the Steal-Only Function."));
+  EXPECT_TRUE(textui::everShowed(session_->term, "ATTENTION - This is the Steal-Only Function."));
 }
 
 TEST_F(Manager, ALineTooLongToEditHereIsOfferedToTheEditor) {
@@ -410,8 +401,8 @@ TEST_F(Manager, ALineTooLongToEditHereIsOfferedToTheEditor) {
   ASSERT_EQ(commands_.size(), 1u);
   EXPECT_NE(commands_[0].find("myedit"), std::string::npos);
   EXPECT_NE(commands_[0].find("TAGS.TAG"), std::string::npos);
-  EXPECT_TRUE(anyFrameShows(session_->term, "Sorry, this tagline is too long to edit here."));
-  EXPECT_TRUE(anyFrameShows(session_->term, "I have to restart now..."));
+  EXPECT_TRUE(textui::everShowed(session_->term, "Sorry, this tagline is too long to edit here."));
+  EXPECT_TRUE(textui::everShowed(session_->term, "I have to restart now..."));
   commands_.clear();
   run(longLine + "\r\n", "en<Esc>");
   EXPECT_TRUE(commands_.empty());
@@ -447,7 +438,7 @@ TEST_F(Manager, WithoutRoomForTheChangedFileTheCommandIsRefusedWithTheRoomItNeed
     EXPECT_EQ(run(before, std::string("<Down>") + r.keys + "x<Esc>"), std::nullopt) << r.keys;
     EXPECT_EQ(readFile(file_), before) << r.keys;
     const std::string kb = std::to_string((r.after.size() + 1023) / 1024);
-    EXPECT_TRUE(anyFrameShows(session_->term, "The change needs " + kb + " KB free beside it.")) << r.keys;
+    EXPECT_TRUE(textui::everShowed(session_->term, "The change needs " + kb + " KB free beside it.")) << r.keys;
   }
   fileOps_.reset();
 }
