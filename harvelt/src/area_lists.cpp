@@ -3,6 +3,7 @@
 #include "harvelt/exit_codes.hpp"
 #include "harvelt/regular_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -54,9 +55,9 @@ bool tableFull(const RunState& state) { return state.areas.size() >= RunState::k
 
 // Skips blanks, then takes the characters up to the next blank.
 std::string_view nextWord(std::string_view line, size_t& pos) {
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  size_t start = pos;
-  while (pos < line.size() && line[pos] != ' ') ++pos;
+  pos = std::min(line.find_first_not_of(' ', pos), line.size());
+  const size_t start = pos;
+  pos = std::min(line.find(' ', pos), line.size());
   return line.substr(start, pos - start);
 }
 
