@@ -9,6 +9,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
 #include "pyxconf/conf_screen.hpp"
+#include "pyxconf/information.hpp"
 
 namespace pyxconf {
 
@@ -53,12 +54,12 @@ void offerCancelScript(ConfState& state) {
     if (!error.empty()) notice(state, error);
     return;
   }
-  drawBox(state, {4, 7, 15, 73});
+  InformationPage page;
+  page.boxes = {{4, 7, 15, 73}};
   for (size_t i = 0; i < kExplanation.size(); ++i)
-    textui::printAt(state.ui, 6 + static_cast<int>(i), 9, kExplanation[i], kBoxText);
-  textui::printAt(state.ui, 13, 9, "Press any key to continue...", kBoxText);
-  textui::showCursor(state.ui, false);
-  textui::waitKey(state.ui);
+    page.lines.push_back({6 + static_cast<int>(i), 9, std::string(kExplanation[i]), kBoxText});
+  page.lines.push_back({13, 9, "Press any key to continue...", kBoxText});
+  showInformation(state, page);
 }
 
 }  // namespace pyxconf

@@ -55,10 +55,6 @@ void notFound(ConfState& state, std::string_view name) {
          textui::MessageMode::seconds(3));
 }
 
-void printCentred(ConfState& state, int row, std::string_view text, textui::Colours colours) {
-  textui::printAt(state.ui, row, centredColumn(text), text, colours);
-}
-
 std::string errnoText(int error) { return std::strerror(error); }
 
 }  // namespace pyxconf

@@ -6,6 +6,8 @@
 
 #include "platform/ascii.hpp"
 #include "platform/path.hpp"
+#include "pyxconf/conf_screen.hpp"
+#include "pyxconf/information.hpp"
 #include "pyxconf/questions.hpp"
 #include "textui/line_edit.hpp"
 
@@ -21,6 +23,14 @@ using textui::edit_option::kUpperCase;
 std::string trimmed(const std::string& s) {
   const size_t end = s.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+// An information page in the form of a question: the upper box and a key.
+void showUpperBox(Questionnaire& q, int upperBottom, const std::vector<TextAt>& upper) {
+  InformationPage page;
+  page.boxes = {{4, 7, upperBottom, 73}};
+  for (const TextAt& t : upper) page.lines.push_back({t.row, t.col, t.text, kBoxText});
+  showInformation(q.state, page);
 }
 
 std::vector<TextAt> rowsFrom(int row, const std::vector<std::string>& lines) {
@@ -91,7 +101,7 @@ void askLoadOriginal(Questionnaire& q) {
 
 void showRealTime24(Questionnaire& q) {
   const bool on = q.state.host.realTime24;
-  showInformation(q, 11,
+  showUpperBox(q, 11,
                   {{6, 9,
                     on ? "You have enabled the parameter 'RealTime24' in the QV.CFG file."
                        : "You have disabled the parameter 'RealTime24' in the QV.CFG file."},
@@ -117,7 +127,7 @@ void showHighBit(Questionnaire& q) {
   q.write("%");
   q.write("HighBit=" + setting.substr(0, 1));
   q.write("");
-  showInformation(q, 12, {{6, 9, first}, {7, 9, second}, {9, 9, "HighBit=" + setting.substr(0, 1)},
+  showUpperBox(q, 12, {{6, 9, first}, {7, 9, second}, {9, 9, "HighBit=" + setting.substr(0, 1)},
                           {11, 9, "Press any key to continue"}});
 }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
+#include "pyxconf/information.hpp"
 #include "textui/boxes.hpp"
-#include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 
 namespace pyxconf {
@@ -86,15 +86,9 @@ void drawFrame(ConfState& state) {
 }
 
 int showPage(ConfState& state, std::span<const PageLine> lines) {
-  textui::Dialog<int> page;
-  page.draw = [&](textui::Ui& ui) {
-    drawFrame(state);
-    for (const PageLine& l : lines)
-      textui::printAt(ui, l.row, l.col > 0 ? l.col : centredColumn(l.text), l.text, kPageText);
-    textui::showCursor(ui, false);
-  };
-  page.onKey = [](textui::Ui&, int key) { return textui::Outcome<int>::leave(key); };
-  return textui::runDialog(state.ui, page);
+  InformationPage page;
+  for (const PageLine& l : lines) page.lines.push_back({l.row, l.col, std::string(l.text), kPageText});
+  return showInformation(state, page);
 }
 
 void welcome(ConfState& state, std::span<const PageLine> lines) {

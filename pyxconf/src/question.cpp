@@ -3,10 +3,9 @@
 
 #include "platform/ascii.hpp"
 #include "pyxconf/conf_screen.hpp"
+#include "pyxconf/form.hpp"
 #include "pyxconf/pages.hpp"
 #include "pyxconf/quit.hpp"
-#include "textui/keys.hpp"
-#include "textui/line_edit.hpp"
 
 namespace pyxconf {
 
@@ -52,18 +51,26 @@ void Questionnaire::remarks(const std::vector<std::string>& texts) {
 
 std::string askQuestion(Questionnaire& q, const QuestionForm& form, std::string preset,
                         const std::function<bool(std::string& answer)>& accept) {
-  for (;;) {
-    drawForm(q, form);
-    std::string text = preset;
-    const int key = textui::editField(q.state.ui, q.state.edit, form.fieldRow, form.fieldCol, text, form.width,
-                                      kFieldColours.fg, kFieldColours.bg, form.options);
-    if (key == textui::key::Esc) {
-      quitConfig(q.state);
-      continue;
-    }
-    if (accept(text)) return text;
-    preset = text;
-  }
+  std::string answer;
+  Form field(q.state, answerKeys());
+  field.run({
+      [&] { drawForm(q, form); },
+      [&] { field.edit({form.fieldRow, form.fieldCol, form.width, form.options}, preset); },
+      [&](const FieldEnd& end) {
+        if (end.action == FieldAction::Quit) {
+          quitConfig(q.state);
+          return Form::Next::Repaint;
+        }
+        std::string text = end.text;
+        if (accept(text)) {
+          answer = std::move(text);
+          return Form::Next::Done;
+        }
+        preset = std::move(text);
+        return Form::Next::Repaint;
+      },
+  });
+  return answer;
 }
 
 bool askYesNo(Questionnaire& q, const QuestionForm& form, bool preset) {
@@ -73,16 +80,6 @@ bool askYesNo(Questionnaire& q, const QuestionForm& form, bool preset) {
     return false;
   });
   return answer == "Y";
-}
-
-void showInformation(Questionnaire& q, int upperBottom, const std::vector<TextAt>& upper) {
-  ConfState& s = q.state;
-  drawFrame(s);
-  drawBox(s, {4, 7, upperBottom, 73});
-  for (const TextAt& t : upper)
-    textui::printAt(s.ui, t.row, t.col > 0 ? t.col : centredColumn(t.text), t.text, kBoxText);
-  textui::showCursor(s.ui, false);
-  textui::waitKey(s.ui);
 }
 
 bool yesUnlessOtherwise(std::string_view oldValue) {

@@ -6,40 +6,43 @@
 #include "platform/files.hpp"
 #include "pyxconf/backups.hpp"
 #include "pyxconf/conf_screen.hpp"
-#include "textui/keys.hpp"
+#include "pyxconf/information.hpp"
 
 namespace pyxconf {
 
 namespace {
 
-// Restores one backup and shows it in its box; a failure is shown instead
-// and the backup stays for the user.
-void restoreShown(ConfState& state, const std::string& backup, const std::string& target, int top) {
-  drawBox(state, {top, 7, top + 4, 73});
+// Restores one backup and adds it to the page in its box; a failure is
+// told at once over the page so far, and the backup stays for the user.
+void restoreShown(ConfState& state, const std::string& backup, const std::string& target, int top,
+                  InformationPage& page) {
+  page.boxes.push_back({top, 7, top + 4, 73});
   const std::string error = restoreBackup(backup, target);
   if (!error.empty()) {
-    printCentred(state, top + 1, "Could not restore " + backup, kBoxText);
-    printCentred(state, top + 2, "to " + target, kBoxText);
-    printCentred(state, top + 3, "(the backup is kept)", kBoxText);
+    page.lines.push_back({top + 1, 0, "Could not restore " + backup, kBoxText});
+    page.lines.push_back({top + 2, 0, "to " + target, kBoxText});
+    page.lines.push_back({top + 3, 0, "(the backup is kept)", kBoxText});
+    drawInformation(state, page);
     notice(state, error);
     return;
   }
-  printCentred(state, top + 1, backup, kBoxText);
-  printCentred(state, top + 2, "is restored to", kBoxText);
-  printCentred(state, top + 3, target, kBoxText);
+  page.lines.push_back({top + 1, 0, backup, kBoxText});
+  page.lines.push_back({top + 2, 0, "is restored to", kBoxText});
+  page.lines.push_back({top + 3, 0, target, kBoxText});
 }
 
-// Both files as before the run. Each flag is cleared before its restore is
-// tried, so that an ending signal during a shown restore does not repeat it.
-void putBack(ConfState& state, bool shown) {
+// Both files as before the run, each restore shown on the page when there
+// is one. Each flag is cleared before its restore is tried, so that an
+// ending signal during a shown restore does not repeat it.
+void putBack(ConfState& state, InformationPage* page) {
   if (state.cfgBackupMade) {
     state.cfgBackupMade = false;
-    if (shown) restoreShown(state, state.cfgBackup, state.qvCfgPath, 12);
+    if (page) restoreShown(state, state.cfgBackup, state.qvCfgPath, 12, *page);
     else restoreBackup(state.cfgBackup, state.qvCfgPath);  // a failure keeps the backup
   }
   if (state.iniBackupMade) {
     state.iniBackupMade = false;
-    if (shown) restoreShown(state, state.iniBackup, state.iniPath, 18);
+    if (page) restoreShown(state, state.iniBackup, state.iniPath, 18, *page);
     else restoreBackup(state.iniBackup, state.iniPath);
   } else if (state.iniNew) {
     // There was none before the run: whatever stands there now is ours.
@@ -49,13 +52,13 @@ void putBack(ConfState& state, bool shown) {
 }
 
 [[noreturn]] void restoreAndEnd(ConfState& state) {
-  textui::Ui& ui = state.ui;
-  drawBox(state, {4, 7, 10, 73});
-  textui::printAt(ui, 6, 19, "ATTENTION! The configuration is not completed.", kBoxText);
-  textui::printAt(ui, 8, 24, "Pyxlet might not work properly...", kBoxText);
-  putBack(state, true);
-  textui::showCursor(ui, false);
-  textui::waitKey(ui);
+  InformationPage page;
+  page.onFrame = false;  // over the screen the quit was asked on
+  page.boxes = {{4, 7, 10, 73}};
+  page.lines = {{6, 19, "ATTENTION! The configuration is not completed.", kBoxText},
+                {8, 24, "Pyxlet might not work properly...", kBoxText}};
+  putBack(state, &page);
+  showInformation(state, page);
   throw RunEnd{1};
 }
 
@@ -74,7 +77,7 @@ void abandonConfig(ConfState& state, std::string_view failure) {
 }
 
 void putBackSilently(ConfState& state) {
-  if (!state.complete) putBack(state, false);
+  if (!state.complete) putBack(state, nullptr);
 }
 
 }  // namespace pyxconf

@@ -7,7 +7,10 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/lines.hpp"
+#include "pyxconf/backdrop.hpp"
 #include "pyxconf/conf_screen.hpp"
+#include "pyxconf/form.hpp"
+#include "pyxconf/information.hpp"
 #include "pyxconf/quit.hpp"
 #include "textui/dialog.hpp"
 #include "textui/keys.hpp"
@@ -71,13 +74,22 @@ void HostConfigScreen::templateRenamed(int n, std::string_view name) {
 std::optional<std::string> HostConfigScreen::askTemplateName(int n) {
   textui::Ui& ui = state_.ui;
   const textui::ScreenScope scope(ui);
-  drawBox(state_, {9, 8, 15, 72});
-  textui::printAt(ui, 11, 27, "Enter a name for Template : " + std::to_string(n), kBoxText);
-  std::string text;
-  const int key = textui::editField(ui, state_.edit, 13, 32, text, 16, kFieldColours.fg, kFieldColours.bg,
-                                    textui::edit_option::kUpperCase);
-  if (key == textui::key::Esc) return std::nullopt;
-  return text;
+  const Backdrop below(state_);
+  std::optional<std::string> name;
+  Form field(state_, answerKeys());
+  field.run({
+      [&] {
+        below.paint();
+        drawBox(state_, {9, 8, 15, 72});
+        textui::printAt(ui, 11, 27, "Enter a name for Template : " + std::to_string(n), kBoxText);
+      },
+      [&] { field.edit({13, 32, 16, textui::edit_option::kUpperCase}, ""); },
+      [&](const FieldEnd& end) {
+        if (end.action != FieldAction::Quit) name = end.text;
+        return Form::Next::Done;
+      },
+  });
+  return name;
 }
 
 void HostConfigScreen::nameRefused() { textui::beep(state_.ui); }
@@ -104,12 +116,12 @@ void readHostConfig(ConfState& state) {
   if (!out.commit()) abandonConfig(state, "Cannot write " + state.qvCfgPath + "|" + errnoText(out.error()));
   state.host = patcher.values();
 
-  textui::Ui& ui = state.ui;
-  textui::printAt(ui, 22, 8, "All data in your QV.CFG have been read.", kPageText);
-  textui::printAt(ui, 23, 8, "Press any key to start the configuration of Pyxlet...", kPageText);
-  textui::showCursor(ui, false);
-  textui::flushKeys(ui);
-  textui::waitKey(ui);
+  InformationPage read;
+  read.onFrame = false;
+  read.lines = {{22, 8, "All data in your QV.CFG have been read.", kPageText},
+                {23, 8, "Press any key to start the configuration of Pyxlet...", kPageText}};
+  read.dropTypedKeys = true;
+  showInformation(state, read);
 }
 
 }  // namespace pyxconf

@@ -8,6 +8,7 @@
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "pyxconf/conf_screen.hpp"
+#include "pyxconf/form.hpp"
 #include "pyxconf/pages.hpp"
 #include "pyxconf/quit.hpp"
 #include "textui/keys.hpp"
@@ -82,7 +83,6 @@ void drawForm(Questionnaire& q, int number, const std::string& name, const Prefe
     textui::printAt(s.ui, kFirstRow + r, kLabelCol, kRows[static_cast<size_t>(r)].label, kBoxText);
     textui::printAt(s.ui, kFirstRow + r, kValueCol, shownValue(p[static_cast<size_t>(r)], isFileRow(r)), field);
   }
-  textui::printAt(s.ui, 22, 8, "[F10]-Save this section.", kBoxText);
 }
 
 // F10: every file name given must exist. The row of the first that does
@@ -105,66 +105,111 @@ int checkFiles(Questionnaire& q, Preferences& p) {
   return -1;
 }
 
-// Edits the form until it is saved with F10 (Esc goes through the quit
-// question, which ends the run or comes back to the form).
-void editForm(Questionnaire& q, int number, const std::string& name, Preferences& p) {
-  ConfState& s = q.state;
-  const textui::Colours field = s.blind ? kPageText : kFieldColours;
-  int r = 0;
-  drawForm(q, number, name, p);
-  for (;;) {
-    const int screenRow = kFirstRow + r;
-    std::string& v = p[static_cast<size_t>(r)];
-    const bool file = isFileRow(r);
-    const int control = kRows[static_cast<size_t>(r)].controlledBy;
-    const bool enabled = file && p[static_cast<size_t>(control)] == "Y";
-    if (file && !enabled) v.clear();
-    std::string text = file ? v : v.substr(0, 1);
-    textui::printAt(s.ui, screenRow, kValueCol, shownValue(text, file), field);
-    const int key = textui::editField(s.ui, s.edit, screenRow, kValueCol, text, file ? kFileWidth : 1, field.fg,
-                                      field.bg,
-                                      file ? textui::edit_option::kUpperCase
-                                           : textui::edit_option::kNoDigits | textui::edit_option::kUpperCase |
-                                                 textui::edit_option::kEndAtLast);
-    if (key == textui::key::Esc) {
-      quitConfig(s);
-      drawForm(q, number, name, p);
-      continue;
-    }
-    v = trimmed(text);
-    if (key == textui::key::wait(textui::key::F10)) {
-      const int bad = checkFiles(q, p);
-      if (bad < 0) return;
-      r = bad;
-      drawForm(q, number, name, p);
-      continue;
-    }
-    if (key == textui::key::wait(textui::key::Up)) {
-      textui::printAt(s.ui, screenRow, kValueCol, shownValue(v, file), field);
-      r = r == 0 ? kPreferenceRows - 1 : r - 1;
-      continue;
-    }
-    if (!file) {
-      if (v != "Y" && v != "N") {
-        if (r > 1) textui::beep(s.ui);
-        continue;
-      }
-    } else if (!enabled) {
-      v.clear();
-    } else {
-      if (v.empty()) v = kRows[static_cast<size_t>(r)].defaultValue;
-      const std::string found = existing(fullName(v, s.pyxletDir));
-      if (found.empty()) {
-        notFound(s, fullName(v, s.pyxletDir));
-        continue;
-      }
-      v = found;
-      textui::printAt(s.ui, screenRow, kValueCol, v, field);
-    }
-    textui::printAt(s.ui, screenRow, kValueCol, shownValue(v, file), field);
-    r = r == kPreferenceRows - 1 ? 0 : r + 1;
+constexpr std::array<textui::KeyBinding<FieldAction>, 3> kFormKeys{{
+    {{textui::key::Esc}, FieldAction::Quit},
+    {{textui::key::wait(textui::key::F10)}, FieldAction::Save, {"[F10]-Save this section.", 22, 8}},
+    {{textui::key::wait(textui::key::Up)}, FieldAction::Previous},
+}};
+
+// One section's form: a row's field at a time, until it is saved with F10
+// (Esc goes through the quit question, which ends the run or comes back to
+// the form).
+class SectionForm {
+ public:
+  SectionForm(Questionnaire& q, int number, const std::string& name, Preferences& p)
+      : q_(q), number_(number), name_(name), p_(p), form_(q.state, kFormKeys) {}
+
+  void edit() {
+    form_.run({[this] { drawForm(q_, number_, name_, p_); }, [this] { beginRow(); },
+               [this](const FieldEnd& end) { return ended(end); }});
   }
-}
+
+ private:
+  std::string& value() { return p_[static_cast<size_t>(row_)]; }
+  bool fileRow() const { return isFileRow(row_); }
+  int screenRow() const { return kFirstRow + row_; }
+  textui::Colours fieldColours() const { return q_.state.blind ? kPageText : kFieldColours; }
+
+  void show(const std::string& text) {
+    textui::printAt(q_.state.ui, screenRow(), kValueCol, shownValue(text, fileRow()), fieldColours());
+  }
+
+  // The row's field; a file row whose Y/N row says no starts empty.
+  void beginRow() {
+    const int control = kRows[static_cast<size_t>(row_)].controlledBy;
+    enabled_ = fileRow() && p_[static_cast<size_t>(control)] == "Y";
+    if (fileRow() && !enabled_) value().clear();
+    const std::string text = fileRow() ? value() : value().substr(0, 1);
+    show(text);
+    using namespace textui::edit_option;
+    form_.edit({screenRow(), kValueCol, fileRow() ? kFileWidth : 1,
+                fileRow() ? kUpperCase : kNoDigits | kUpperCase | kEndAtLast, fieldColours()},
+               text);
+  }
+
+  Form::Next ended(const FieldEnd& end) {
+    if (end.action == FieldAction::Quit) {
+      quitConfig(q_.state);
+      return Form::Next::Repaint;
+    }
+    value() = trimmed(end.text);
+    switch (end.action) {
+      case FieldAction::Save:
+        return save();
+      case FieldAction::Previous:
+        show(value());
+        row_ = row_ == 0 ? kPreferenceRows - 1 : row_ - 1;
+        return Form::Next::Field;
+      default:
+        break;
+    }
+    if (!takeRow()) return Form::Next::Field;
+    show(value());
+    row_ = row_ == kPreferenceRows - 1 ? 0 : row_ + 1;
+    return Form::Next::Field;
+  }
+
+  // F10: the section is written when every file name it gives exists;
+  // otherwise the row of the first that does not is edited again.
+  Form::Next save() {
+    const int bad = checkFiles(q_, p_);
+    if (bad < 0) return Form::Next::Done;
+    row_ = bad;
+    return Form::Next::Repaint;
+  }
+
+  // The row's value checked; false when it is refused (the row is asked
+  // again).
+  bool takeRow() {
+    std::string& v = value();
+    if (!fileRow()) {
+      if (v == "Y" || v == "N") return true;
+      if (row_ > 1) textui::beep(q_.state.ui);
+      return false;
+    }
+    if (!enabled_) {
+      v.clear();
+      return true;
+    }
+    if (v.empty()) v = kRows[static_cast<size_t>(row_)].defaultValue;
+    const std::string found = existing(fullName(v, q_.state.pyxletDir));
+    if (found.empty()) {
+      notFound(q_.state, fullName(v, q_.state.pyxletDir));
+      return false;
+    }
+    v = found;
+    textui::printAt(q_.state.ui, screenRow(), kValueCol, v, fieldColours());
+    return true;
+  }
+
+  Questionnaire& q_;
+  const int number_;
+  const std::string& name_;
+  Preferences& p_;
+  Form form_;
+  int row_ = 0;
+  bool enabled_ = false;  // a file row whose Y/N row says yes
+};
 
 }  // namespace
 
@@ -260,7 +305,7 @@ void editSections(Questionnaire& q) {
                                           "]|only exists in the PYXLET.INI file|Do you want to delete this section? (Y/N)");
       if (key == 'Y' || key == 'y') continue;
     }
-    editForm(q, number, names[i], p);
+    SectionForm(q, number, names[i], p).edit();
     for (std::string& l : sectionLines(names[i], p)) q.lines.push_back(std::move(l));
   }
   for (const std::string& l : endBlock()) q.lines.push_back(l);

@@ -2,12 +2,16 @@
 #include "pyxconf/where_is.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/ascii.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "pyxconf/backdrop.hpp"
 #include "pyxconf/conf_screen.hpp"
+#include "pyxconf/form.hpp"
 #include "textui/dir_box.hpp"
+#include "textui/key_table.hpp"
 #include "textui/keys.hpp"
 #include "textui/line_edit.hpp"
 
@@ -28,6 +32,43 @@ std::string parentOf(const std::string& dir) {
   while (!d.empty() && platform::isSeparator(d.back())) d.pop_back();
   const size_t cut = d.find_last_of("/\\");
   return cut == std::string::npos ? std::string() : d.substr(0, cut + 1);
+}
+
+// Esc ends the run; with the hint, F1 is shown as the key of the
+// directory box (the field itself opens it).
+constexpr std::array<textui::KeyBinding<FieldAction>, 1> kKeys{{{{textui::key::Esc}, FieldAction::Quit}}};
+constexpr std::array<textui::KeyBinding<FieldAction>, 2> kKeysWithHint{{
+    {{textui::key::Esc}, FieldAction::Quit},
+    {{textui::key::wait(textui::key::F1)}, FieldAction::Accept, {"[F1]-Directory", 15, 33}},
+}};
+
+// The answer as the field gave it, made whole and looked up: the file in its
+// real spelling, or "" when it was refused (and the user told why).
+std::string acceptedAnswer(ConfState& state, const WhereIs& q, const std::string& text, std::string& preset) {
+  textui::Ui& ui = state.ui;
+  std::string answer = text.substr(0, text.find_last_not_of(' ') + 1);
+  if (text.find_last_not_of(' ') == std::string::npos) answer.clear();
+  if (answer.empty()) {
+    std::string chosen = "*.*";
+    textui::dir(ui, chosen, state.startDir);
+    if (chosen.empty()) throw RunEnd{0};
+    answer = chosen;
+    textui::printAt(ui, q.row, kFieldCol, answer, kFieldColours);
+  }
+  answer = completeAnswer(answer, q.fileName);
+  preset = answer;
+  std::string found = existingFile(answer);
+  if (found.empty()) {
+    notFound(state, answer);
+  } else if (q.inCommands && !fitsUnquoted(found)) {
+    textui::beep(ui);
+    notice(state, found + "|The path of " + std::string(q.fileName) +
+                      " must not hold a blank, a double quote|"
+                      "or a control character: QV.CFG starts it unquoted.||"
+                      "Put it in a directory whose path has none.");
+    return {};
+  }
+  return found;
 }
 
 }  // namespace
@@ -53,40 +94,23 @@ bool fitsUnquoted(std::string_view path) {
 std::string askWhereIs(ConfState& state, const WhereIs& q, std::string preset) {
   textui::Ui& ui = state.ui;
   const std::string prompt = "Where is " + std::string(q.fileName) + " ?";
-  for (;;) {
-    textui::printAt(ui, q.row, 5, prompt, kPageText);
-    if (q.directoryHint) {
-      drawBox(state, {14, 31, 16, 48});
-      textui::printAt(ui, 15, 33, "[F1]-Directory", kBoxText);
-    }
-    std::string text = preset;
-    const int key = textui::editField(ui, state.edit, q.row, kFieldCol, text, kFieldWidth, kFieldColours.fg,
-                                      kFieldColours.bg, textui::edit_option::kUpperCase);
-    if (key == textui::key::Esc) throw RunEnd{0};
-    std::string answer = text.substr(0, text.find_last_not_of(' ') + 1);
-    if (text.find_last_not_of(' ') == std::string::npos) answer.clear();
-    if (answer.empty()) {
-      std::string chosen = "*.*";
-      textui::dir(ui, chosen, state.startDir);
-      if (chosen.empty()) throw RunEnd{0};
-      answer = chosen;
-      textui::printAt(ui, q.row, kFieldCol, answer, kFieldColours);
-    }
-    answer = completeAnswer(answer, q.fileName);
-    preset = answer;
-    std::string found = existingFile(answer);
-    if (found.empty()) {
-      notFound(state, answer);
-    } else if (q.inCommands && !fitsUnquoted(found)) {
-      textui::beep(ui);
-      notice(state, found + "|The path of " + std::string(q.fileName) +
-                        " must not hold a blank, a double quote|"
-                        "or a control character: QV.CFG starts it unquoted.||"
-                        "Put it in a directory whose path has none.");
-    } else {
-      return found;
-    }
-  }
+  const Backdrop below(state);
+  std::string found;
+  Form field(state, q.directoryHint ? FormKeys(kKeysWithHint) : FormKeys(kKeys));
+  field.run({
+      [&] {
+        below.paint();
+        textui::printAt(ui, q.row, 5, prompt, kPageText);
+        if (q.directoryHint) drawBox(state, {14, 31, 16, 48});
+      },
+      [&] { field.edit({q.row, kFieldCol, kFieldWidth, textui::edit_option::kUpperCase}, preset); },
+      [&](const FieldEnd& end) {
+        if (end.action == FieldAction::Quit) throw RunEnd{0};
+        found = acceptedAnswer(state, q, end.text, preset);
+        return found.empty() ? Form::Next::Field : Form::Next::Done;
+      },
+  });
+  return found;
 }
 
 std::string defaultQvCfg(const std::string& startDir) {

@@ -33,9 +33,6 @@ int notice(ConfState& state, std::string_view text, textui::MessageMode mode = t
 // The 3-second message for a file name that does not exist.
 void notFound(ConfState& state, std::string_view name);
 
-// A text centred on column 41.
-void printCentred(ConfState& state, int row, std::string_view text, textui::Colours colours);
-
 // The DOS error text and number for an errno, for failure messages.
 std::string errnoText(int error);
 

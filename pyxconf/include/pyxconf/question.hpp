@@ -63,9 +63,6 @@ struct QuestionForm {
   std::vector<Answered> answered;
 };
 
-// An information page in the form of a question: the upper box and a key.
-void showInformation(Questionnaire& q, int upperBottom, const std::vector<TextAt>& upper);
-
 // Draws the form and edits preset until accept() takes the answer (the
 // text as the field returns it). accept() beeps or shows its own message
 // when it refuses; it may change the text shown next time.
