@@ -13,7 +13,6 @@ namespace pyxconf {
 namespace {
 
 constexpr textui::Colours kPageText{7, 0};
-constexpr textui::Colours kTitle{0, 7};
 constexpr textui::Rect kFrame{2, 2, 25, 79};
 constexpr std::string_view kEscLine = "Press [Esc] to stop or any other key to continue...";
 
@@ -74,6 +73,13 @@ textui::Colours pageBackground(const ConfState& state) {
   return framed(state) ? textui::Colours{7, 1} : kPageText;
 }
 
+namespace {
+// Black on white in the frame, black on grey on the plain page.
+textui::Colours titleColours(const ConfState& state) {
+  return framed(state) ? textui::Colours{0, 15} : textui::Colours{0, 7};
+}
+}  // namespace
+
 void drawFrame(ConfState& state) {
   textui::Ui& ui = state.ui;
   // The frame's panels use the bright-background mode.
@@ -81,7 +87,7 @@ void drawFrame(ConfState& state) {
   textui::setColour(ui, pageBackground(state));
   textui::clearScreen(ui);
   if (framed(state)) textui::frame(ui, kFrame, 1, "", "");
-  textui::printAt(ui, 2, 23, std::string(" Pyxlet Configuration Program ") + kVersionText + " ", kTitle);
+  textui::printAt(ui, 2, 23, std::string(" Pyxlet Configuration Program ") + kVersionText + " ", titleColours(state));
   textui::showCursor(ui, false);
 }
 

@@ -8,78 +8,12 @@ golden files check the program against the rules. Run it from this folder
 after a change of the rules and review the difference before committing.
 """
 
-NAMES = ["black", "blue", "green", "cyan", "red", "magenta", "brown", "light grey",
-         "dark grey", "light blue", "light green", "light cyan", "light red",
-         "light magenta", "yellow", "white"]
-KEYS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-DOT = 250  # middle dot of code page 437
+import os
+import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "textui", "testing"))
 
-class Screen:
-    def __init__(self):
-        self.ch = [[32] * 81 for _ in range(26)]
-        self.at = [[7] * 81 for _ in range(26)]
-
-    def put(self, row, col, ch, fg, bg):
-        if not (1 <= row <= 25 and 1 <= col <= 80):
-            return
-        old = self.at[row][col]
-        if ch is not None:
-            self.ch[row][col] = ch
-        f = old & 15 if fg is None else fg
-        b = old >> 4 if bg is None else bg
-        self.at[row][col] = (b & 15) << 4 | (f & 15)
-
-    def text(self, row, col, data, fg, bg):
-        for i, b in enumerate(data):
-            self.put(row, col + i, b, fg, bg)
-
-    def fill(self, top, left, bottom, right, ch, fg, bg):
-        for r in range(top, bottom + 1):
-            for c in range(left, right + 1):
-                self.put(r, c, ch, fg, bg)
-
-    def big_box(self, top, left, bottom, right, bg):
-        inner = right - left
-        self.text(top, left, [219] + [223] * inner, 15, bg)
-        for r in range(top + 1, bottom):
-            self.text(r, left, [219] + [32] * inner, 15, bg)
-        self.put(top, right, 223, 8, 0)
-        for r in range(top + 1, bottom + 1):
-            self.put(r, right, 219, 0, 0)
-        self.put(bottom, left, 223, 15, 8)
-        self.text(bottom, left + 1, [220] * (inner - 1), 0, bg)
-
-    def render(self, note, blink):
-        out = [f"# {line}" for line in note.strip().splitlines()]
-        out += ["# The text rows (code page 437 shown as UTF-8) between bars, then one character",
-                "# per cell for its attribute, each character named in the legend at the end.",
-                "blink on" if blink else "blink off", "cursor hidden", "text"]
-        ruler = ["#  |" + "".join(str(c // 10 % 10) if c % 10 == 0 else " " for c in range(1, 81)),
-                 "#  |" + "".join(str(c % 10) for c in range(1, 81))]
-        out += ruler
-        for r in range(1, 26):
-            out.append(f"{r:2d}|" + bytes(self.ch[r][1:81]).decode("cp437") + "|")
-        out.append("attributes")
-        out += ruler
-        order = []
-        for r in range(1, 26):
-            row = ""
-            for c in range(1, 81):
-                a = self.at[r][c]
-                if a not in order:
-                    order.append(a)
-                row += KEYS[order.index(a)]
-            out.append(f"{r:2d}|" + row + "|")
-        out.append("legend")
-        for i, a in enumerate(order):
-            fg, bg = a & 15, a >> 4
-            if blink:
-                desc = f"{a:02X} {NAMES[fg]} on {NAMES[bg & 7]}" + (", blinking" if a & 128 else "")
-            else:
-                desc = f"{a:02X} {NAMES[fg]} on {NAMES[bg]}"
-            out.append(f"{KEYS[i]} = {desc}")
-        return "\n".join(out) + "\n"
+from golden_screen import DOT, Screen  # noqa: E402
 
 
 def section(name, reformat=False, ask=True, addtag=False, autotag=False, tagfile="",

@@ -10,27 +10,17 @@ program's drawing code. Run it from this folder after a change of the rules
 and review the difference before committing.
 """
 
-from ask_ref_golden import Screen
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "textui", "testing"))
+
+from golden_screen import message  # noqa: E402
 
 FILE_LINES = ["Hello @F,", "Dear @F, this greeting is much too long to be shown in the box at once",
               "  ", "Yo"]
 FIRST_NAME = "Ann"
 KEYS_TEXT = "||Press Enter to accept or Escape for none.|Use the cursor keys to browse."
-
-
-def message(text, press_any_key):
-    """The message box of text ("|" breaks lines) on the colour display."""
-    s = Screen()
-    lines = text.split("|")
-    n = len(lines)
-    w = max(21, max(len(line) for line in lines))
-    s.fill(1, 1, 25, 80, 197, 7, 1)
-    s.big_box(10, 37 - w // 2, n + 15 if press_any_key else n + 13, w // 2 + 42, 7)
-    for i, line in enumerate(lines, 1):
-        s.text(11 + i, 40 - w // 2, line.encode("cp437"), 0, 7)
-    if press_any_key:
-        s.text(n + 13, 32, b"Press any key...", 0, 7)
-    return s
 
 
 def shown(k, line):

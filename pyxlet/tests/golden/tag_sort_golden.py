@@ -5,37 +5,19 @@ The manager draws the panel as a Frame from row 5, column 18 to row 18,
 column 63 with background 7; its sunken double line stands at columns 20 and
 61, so the sort's texts (column 25) and numbers (column 50, a leading blank)
 must end at column 60 to keep it. The frame is rebuilt here from the steps of
-the Frame rules and the progress rows from the sort's texts, independently of
+the framed window's rules and the progress rows from the sort's texts, independently of
 the program's drawing code. Run it from this folder after a change of the
 rules and review the difference before committing.
 """
 
-from ask_ref_golden import Screen
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "textui", "testing"))
+
+from golden_screen import Screen  # noqa: E402
 
 TOP, LEFT, BOTTOM, RIGHT, BG = 5, 18, 18, 63, 7
-LOWER, FULL, UPPER = 220, 219, 223
-
-
-def frame(s):
-    """Frame (top, left, bottom, right, bg) without title or footer."""
-    width = RIGHT - LEFT
-    s.text(TOP, LEFT, [LOWER] * width, 15, BG)
-    for r in range(TOP + 1, BOTTOM):
-        s.put(r, LEFT, FULL, 15, BG)
-    s.text(TOP + 1, LEFT + 1, [32, 201] + [205] * (width - 4), 0, 7)
-    for r in range(TOP + 2, BOTTOM - 1):
-        s.text(r, LEFT + 1, [32, 186] + [32] * (width - 4), 0, 7)
-    s.text(BOTTOM - 1, LEFT + 1, [32, 200], 0, 7)
-    s.text(TOP + 1, RIGHT - 2, [187, 32], 15, 7)
-    for r in range(TOP + 2, BOTTOM - 1):
-        s.text(r, RIGHT - 2, [186, 32], 15, 7)
-    s.text(BOTTOM - 1, LEFT + 3, [205] * (width - 5) + [188, 32], 15, 7)
-    s.put(TOP, RIGHT, LOWER, 7, BG)
-    for r in range(TOP + 1, BOTTOM):
-        s.put(r, RIGHT, FULL, 8, 7)
-    s.put(BOTTOM, RIGHT, UPPER, 0, 8)
-    s.put(BOTTOM, LEFT, UPPER, 7, BG)
-    s.text(BOTTOM, LEFT + 1, [UPPER] * width, 8, BG)
 
 
 def progress(s, rows):
@@ -48,7 +30,7 @@ def progress(s, rows):
 
 def main():
     s = Screen()
-    frame(s)
+    s.frame(TOP, LEFT, BOTTOM, RIGHT, BG)
     # 250 000 lines after the Top 10, 150 000 of them distinct; an allowance
     # of 1 GiB would give runs of 16 776 976 records, whose figure does not
     # fit: the run size stays at 99 999, the largest that does. Three runs
