@@ -7,6 +7,7 @@
 #include "pyxlet/run/ends.hpp"
 #include "pyxlet/help/help.hpp"
 #include "pyxlet/programs/shell.hpp"
+#include "pyxlet/tags/tag_manager_credits.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"
 #include "pyxlet/tags/tag_line_rules.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"
@@ -166,7 +167,7 @@ class Manager {
           showFile(ui_, s_.settings.general.logFile);
         return Outcome::stay();
       case TagAction::Shell: shell(); return Outcome::stay();
-      case TagAction::Credits: textui::creditsScreen(ui_); return Outcome::stay();
+      case TagAction::Credits: creditsScreen(ui_); return Outcome::stay();
       case TagAction::Find: find(); return Outcome::stay();
       case TagAction::Load: load(); return Outcome::stay();
       case TagAction::Add: return command(tag_manager::addLine);

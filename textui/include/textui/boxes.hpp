@@ -85,6 +85,4 @@ MessageBoxLayout messageBoxLayout(std::string_view text, bool pressAnyKey, int t
 // The lines of the box (and its "Press any key..."), without the panel.
 void drawMessageText(Ui& ui, const MessageBoxLayout& box);
 
-void creditsScreen(Ui& ui);
-
 }  // namespace textui
