@@ -2,27 +2,15 @@
 
 #include <algorithm>
 
-#include "textui/cp437.hpp"
-
 namespace harvelt {
 
 namespace {
 
 constexpr size_t kLongestLine = 4096;
 
-// The glyphs follow the locale, as on a terminal: UTF-8, or ASCII look-alikes
-// (so that no byte can act as a control code or show as a stray character
-// of another code page).
-std::string toOutput(std::string_view cp437, bool utf8) {
-  if (utf8) return textui::cp437ToUtf8(cp437);
-  std::string out(cp437);
-  for (char& c : out) c = textui::cp437ToAscii(static_cast<uint8_t>(c));
-  return out;
-}
-
 }  // namespace
 
-PlainConsole::PlainConsole(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
+PlainConsole::PlainConsole(std::ostream& out, bool utf8) : out_(out), glyphs_(utf8) {}
 
 PlainConsole::~PlainConsole() {
   if (!line_.empty()) emitPending();
@@ -43,7 +31,9 @@ void PlainConsole::write(std::string_view text) {
 }
 
 void PlainConsole::emitPending() {
-  out_ << toOutput(line_, utf8_) << '\n';
+  std::string text;
+  for (char c : line_) text += glyphs_.text(static_cast<uint8_t>(c));
+  out_ << text << '\n';
   out_.flush();
   line_.clear();
   column_ = 0;

@@ -6,6 +6,7 @@
 
 #include "harvelt/console.hpp"
 #include "harvelt/screen_console.hpp"
+#include "textui/terminal_look.hpp"
 
 namespace harvelt {
 
@@ -39,7 +40,9 @@ class PlainConsole : public Console {
   void emitPending();
 
   std::ostream& out_;
-  bool utf8_;
+  // As on a terminal: UTF-8 glyphs, or ASCII look-alikes, so that no byte
+  // can act as a control code or show as a stray character of another code page.
+  textui::Glyphs glyphs_;
   ScreenConsole model_;
   std::string line_;  // CP437 bytes of the line under way
   size_t column_ = 0;
