@@ -1,7 +1,9 @@
 #pragma once
-// What a terminal gives the text interface. The real backend draws with
-// ncursesw and decodes raw input bytes; the headless one plays scripted keys
-// against a fake clock and keeps frames for tests.
+// What a terminal gives the text interface. The terminal backends share the
+// look of a cell, the terminal session and the key reading: NcursesBackend
+// draws a full screen of its own with ncursesw, LineBackend paints on the
+// terminal's normal screen for output that stays there. The headless one
+// plays scripted keys against a fake clock and keeps frames for tests.
 #include <optional>
 
 #include "platform/clock.hpp"
