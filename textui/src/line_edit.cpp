@@ -393,11 +393,10 @@ std::string FieldEdit::finish() {
   return result;
 }
 
-int editField(Ui& ui, LineEditRun& run, int row, int col, std::string& text, int width, int fg,
-              int bg, int options) {
-  FieldEdit field(ui, run, {row, col, width, width, fg, bg, options, false}, text, FieldKind::Form);
-  const int k = field.run();
-  text = field.finish();
+int editField(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& text) {
+  FieldEdit edit(ui, run, field, text, FieldKind::Form);
+  const int k = edit.run();
+  text = edit.finish();
   return k;
 }
 

@@ -112,7 +112,7 @@ TEST(LineEdit, KeysTypedAheadArriveWhole) {
   UiHarness conf("C:\\PYXLET\\TAGS.TAG<Enter>");
   LineEditRun run;
   std::string answer;
-  EXPECT_EQ(editField(conf.ui, run, 13, 32, answer, 20, 15, 1, 0), key::Enter);
+  EXPECT_EQ(editField(conf.ui, run, {13, 32, 20, 20, 15, 1, 0}, answer), key::Enter);
   EXPECT_EQ(answer, "C:\\PYXLET\\TAGS.TAG  ");
 }
 
@@ -328,7 +328,7 @@ TEST(EditField, KeysAndResult) {
     typeSlowly(h, c.keys);
     LineEditRun run;
     std::string text = c.preset;
-    const int k = editField(h.ui, run, 13, 32, text, c.width, 15, 1, c.options);
+    const int k = editField(h.ui, run, {13, 32, c.width, c.width, 15, 1, c.options}, text);
     EXPECT_EQ(text, c.expectedText);
     EXPECT_EQ(k, c.expectedKey);
   }
@@ -339,10 +339,10 @@ TEST(EditField, InsertModeCarriesToTheNextField) {
   typeSlowly(h, "<Ins><Enter><Home>X<Enter>");
   LineEditRun run;
   std::string first = "one";
-  editField(h.ui, run, 13, 32, first, 6, 15, 1, 0);
+  editField(h.ui, run, {13, 32, 6, 6, 15, 1, 0}, first);
   EXPECT_FALSE(run.insertMode);
   std::string second = "abc";
-  editField(h.ui, run, 14, 32, second, 6, 15, 1, 0);
+  editField(h.ui, run, {14, 32, 6, 6, 15, 1, 0}, second);
   EXPECT_EQ(second, "Xbc   ");
 }
 
@@ -353,7 +353,7 @@ TEST(EditField, CancelledFileChoiceLeavesTheFieldEmpty) {
   typeSlowly(h, "<F1><Esc>");
   LineEditRun run;
   std::string text = "QV.CFG";
-  EXPECT_EQ(editField(h.ui, run, 13, 32, text, 10, 15, 1, 4), key::wait(key::F1));
+  EXPECT_EQ(editField(h.ui, run, {13, 32, 10, 10, 15, 1, 4}, text), key::wait(key::F1));
   EXPECT_EQ(text, "");
   EXPECT_TRUE(everShowed(h.term, "Quick search"));
   present(h.ui);

@@ -58,7 +58,7 @@ void lineDemo(Demo& d, std::string text) {
 void fieldDemo(Demo& d, std::string text) {
   screenFor(d.ui, "Configurator field", "Upper case; F1 picks a file; Enter, Esc, Up, Down, F10 end");
   printAt(d.ui, 13, 25, "Name:", {7, 0});
-  const int k = editField(d.ui, d.edits, 13, 32, text, 16, 0, 7, 4);
+  const int k = editField(d.ui, d.edits, {13, 32, 16, 16, 0, 7, 4}, text);
   showResult(d.ui, "key " + keyName(k) + "  text [" + text + "]");
 }
 

@@ -2,8 +2,8 @@
 // The one-line input field: a text of fixed maximum length edited in a window
 // of fixed width, with insert and overwrite modes, digit rules, case forcing,
 // and a set of keys that end the edit and go back to the caller. PYXLET's
-// prompts use lineEdit; the configurator's questions use editField, a thin
-// variant of the same editor.
+// prompts follow the prompt rules (lineEdit), the configurator's forms the
+// form rules (FieldEdit, or editField for a field alone): one editor.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,11 +91,10 @@ class FieldEdit {
   std::unique_ptr<Impl> impl_;
 };
 
-// The configurator's field: width = maximum length, options 1, 2, 4 and 128;
-// the text comes back without leading blanks, padded to the width (blanks only
-// give an empty text). Ends on Enter, Up, Down, F10 and Esc; F1 picks a file
-// name with the directory box.
-int editField(Ui& ui, LineEditRun& run, int row, int col, std::string& text, int width, int fg,
-              int bg, int options);
+// A field with the form rules on its own: the text comes back without
+// leading blanks, padded to the width (blanks only give an empty text).
+// Ends on Enter, Up, Down, F10 and Esc; F1 picks a file name with the
+// directory box.
+int editField(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& text);
 
 }  // namespace textui
