@@ -19,6 +19,14 @@ NAMES = ["black", "blue", "green", "cyan", "red", "magenta", "brown", "light gre
 KEYS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
 DOT = 250  # middle dot of code page 437
 LOWER, FULL, UPPER = 220, 219, 223  # half and full blocks
+# The glyphs of the bytes 0 to 31 and 127, which the codec leaves as control codes.
+PICTOGRAPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+
+
+def glyphs(data):
+    """The UTF-8 text of code page 437 bytes."""
+    return "".join(PICTOGRAPHS[b] if b < 32 else "⌂" if b == 127 else bytes([b]).decode("cp437")
+                   for b in data)
 
 
 def describe(a, blink):
@@ -49,7 +57,7 @@ class Screen:
 
     def text(self, row, col, data, fg, bg):
         if isinstance(data, str):
-            data = data.encode("cp437")
+            data = bytes(PICTOGRAPHS.index(c) if c in PICTOGRAPHS[1:] else c.encode("cp437")[0] for c in data)
         for i, b in enumerate(data):
             self.put(row, col + i, b, fg, bg)
 
@@ -116,7 +124,7 @@ class Screen:
                  "#  |" + "".join(str(c % 10) for c in range(1, 81))]
         out += ruler
         for r in range(1, self.rows + 1):
-            out.append(f"{r:2d}|" + bytes(self.ch[r][1:81]).decode("cp437") + "|")
+            out.append(f"{r:2d}|" + glyphs(self.ch[r][1:81]) + "|")
         out.append("attributes")
         out += ruler
         order = []

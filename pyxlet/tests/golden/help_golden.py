@@ -56,19 +56,17 @@ def page(lines, colour):
     return s
 
 
+NOTE = """The first page of a help topic while the viewer waits for a key, written from the
+rules, with COLOR={setting} on a colour display: the screen cleared in 7 on {bg}, the frame
+of rows 1-25, columns 3-78 on background {bg}, the separator on row 22, the key bar on
+row 23, the topic's lines at rows 3-21 from column 7 cut or padded to 69 columns
+in 0 on 7, links in 15 on 7 and the selected first link in {selected}.
+Blinking is off as the program's start-up left it; the cursor is hidden."""
+
+
 def main():
-    write(HERE, "help_page_colour", """The first page of a help topic while the viewer waits for a key, written from the
-rules, with COLOR=YES on a colour display: the screen cleared in 7 on 1, the frame
-of rows 1-25, columns 3-78 on background 1, the separator on row 22, the key bar on
-row 23, the topic's lines at rows 3-21 from column 7 cut or padded to 69 columns
-in 0 on 7, links in 15 on 7 and the selected first link in 0 on 11.
-Blinking is off as the program's start-up left it; the cursor is hidden.""", page(MAIN, True), False)
-    write(HERE, "help_page_mono", """The first page of a help topic while the viewer waits for a key, written from the
-rules, with COLOR=NO on a colour display: the screen cleared in 7 on 0, the frame
-of rows 1-25, columns 3-78 on background 0, the separator on row 22, the key bar on
-row 23, the topic's lines at rows 3-21 from column 7 cut or padded to 69 columns
-in 0 on 7, links in 15 on 7 and the selected first link in 7 on 0.
-Blinking is off as the program's start-up left it; the cursor is hidden.""", page(MAIN, False), False)
+    write(HERE, "help_page_colour", NOTE.format(setting="YES", bg=1, selected="0 on 11"), page(MAIN, True), False)
+    write(HERE, "help_page_mono", NOTE.format(setting="NO", bg=0, selected="7 on 0"), page(MAIN, False), False)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,28 @@ def main():
     with open("tag_sort_framed_panel.txt", "w", encoding="utf-8") as f:
         f.write(s.render(note, False))
 
+    # 350 lines after the Top 10, 300 of them distinct, in runs of 100 on the
+    # panel as the test leaves it (blank in 0 on 7, no frame): four runs, the
+    # last of 50 lines, merged in one pass.
+    s = Screen()
+    s.fill(TOP, LEFT, BOTTOM, RIGHT, 32, 0, 7)
+    progress(s, [
+        (8, "Memory for 100 lines per sort run.", None),
+        (9, "Run ..................... 4", None),
+        (10, "Reading tag lines ....... ", "350"),
+        (11, "Sorting...", None),
+        (12, "Writing tag lines .......", "50"),
+        (14, "Merging Temp Files ...... ", "1 + 4"),
+        (15, "Removed duplicates ......", "50"),
+        (16, "Done!", None),
+    ])
+    note = ("The tag file sort after four runs of 100, 100, 100 and 50 lines (350 lines after the\n"
+            "Top 10, 300 of them distinct), written from the rules: the manager's panel of rows 5-18,\n"
+            "columns 18-63 in 0 on 7; texts at column 25, numbers (with a leading blank) at column 50;\n"
+            "row 11 from column 36 blank after sorting; \"Done!\" at row 16; cursor hidden.")
+    with open("tag_sort_four_runs.txt", "w", encoding="utf-8") as f:
+        f.write(s.render(note, False))
+
 
 if __name__ == "__main__":
     main()

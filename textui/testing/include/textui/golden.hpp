@@ -7,9 +7,11 @@
 // The file holds the text rows (code page 437 shown as UTF-8) between bars,
 // then one character per cell naming its attribute, and a legend that maps
 // each character to its attribute byte and colours ("a = 70 black on light
-// grey"). Golden files are written from the rules of the screen; a mismatch
-// reports the first differing rows and cells and leaves the program's frame
-// in the build tree (golden-actual/NAME.txt) for a side-by-side look.
+// grey"). Golden files are written from the rules of the screen, by the
+// generators beside them (*_golden.py, drawing with golden_screen.py); a
+// mismatch reports the first differing rows and cells and leaves the
+// program's frame in the build tree (golden-actual/NAME.txt) for a
+// side-by-side look.
 //
 // PYX_UPDATE_GOLDEN=1 rewrites the files from the frames instead, for review
 // before committing; under CI (CI=true) that is refused and the test fails.
