@@ -58,20 +58,14 @@ void askTagLast(Questionnaire& q) {
   f.fieldCol = 51;
   f.width = 1;
   f.options = kNumber | kEndAtLast;
-  const std::string old = q.old.value("TagLast=");
-  const std::string preset = !old.empty() && platform::upperAscii(old) != "YES" ? "2" : "1";
-  const std::string answer = askQuestion(q, f, preset, [&](std::string& a) {
-    if (a == "1" || a == "2") return true;
-    textui::beep(q.state.ui);
-    return false;
-  });
+  const bool first = askOneOrTwo(q, f, yesUnlessOtherwise(q.old.value("TagLast=")));
   q.write("");
   q.remarks(lines);
   q.write("%");
   q.write("% If TagLast=YES : Reformat -> Edit message -> Add Tag.");
   q.write("% If TagLast=NO  : Reformat -> Add Tag -> Edit message.");
   q.write("%");
-  q.write(answer == "1" ? "TagLast=YES" : "TagLast=NO");
+  q.write(first ? "TagLast=YES" : "TagLast=NO");
 }
 
 void askRightMargin(Questionnaire& q) {

@@ -1,10 +1,10 @@
 // The editor's second file, the log, the printer and the two values that
 // only QV.CFG decides.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ascii.hpp"
 #include "platform/path.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/information.hpp"
@@ -72,7 +72,7 @@ void askLoadOriginal(Questionnaire& q) {
   q.write(std::string("LoadOriginalMessage=") + (load ? "YES" : "NO"));
   q.write("");
 
-  std::string order;
+  std::optional<bool> normalOrder;
   if (load) {
     QuestionForm o;
     o.upper = {{5, 9, "Pyxlet sends 2 files to your editor: QV.MSG with the"},
@@ -85,17 +85,12 @@ void askLoadOriginal(Questionnaire& q) {
     o.fieldCol = 51;
     o.width = 1;
     o.options = kNumber | kEndAtLast;
-    const std::string old = q.old.value("NormalOrder=");
-    order = askQuestion(q, o, !old.empty() && platform::upperAscii(old) != "YES" ? "2" : "1", [&](std::string& a) {
-      if (a == "1" || a == "2") return true;
-      textui::beep(q.state.ui);
-      return false;
-    });
+    normalOrder = askOneOrTwo(q, o, yesUnlessOtherwise(q.old.value("NormalOrder=")));
   }
   q.write("% In what order the message file and the .BAK must be sent to your editor:");
   q.write("% If you use AURORA then set NormalOrder to NO.");
   q.write("%");
-  if (!order.empty()) q.write(order == "1" ? "NormalOrder=YES" : "NormalOrder=NO");
+  if (normalOrder) q.write(*normalOrder ? "NormalOrder=YES" : "NormalOrder=NO");
   q.write("");
 }
 

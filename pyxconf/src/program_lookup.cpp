@@ -9,6 +9,11 @@
 
 namespace pyxconf {
 
+std::string existingFile(const std::string& name) {
+  if (!platform::isFile(name)) return {};
+  return platform::resolveExisting(name).value_or(std::string());
+}
+
 namespace {
 
 ProgramLookup check(const std::string& resolved, std::string value) {

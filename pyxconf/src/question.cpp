@@ -82,6 +82,15 @@ bool askYesNo(Questionnaire& q, const QuestionForm& form, bool preset) {
   return answer == "Y";
 }
 
+bool askOneOrTwo(Questionnaire& q, const QuestionForm& form, bool presetOne) {
+  const std::string answer = askQuestion(q, form, presetOne ? "1" : "2", [&](std::string& a) {
+    if (a == "1" || a == "2") return true;
+    textui::beep(q.state.ui);
+    return false;
+  });
+  return answer == "1";
+}
+
 bool yesUnlessOtherwise(std::string_view oldValue) {
   return oldValue.empty() || platform::upperAscii(oldValue) == "YES";
 }

@@ -9,6 +9,7 @@
 #include "platform/path.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/form.hpp"
+#include "pyxconf/program_lookup.hpp"
 #include "pyxconf/pages.hpp"
 #include "pyxconf/quit.hpp"
 #include "textui/keys.hpp"
@@ -68,11 +69,6 @@ std::string fullName(const std::string& name, const std::string& pyxletDir) {
   return name;
 }
 
-std::string existing(const std::string& name) {
-  if (!platform::isFile(name)) return {};
-  return platform::resolveExisting(name).value_or(std::string());
-}
-
 void drawForm(Questionnaire& q, int number, const std::string& name, const Preferences& p) {
   ConfState& s = q.state;
   drawFrame(s);
@@ -95,7 +91,7 @@ int checkFiles(Questionnaire& q, Preferences& p) {
     // A file whose Y/N row says no is not used: none is written.
     if (p[static_cast<size_t>(kRows[static_cast<size_t>(r)].controlledBy)] != "Y") v.clear();
     if (trimmed(v).empty()) continue;
-    const std::string found = existing(fullName(trimmed(v), q.state.pyxletDir));
+    const std::string found = existingFile(fullName(trimmed(v), q.state.pyxletDir));
     if (found.empty()) {
       notFound(q.state, trimmed(v));
       return r;
@@ -192,7 +188,7 @@ class SectionForm {
       return true;
     }
     if (v.empty()) v = kRows[static_cast<size_t>(row_)].defaultValue;
-    const std::string found = existing(fullName(v, q_.state.pyxletDir));
+    const std::string found = existingFile(fullName(v, q_.state.pyxletDir));
     if (found.empty()) {
       notFound(q_.state, fullName(v, q_.state.pyxletDir));
       return false;

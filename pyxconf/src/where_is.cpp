@@ -10,6 +10,7 @@
 #include "pyxconf/backdrop.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/form.hpp"
+#include "pyxconf/program_lookup.hpp"
 #include "textui/dir_box.hpp"
 #include "textui/key_table.hpp"
 #include "textui/keys.hpp"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int kFieldCol = 27;
 constexpr int kFieldWidth = 50;
-
-std::string existingFile(const std::string& name) {
-  if (!platform::isFile(name)) return {};
-  return platform::resolveExisting(name).value_or(std::string());
-}
 
 std::string parentOf(const std::string& dir) {
   std::string d = dir;

@@ -1,6 +1,7 @@
 #pragma once
-// Finding a program the user named: a path (found without regard to case)
-// or a name looked up on PATH, and whether it can be run.
+// Finding the files and programs the user named: a path (found without
+// regard to case) or, for a program, a name looked up on PATH, and whether it
+// can be run.
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ struct ProgramLookup {
   // name as it is spelled there (so that it stays a PATH lookup).
   std::string value;
 };
+
+// The file of that name (found without regard to case) in its spelling on
+// disk; "" when there is no such file.
+std::string existingFile(const std::string& name);
 
 // pathVariable: the PATH to search for a name without a separator.
 ProgramLookup lookUpProgram(std::string_view name, std::string_view pathVariable);

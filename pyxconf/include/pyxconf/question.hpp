@@ -72,7 +72,11 @@ std::string askQuestion(Questionnaire& q, const QuestionForm& form, std::string 
 // A Y/N question: the answer must be "Y" or "N" (others beep); true for "Y".
 bool askYesNo(Questionnaire& q, const QuestionForm& form, bool preset);
 
-// The default of most Y/N questions from an old value: "N" when it is not
+// A "1) or 2)" question: the answer must be "1" or "2" (others beep); true
+// for "1".
+bool askOneOrTwo(Questionnaire& q, const QuestionForm& form, bool presetOne);
+
+// The default of most Y/N and 1/2 questions from an old value: "N" when it is not
 // empty and not "YES" (any case), else "Y".
 bool yesUnlessOtherwise(std::string_view oldValue);
 
