@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     if (finish) {
       const auto c0 = std::chrono::steady_clock::now();
-      if (platform::copyFile(0, file, original) != 0 || ::link(file.c_str(), backup.c_str()) != 0) {
+      if (!platform::copyFile(platform::CopyMode::Replace, file, original) || ::link(file.c_str(), backup.c_str()) != 0) {
         std::fprintf(stderr, "rewrite-floor: safety copy or backup failed\n");
         return 1;
       }

@@ -41,7 +41,7 @@ struct ScanRun {
   ScanRun() {
     state.outputName = "OUT.TAG";
     ::unlink(state.outputName.c_str());
-    state.output = platform::File::create(state.outputName);
+    state.output = platform::File::create(state.outputName).take();
     if (!state.output) std::abort();
   }
   ~ScanRun() { ::unlink(state.outputName.c_str()); }

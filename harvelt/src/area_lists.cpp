@@ -82,7 +82,7 @@ AreaEntry parseAreaLine(RunState& state, std::string_view line) {
 class DebugLog {
  public:
   explicit DebugLog(RunState& state) : state_(state) {
-    file_ = platform::File::create("DEBUG.TXT");
+    file_ = platform::File::create("DEBUG.TXT").take();
     if (!file_) failed();
   }
   DebugLog(const DebugLog&) = delete;

@@ -116,15 +116,13 @@ ExitCode addToDatabase(RunState& state, const std::string& tagFile) {
     loadDatabase(state);
   }
 
-  auto check = openRegularFile(databasePath(state));
-  if (!check || !hasSignature(*check)) {
+  if (auto check = openRegularFile(databasePath(state)); !check || !hasSignature(*check)) {
     showLine(state, "# DATFile is not from Harvelt!");
     return kExitForeignDatabase;
   }
-  check.reset();
   // Append only: whatever happens, the checksums already there stay as they are.
   auto database = platform::File::open(databasePath(state), platform::Access::Append);
-  if (!database) throw platform::RuntimeError{platform::dosSystemErrorFromErrno(errno), "AddToDatabase"};
+  if (!database) throw platform::RuntimeError{platform::dosSystemErrorFromErrno(database.error()), "AddToDatabase"};
 
   state.console.write("\xFE Adding taglines to DATFile... ");
   resetSpinner(state);

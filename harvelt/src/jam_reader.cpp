@@ -107,7 +107,7 @@ bool scanJamArea(RunState& state, const AreaEntry& area, const std::function<voi
 
   if (beforeSearch) beforeSearch();
   TextFile texts;
-  texts.file = openRegularFile(area.path + ".JDT");
+  texts.file = openRegularFile(area.path + ".JDT").take();
   if (texts.file) texts.size = texts.file->size().value_or(0);
   else showLine(state, "# Unable to open ", area.path, ".JDT");
   if (state.textBuffer.size() < RunState::kTextBufferSize) state.textBuffer.resize(RunState::kTextBufferSize);

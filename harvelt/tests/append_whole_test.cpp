@@ -129,7 +129,7 @@ TEST(AppendWhole, ChecksumsStopAtTheLastWholeValue) {
 // record was cut off, the next one follows the last whole one, with no gap.
 TEST(AppendWhole, NextRecordFollowsTheLastWholeOne) {
   testing::TempDir dir;
-  auto file = platform::File::create(dir / "REC.DAT");
+  std::optional<platform::File> file = platform::File::create(dir / "REC.DAT").take();
   ASSERT_TRUE(file);
   ASSERT_EQ(appendWhole(*file, "abcd"), 0);
   {

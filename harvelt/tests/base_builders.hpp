@@ -141,7 +141,7 @@ struct Harness {
   // Opens a fresh output file in the directory.
   void openOutput(std::string_view name = "OUT.TAG") {
     state.outputName = dir / name;
-    state.output = platform::File::create(state.outputName);
+    state.output = platform::File::create(state.outputName).take();
     if (!state.output) throw std::runtime_error("cannot create the output file");
   }
   std::string output() const { return readFile(state.outputName); }

@@ -164,7 +164,7 @@ TEST(HarvestMatch, ReturnsWhereTheSearchGoesOn) {
 
 TEST(HarvestMatch, FailedWriteIsARunTimeError) {
   Harness h;
-  h.state.output = platform::File::open("/dev/full", platform::Access::Write);
+  h.state.output = platform::File::open("/dev/full", platform::Access::Write).take();
   ASSERT_TRUE(h.state.output);
   try {
     harvestText(h.state, "x\r... lost?\r", BaseKind::Msg, "1");

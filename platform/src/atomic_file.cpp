@@ -238,9 +238,9 @@ int replaceWithCopy(std::string_view source, std::string_view target, FileOps op
   const std::string base = baseOf(real).substr(0, 200);  // as openTemp names it
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
     const std::string copy = dir + "/" + rewriteTempName(base, ::getpid(), tempCounter.fetch_add(1));
-    const int copied = copyFile(1, source, copy);
-    if (copied == 80) continue;  // that name is taken
-    if (copied != 0) return errno ? errno : EIO;
+    const Status copied = copyFile(CopyMode::NewOnly, source, copy);
+    if (copied.error() == EEXIST) continue;  // that name is taken
+    if (!copied) return copied.error();
     const int err = renameOverDurably(copy, real, ops);
     if (err != 0) ::unlink(copy.c_str());
     return err;

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/dos_error.hpp"
 #include "platform/path.hpp"
 
 namespace platform {
@@ -95,7 +94,7 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-std::optional<File> File::open(std::string_view name, Access access) {
+Result<File> File::open(std::string_view name, Access access) {
   std::string path;
   int flags = 0;
   switch (access) {
@@ -106,21 +105,20 @@ std::optional<File> File::open(std::string_view name, Access access) {
   }
   path = access == Access::Append ? resolveForCreate(name) : existingOrWritten(name);
   int fd = openRetry(path, flags);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return Result<File>::fromErrno();
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    errno = EISDIR;
-    return std::nullopt;
+    return Result<File>::failure(EISDIR);
   }
   return File(fd, std::move(path));
 }
 
-std::optional<File> File::create(std::string_view name, int mode) {
+Result<File> File::create(std::string_view name, int mode) {
   std::string path = resolveForCreate(name);
   int flags = O_RDWR | O_CREAT | (mode == 0 ? O_TRUNC : O_EXCL);
   int fd = openRetry(path, flags);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return Result<File>::fromErrno();
   return File(fd, std::move(path));
 }
 
@@ -258,105 +256,154 @@ Status setFileTime(std::string_view name, std::time_t when) {
   return {};
 }
 
-int copyFile(int mode, std::string_view source, std::string_view target) {
-  auto fail = [](int err) {
-    errno = err;
-    return dosSystemErrorFromErrno(err);
-  };
-  auto src = File::open(source, Access::Read);
-  if (!src) return fail(errno);
-  struct stat sst;
-  if (::fstat(src->fd(), &sst) != 0) return fail(errno);
+namespace {
 
-  std::string tpath = resolveForCreate(target);
-  struct stat tst;
-  bool exists = ::stat(tpath.c_str(), &tst) == 0;
-  if (mode == 1 && (exists || ::lstat(tpath.c_str(), &tst) == 0)) {
-    errno = EEXIST;
-    return 80;
-  }
-  bool same = exists && tst.st_dev == sst.st_dev && tst.st_ino == sst.st_ino;
-  if (same && mode != 2) return 0;
+// What stands at a copy's target name before the copy.
+enum class TargetState {
+  Missing,
+  Exists,  // a file, a directory, a dangling link, ...
+  Source,  // the source file itself
+};
 
-  int flags = O_WRONLY | O_CREAT | (mode == 2 ? O_APPEND : mode == 1 ? O_EXCL : O_TRUNC);
-  // Created with no more permissions than the source has, so that a copy of
-  // a private file is never readable by others, not even for a moment.
-  const mode_t permissions = sst.st_mode & 0777;
-  int fd = openRetry(tpath, flags, permissions);
-  if (fd < 0) {
-    // A file being created cannot be missing itself: ENOENT means its
-    // directory is, which DOS calls "path not found".
-    if (errno == ENOENT) {
-      fail(ENOENT);
-      return 3;
-    }
-    return fail(errno);
-  }
-  struct stat before;
-  off_t oldSize = ::fstat(fd, &before) == 0 ? before.st_size : 0;
-
-  // Undoes a failed copy: a created or replaced target goes, an appended one
-  // is cut back to what it was.
-  auto undo = [&](int err) {
-    if (mode == 2) {
-      if (::ftruncate(fd, oldSize) != 0) { /* nothing more can be done */ }
-      ::close(fd);
-    } else {
-      ::close(fd);
-      ::unlink(tpath.c_str());
-    }
-    return fail(err);
-  };
-
-  // A new or replaced target (never an append to the file itself) is copied
-  // by the kernel where it can.
-  int inKernel = mode == 2 ? -1 : copyInKernel(src->fd(), fd);
-  if (inKernel > 0) return undo(inKernel);
-  std::vector<char> block(inKernel == 0 ? 0 : kCopyBlock);
-  uint64_t remaining = inKernel == 0 ? 0 : same ? static_cast<uint64_t>(sst.st_size) : UINT64_MAX;
-  while (remaining > 0) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, block.size()));
-    long n = src->read(block.data(), want);
-    if (n < 0) return undo(src->lastError());
-    if (n == 0) break;
-    size_t left = static_cast<size_t>(n);
-    const char* p = block.data();
-    while (left > 0) {
-      ssize_t w = ::write(fd, p, left);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return undo(w < 0 ? errno : ENOSPC);
-      p += w;
-      left -= static_cast<size_t>(w);
-    }
-    remaining -= static_cast<uint64_t>(n);
-  }
-  if (mode != 2) {
-    // The source's permission bits exactly (the umask narrowed the creation;
-    // a replaced target had its own). A target of another owner keeps its own.
-    if (::fchmod(fd, permissions) != 0 && errno != EPERM) return undo(errno);
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = sst.st_mtim;
-    if (::futimens(fd, times) != 0) return undo(errno);
-  }
-  if (::close(fd) != 0) {
-    int err = errno;
-    if (mode != 2) ::unlink(tpath.c_str());
-    return fail(err);
-  }
-  return 0;
+TargetState targetState(const std::string& path, const struct stat& source) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0)
+    return st.st_dev == source.st_dev && st.st_ino == source.st_ino ? TargetState::Source : TargetState::Exists;
+  return ::lstat(path.c_str(), &st) == 0 ? TargetState::Exists : TargetState::Missing;
 }
 
-std::optional<std::string> readWholeFile(std::string_view name) {
+// The target while it is written. Unless committed, it is undone when it
+// goes: a created or replaced target is removed, an appended one cut back to
+// its old size, so no half-copied file is ever mistaken for a good one.
+class CopyTarget {
+ public:
+  // Created with no more permissions than the source has, so that a copy of
+  // a private file is never readable by others, not even for a moment.
+  static Result<CopyTarget> open(CopyMode mode, std::string path, mode_t permissions) {
+    int flags = O_WRONLY | O_CREAT;
+    switch (mode) {
+      case CopyMode::Replace: flags |= O_TRUNC; break;
+      case CopyMode::NewOnly: flags |= O_EXCL; break;
+      case CopyMode::Append: flags |= O_APPEND; break;
+    }
+    const int fd = openRetry(path, flags, permissions);
+    if (fd < 0) return Result<CopyTarget>::fromErrno();
+    struct stat before;
+    const off_t oldSize = ::fstat(fd, &before) == 0 ? before.st_size : 0;
+    return CopyTarget(mode, std::move(path), fd, oldSize);
+  }
+  CopyTarget(CopyTarget&& other) noexcept
+      : mode_(other.mode_), path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)),
+        oldSize_(other.oldSize_) {}
+  CopyTarget& operator=(CopyTarget&&) = delete;
+  ~CopyTarget() { undo(); }
+
+  int fd() const { return fd_; }
+
+  // Gives the target the source's permission bits exactly (the umask narrowed
+  // the creation; a replaced target had its own; a target of another owner
+  // keeps its own) and modification time, except when appending; then closes it.
+  Status commit(const struct stat& source) {
+    if (mode_ != CopyMode::Append) {
+      if (::fchmod(fd_, source.st_mode & 0777) != 0 && errno != EPERM) return Status::fromErrno();
+      struct timespec times[2];
+      times[0].tv_sec = 0;
+      times[0].tv_nsec = UTIME_OMIT;
+      times[1] = source.st_mtim;
+      if (::futimens(fd_, times) != 0) return Status::fromErrno();
+    }
+    if (::close(std::exchange(fd_, -1)) != 0) {
+      const Status failed = Status::fromErrno();
+      if (mode_ != CopyMode::Append) ::unlink(path_.c_str());
+      return failed;
+    }
+    return {};
+  }
+
+ private:
+  CopyTarget(CopyMode mode, std::string path, int fd, off_t oldSize)
+      : mode_(mode), path_(std::move(path)), fd_(fd), oldSize_(oldSize) {}
+
+  void undo() {
+    if (fd_ < 0) return;
+    if (mode_ == CopyMode::Append) {
+      if (::ftruncate(fd_, oldSize_) != 0) { /* nothing more can be done */ }
+      ::close(std::exchange(fd_, -1));
+    } else {
+      ::close(std::exchange(fd_, -1));
+      ::unlink(path_.c_str());
+    }
+  }
+
+  CopyMode mode_;
+  std::string path_;
+  int fd_;
+  off_t oldSize_;
+};
+
+// Writes all of a block to fd.
+Status writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t w = ::write(fd, data, size);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return Status::fromErrno();
+    if (w == 0) return Status::failure(ENOSPC);  // no progress: the device is full
+    data += w;
+    size -= static_cast<size_t>(w);
+  }
+  return {};
+}
+
+// Moves at most `limit` bytes from the source's position on into fd, in
+// blocks of at most 65534 bytes.
+Status copyBlocks(File& source, int fd, uint64_t limit) {
+  std::vector<char> block(kCopyBlock);
+  while (limit > 0) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(limit, block.size()));
+    const long n = source.read(block.data(), want);
+    if (n < 0) return Status::failure(source.lastError());
+    if (n == 0) break;
+    if (Status written = writeAll(fd, block.data(), static_cast<size_t>(n)); !written) return written;
+    limit -= static_cast<uint64_t>(n);
+  }
+  return {};
+}
+
+}  // namespace
+
+Status copyFile(CopyMode mode, std::string_view source, std::string_view target) {
+  auto src = File::open(source, Access::Read);
+  if (!src) return src.status();
+  struct stat sst;
+  if (::fstat(src->fd(), &sst) != 0) return Status::fromErrno();
+
+  std::string tpath = resolveForCreate(target);
+  const TargetState existing = targetState(tpath, sst);
+  if (mode == CopyMode::NewOnly && existing != TargetState::Missing) return Status::failure(EEXIST);
+  if (existing == TargetState::Source && mode != CopyMode::Append) return {};
+
+  auto out = CopyTarget::open(mode, std::move(tpath), sst.st_mode & 0777);
+  if (!out) return out.status();
+  // A new or replaced target is copied by the kernel where it can; an append
+  // of the file to itself copies its old content once.
+  const int inKernel = mode == CopyMode::Append ? -1 : copyInKernel(src->fd(), out->fd());
+  if (inKernel > 0) return Status::failure(inKernel);
+  if (inKernel < 0) {
+    const uint64_t limit = existing == TargetState::Source ? static_cast<uint64_t>(sst.st_size) : UINT64_MAX;
+    if (Status copied = copyBlocks(*src, out->fd(), limit); !copied) return copied;
+  }
+  return out->commit(sst);
+}
+
+Result<std::string> readWholeFile(std::string_view name) {
   auto f = File::open(name, Access::Read);
-  if (!f) return std::nullopt;
+  if (!f) return f.status();
   std::string out;
   if (auto s = f->size()) out.reserve(static_cast<size_t>(*s));
   char block[65536];
   for (;;) {
     long n = f->read(block, sizeof block);
-    if (n < 0) return std::nullopt;
+    if (n < 0) return Result<std::string>::failure(f->lastError());
     if (n == 0) break;
     out.append(block, static_cast<size_t>(n));
   }

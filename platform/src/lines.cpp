@@ -17,12 +17,12 @@ LineReader::LineReader(int fd, size_t maxLength) : LineReader(fd, maxLength, kBl
 LineReader::LineReader(int fd, size_t maxLength, size_t blockSize)
     : fd_(fd), maxLength_(maxLength), blockSize_(std::max<size_t>(blockSize, 1)) {}
 
-std::optional<LineReader> LineReader::open(std::string_view name, size_t maxLength) {
+Result<LineReader> LineReader::open(std::string_view name, size_t maxLength) {
   std::string path = resolveExisting(name).value_or(toPosixSeparators(name));
   int fd;
   do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return Result<LineReader>::fromErrno();
   LineReader r(fd, maxLength);
   r.ownsFd_ = true;
   return r;
@@ -43,7 +43,7 @@ LineReader::LineReader(LineReader&& o) noexcept
       lf_(o.lf_),
       lfKnown_(std::exchange(o.lfKnown_, false)),
       eof_(o.eof_),
-      failed_(o.failed_),
+      error_(o.error_),
       pendingCr_(o.pendingCr_),
       lastEnd_(o.lastEnd_),
       firstEnd_(o.firstEnd_),
@@ -60,7 +60,7 @@ bool LineReader::fill() {
   while (n < 0 && errno == EINTR);
   if (n <= 0) {
     eof_ = true;
-    failed_ = n < 0;
+    if (n < 0) error_ = errno ? errno : EIO;
     return false;
   }
   size_ = static_cast<size_t>(n);

@@ -79,11 +79,9 @@ TEST_F(Files, OpenReadWriteSeekTruncate) {
   // Append creates a missing file; Read does not.
   EXPECT_TRUE(File::open("log.txt", Access::Append));
   EXPECT_EQ(fileExists("LOG.TXT"), EntryKind::File);
-  EXPECT_FALSE(File::open("missing", Access::Read));
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(File::open("missing", Access::Read).error(), ENOENT);
   makeDir("Dir");
-  EXPECT_FALSE(File::open("dir", Access::Read));
-  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(File::open("dir", Access::Read).error(), EISDIR);
 
   // Moved files keep their descriptor.
   File moved = std::move(*File::open("new.txt", Access::Read));
@@ -98,8 +96,7 @@ TEST_F(Files, CreateModes) {
   EXPECT_EQ(a->path(), "Exists.Dat");  // the existing spelling
   a->close();
   EXPECT_EQ(readFile("Exists.Dat"), "");
-  EXPECT_FALSE(File::create("exists.dat", 1));
-  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(File::create("exists.dat", 1).error(), EEXIST);
   EXPECT_TRUE(File::create("fresh.dat", 1));
 }
 
@@ -112,7 +109,7 @@ TEST_F(Files, SizeAndTime) {
   EXPECT_FALSE(fileTime("none"));
   EXPECT_EQ(setFileTime("none", 1).error(), ENOENT);
   EXPECT_EQ(readWholeFile("sized").value_or(""), "12345");
-  EXPECT_FALSE(readWholeFile("none"));
+  EXPECT_EQ(readWholeFile("none").error(), ENOENT);
 }
 
 TEST_F(Files, CopyModes) {
@@ -123,24 +120,24 @@ TEST_F(Files, CopyModes) {
   writeFile("tgt.bin", "old target");
 
   struct Row {
-    int mode;
+    CopyMode mode;
     const char* target;
-    int result;
+    int error;
     std::string content;
     bool sourceTime;
   };
   const Row rows[] = {
-      {0, "NEW.BIN", 0, big, true},
-      {0, "TGT.BIN", 0, big, true},
-      {1, "tgt.bin", 80, big, true},  // refused: content as the previous row left it
-      {1, "other.bin", 0, big, true},
-      {2, "OTHER.BIN", 0, big + big, false},
-      {2, "appended.bin", 0, big, false},
+      {CopyMode::Replace, "NEW.BIN", 0, big, true},
+      {CopyMode::Replace, "TGT.BIN", 0, big, true},
+      {CopyMode::NewOnly, "tgt.bin", EEXIST, big, true},  // refused: content as the previous row left it
+      {CopyMode::NewOnly, "other.bin", 0, big, true},
+      {CopyMode::Append, "OTHER.BIN", 0, big + big, false},
+      {CopyMode::Append, "appended.bin", 0, big, false},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(std::string("mode ") + std::to_string(r.mode) + " " + r.target);
+    SCOPED_TRACE(std::string("mode ") + std::to_string(static_cast<int>(r.mode)) + " " + r.target);
     ASSERT_TRUE(setFileTime("src.bin", 1234567890));
-    EXPECT_EQ(copyFile(r.mode, "SRC.BIN", r.target), r.result);
+    EXPECT_EQ(copyFile(r.mode, "SRC.BIN", r.target).error(), r.error);
     auto resolved = resolveExisting(r.target).value_or("");
     EXPECT_TRUE(readFile(resolved) == r.content) << "content of " << resolved;
     EXPECT_EQ(fileTime(r.target).value_or(0) == 1234567890, r.sourceTime);
@@ -148,10 +145,9 @@ TEST_F(Files, CopyModes) {
   EXPECT_EQ(fileExists("New.bin"), EntryKind::File);
   EXPECT_EQ(entries(), (std::vector<std::string>{"NEW.BIN", "Src.bin", "appended.bin", "other.bin", "tgt.bin"}));
 
-  EXPECT_EQ(copyFile(0, "missing", "x"), 2);  // file not found, operating-system numbering
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(copyFile(CopyMode::Replace, "missing", "x").error(), ENOENT);
   EXPECT_EQ(fileExists("x"), EntryKind::None);
-  EXPECT_EQ(copyFile(0, "src.bin", "nodir/x"), 3);  // path not found
+  EXPECT_EQ(copyFile(CopyMode::Replace, "src.bin", "nodir/x").error(), ENOENT);
 }
 
 // A copy is as private as its source: the target gets the source's
@@ -159,16 +155,17 @@ TEST_F(Files, CopyModes) {
 TEST_F(Files, CopyKeepsTheSourcesPermissions) {
   const mode_t oldMask = ::umask(022);
   struct Row {
-    int mode;
+    CopyMode mode;
     mode_t source;
     bool replacing;  // a target with 0666 exists
   };
   const Row rows[] = {
-      {0, 0600, false}, {0, 0600, true}, {1, 0600, false}, {0, 0640, false},
-      {1, 0751, false}, {0, 0664, true}, {0, 0400, false},
+      {CopyMode::Replace, 0600, false}, {CopyMode::Replace, 0600, true},  {CopyMode::NewOnly, 0600, false},
+      {CopyMode::Replace, 0640, false}, {CopyMode::NewOnly, 0751, false}, {CopyMode::Replace, 0664, true},
+      {CopyMode::Replace, 0400, false},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE("mode " + std::to_string(r.mode) + " source " + std::to_string(r.source) +
+    SCOPED_TRACE("mode " + std::to_string(static_cast<int>(r.mode)) + " source " + std::to_string(r.source) +
                  (r.replacing ? " replacing" : " new"));
     ::unlink("target");
     ::unlink("source");
@@ -178,7 +175,7 @@ TEST_F(Files, CopyKeepsTheSourcesPermissions) {
       writeFile("target", "old");
       ASSERT_EQ(::chmod("target", 0666), 0);
     }
-    ASSERT_EQ(copyFile(r.mode, "source", "target"), 0);
+    ASSERT_TRUE(copyFile(r.mode, "source", "target"));
     struct stat st {};
     ASSERT_EQ(::stat("target", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, r.source);
@@ -189,9 +186,9 @@ TEST_F(Files, CopyKeepsTheSourcesPermissions) {
 
 TEST_F(Files, CopyOntoItself) {
   writeFile("self", "abc");
-  EXPECT_EQ(copyFile(0, "self", "SELF"), 0);
+  EXPECT_TRUE(copyFile(CopyMode::Replace, "self", "SELF"));
   EXPECT_EQ(readFile("self"), "abc");
-  EXPECT_EQ(copyFile(2, "self", "SELF"), 0);
+  EXPECT_TRUE(copyFile(CopyMode::Append, "self", "SELF"));
   EXPECT_EQ(readFile("self"), "abcabc");
 }
 

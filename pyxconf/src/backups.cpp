@@ -24,8 +24,8 @@ BackupResult makeBackup(const std::string& source, const std::string& dir, std::
   const std::optional<std::string> name = firstFreeBackup(dir, prefix);
   if (!name) return {"", "No free backup name " + std::string(prefix) + "000 to 999 in|" + dir};
   // Mode 1 refuses a target that appeared meanwhile; a failed copy leaves none.
-  if (platform::copyFile(1, source, *name) != 0)
-    return {"", "Cannot copy " + source + "|to " + *name + "|" + errnoText(errno)};
+  if (const platform::Status copied = platform::copyFile(platform::CopyMode::NewOnly, source, *name); !copied)
+    return {"", "Cannot copy " + source + "|to " + *name + "|" + errnoText(copied.error())};
   return {*name, ""};
 }
 

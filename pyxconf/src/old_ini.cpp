@@ -40,7 +40,7 @@ OldIni::OldIni(std::string_view content) {
 }
 
 std::optional<OldIni> OldIni::load(std::string_view path) {
-  std::optional<std::string> content = platform::readWholeFile(path);
+  const platform::Result<std::string> content = platform::readWholeFile(path);
   if (!content) return std::nullopt;
   return OldIni(*content);
 }

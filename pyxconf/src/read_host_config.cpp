@@ -99,8 +99,8 @@ void HostConfigScreen::escapePressed() { quitConfig(state_); }
 void readHostConfig(ConfState& state) {
   HostConfigScreen screen(state);
   HostConfigPatcher patcher({state.pyxletDir, baseName(state.pyxletPath)}, screen);
-  std::optional<platform::LineReader> in = platform::LineReader::open(state.cfgBackup);
-  if (!in) abandonConfig(state, "Cannot read " + state.cfgBackup + "|" + errnoText(errno));
+  platform::Result<platform::LineReader> in = platform::LineReader::open(state.cfgBackup);
+  if (!in) abandonConfig(state, "Cannot read " + state.cfgBackup + "|" + errnoText(in.error()));
   platform::AtomicWriter out(state.qvCfgPath, state.fileOps);
   std::string end;
   while (std::optional<std::string> line = in->next()) {

@@ -19,11 +19,12 @@ bool TextWindow::open(std::string_view name) {
     error_ = EINVAL;
     return false;
   }
-  file_ = platform::File::open(name, platform::Access::Read);
-  if (!file_) {
-    error_ = errno ? errno : ENOENT;
+  auto opened = platform::File::open(name, platform::Access::Read);
+  if (!opened) {
+    error_ = opened.error();
     return false;
   }
+  file_ = *std::move(opened);
   error_ = 0;
   jumpTo(0);
   return true;

@@ -4,7 +4,6 @@
 // only when they are regular files: opening a FIFO of such a name for reading
 // would wait for a writer that never comes, and a device never ends.
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 #include "platform/files.hpp"
@@ -12,11 +11,11 @@
 
 namespace harvelt {
 
-// The file opened for reading, or nothing when it is missing, is not a
-// regular file, or cannot be opened.
-std::optional<platform::File> openRegularFile(std::string_view name);
+// The file opened for reading; a failure when it is missing (ENOENT), is not a
+// regular file (EINVAL), or cannot be opened.
+platform::Result<platform::File> openRegularFile(std::string_view name);
 
 // The same, read line by line with lines cut at maxLength.
-std::optional<platform::LineReader> openRegularText(std::string_view name, size_t maxLength);
+platform::Result<platform::LineReader> openRegularText(std::string_view name, size_t maxLength);
 
 }  // namespace harvelt

@@ -39,11 +39,11 @@ class File {
 
   // Opens an existing file (name resolved without regard to case). Append, as
   // BASIC's OPEN FOR APPEND, creates a missing file (spelled as resolveForCreate
-  // says). A directory is refused (EISDIR). Nothing, with errno set, on failure.
-  static std::optional<File> open(std::string_view name, Access access);
+  // says). A directory is refused (EISDIR).
+  static Result<File> open(std::string_view name, Access access);
   // Creates a file: mode 0 replaces an existing one, any other mode refuses it
   // (EEXIST). The file is open for reading and writing.
-  static std::optional<File> create(std::string_view name, int mode = 0);
+  static Result<File> create(std::string_view name, int mode = 0);
 
   bool isOpen() const { return fd_ >= 0; }
   int fd() const { return fd_; }
@@ -84,25 +84,25 @@ std::optional<uint64_t> fileSize(std::string_view name);
 std::optional<std::time_t> fileTime(std::string_view name);
 Status setFileTime(std::string_view name, std::time_t when);
 
-// Copies a file: mode 0 creates or replaces the target, mode 1 refuses an
-// existing target, mode 2 appends (a missing target is created). Except when
-// appending, the target gets the source's permission bits and modification
-// time (a created target never has more permissions than the source while it
-// is being written). Returns 0 or the
-// DOS error number of the failure (80 "file exists" for mode 1).
-// The numbers are the operating system's (dosSystemErrorFromErrno: 2 file not
-// found, 5 access denied, 101 disk write error, ...), as DOS's copy service
-// stored them; errno is left set to the failure, so a caller that reports in
-// the BASIC numbering can use dosErrorFromErrno(errno). A created or replaced
-// target is copied inside the kernel (copy_file_range) where the file systems
-// allow it; otherwise, and when appending, data moves in blocks of at most
-// 65534 bytes. On failure a target created or replaced by modes 0 and
-// 1 is removed and an appended target is cut back to its old size, so no
-// half-copied file is ever mistaken for a good one. Copying a file onto itself
-// leaves it alone (mode 0) or appends its old content once (mode 2).
-int copyFile(int mode, std::string_view source, std::string_view target);
+enum class CopyMode {
+  Replace,  // creates or replaces the target
+  NewOnly,  // refuses an existing target (EEXIST)
+  Append,   // appends to the target; a missing one is created
+};
 
-// Reads a whole (small) file; nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(std::string_view name);
+// Copies a file. Except when appending, the target gets the source's
+// permission bits and modification time (a created target never has more
+// permissions than the source while it is being written). A created or
+// replaced target is copied inside the kernel (copy_file_range) where the
+// file systems allow it; otherwise, and when appending, data moves in blocks
+// of at most 65534 bytes, as the DOS copy service moved them. On failure a
+// created or replaced target is removed and an appended target is cut back to
+// its old size, so no half-copied file is ever mistaken for a good one.
+// Copying a file onto itself leaves it alone (Replace) or appends its old
+// content once (Append).
+Status copyFile(CopyMode mode, std::string_view source, std::string_view target);
+
+// Reads a whole (small) file.
+Result<std::string> readWholeFile(std::string_view name);
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.hpp"
+
 namespace platform {
 
 enum class LineEnd { None, CrLf, Lf, Cr };
@@ -25,9 +27,8 @@ class LineReader {
   // The same with another read block size (tests and the fuzzer use tiny ones
   // to put line ends across block boundaries).
   LineReader(int fd, size_t maxLength, size_t blockSize);
-  // Opens the file (name resolved without regard to case); nothing, with errno
-  // set, when it cannot be opened.
-  static std::optional<LineReader> open(std::string_view name, size_t maxLength = kUnlimited);
+  // Opens the file (name resolved without regard to case).
+  static Result<LineReader> open(std::string_view name, size_t maxLength = kUnlimited);
   ~LineReader();
   LineReader(LineReader&& other) noexcept;
   LineReader& operator=(LineReader&&) = delete;
@@ -46,8 +47,9 @@ class LineReader {
   LineEnd firstEnd() const { return firstEnd_; }
   // Byte offset in the file of the start of the next line.
   uint64_t offset() const { return offset_; }
-  // True when a read failed (not the end of the file).
-  bool failed() const { return failed_; }
+  // True when a read failed (not the end of the file); error() is its errno.
+  bool failed() const { return error_ != 0; }
+  int error() const { return error_; }
 
   // The whole lines that the read block holds from the reader's position on,
   // each with its line end as in the file (a read is made when the block is
@@ -70,7 +72,7 @@ class LineReader {
   size_t lf_ = 0;           // the next LF at or after pos_ (size_ when the block has none)
   bool lfKnown_ = false;    // whether lf_ was found in this block
   bool eof_ = false;
-  bool failed_ = false;
+  int error_ = 0;  // errno of a failed read
   bool pendingCr_ = false;  // a CR was the last byte of a block: an LF may follow
   LineEnd lastEnd_ = LineEnd::None;
   LineEnd firstEnd_ = LineEnd::None;

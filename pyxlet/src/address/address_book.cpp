@@ -96,7 +96,7 @@ int makeBackup(const std::string& bookPath, const std::string& backup, const pla
     return err;
   }
   auto in = platform::File::open(bookPath, platform::Access::Read);
-  if (!in) return errno;
+  if (!in) return in.error();
   platform::AtomicWriter out(backup, ops);
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -390,8 +390,9 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   ConsoleSortProgress console(options.console);
   AddressSortProgress& progress = options.progress ? *options.progress : console;
   SortResult result;
-  auto in = platform::File::open(book, platform::Access::Read);
-  if (!in) return errno == ENOENT ? result : failed(result, errno);
+  auto opened = platform::File::open(book, platform::Access::Read);
+  if (!opened) return opened.error() == ENOENT ? result : failed(result, opened.error());
+  std::optional<platform::File> in = *std::move(opened);
   const std::optional<uint64_t> size = in->size();
   if (!size) return failed(result, in->lastError());
   size_t count = static_cast<size_t>(*size / adr::kRecordSize);

@@ -58,8 +58,8 @@ std::string blankNavigation(std::string line) {
 
 [[noreturn]] void fail(int err) { throw platform::RuntimeError{platform::dosErrorFromErrno(err), std::string(kWhere)}; }
 
-void writeTo(std::optional<platform::File> file, std::string_view printed) {
-  if (!file) fail(errno);
+void writeTo(platform::Result<platform::File> file, std::string_view printed) {
+  if (!file) fail(file.error());
   if (!file->write(printed)) fail(file->lastError());
   if (!file->close()) fail(file->lastError());
 }

@@ -9,7 +9,7 @@ using helpfmt::kRecordSize;
 HelpSource::OpenResult HelpSource::open(std::string_view fileName) {
   file_.reset();
   if (!platform::isFile(fileName)) return OpenResult::Missing;
-  file_ = platform::File::open(fileName, platform::Access::Read);
+  file_ = platform::File::open(fileName, platform::Access::Read).take();
   if (!file_) return OpenResult::Missing;
   const auto size = file_->size();
   std::array<char, helpfmt::kSignature.size()> head{};

@@ -126,8 +126,8 @@ Appended appendEntry(const std::string& path, std::string_view entry, const plat
 // Rewrites the log as the header and the whole lines after the one holding
 // byte number `cut` (the first byte being number 1). Returns 0 or the errno.
 int trimLog(const std::string& path, uint64_t cut, platform::FileOps ops) {
-  std::optional<platform::File> in = platform::File::open(path, platform::Access::Read);
-  if (!in) return errno ? errno : EIO;
+  platform::Result<platform::File> in = platform::File::open(path, platform::Access::Read);
+  if (!in) return in.error();
   if (!in->seek(cut - 1)) return in->lastError();
   std::string block(kBlock, '\0');
   // Drop up to and including the end of the line that holds the cut byte.
@@ -167,7 +167,7 @@ int trimLog(const std::string& path, uint64_t cut, platform::FileOps ops) {
     if (n > 0 && !writer.write(std::string_view(block.data(), static_cast<size_t>(n))))
       return writer.error();
   }
-  in.reset();
+  (void)in->close();  // read to its end: only the rewrite's own result counts
   return writer.commit() ? 0 : writer.error();
 }
 

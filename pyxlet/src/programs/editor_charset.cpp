@@ -53,8 +53,8 @@ using Transform = std::function<void(std::string_view block, std::string& out)>;
 // `finish` adds what the transform still holds at the end.
 int rewriteFile(std::string_view file, platform::FileOps ops, const Transform& transform,
                 const std::function<void(std::string& out)>& finish) {
-  std::optional<platform::File> in = platform::File::open(file, platform::Access::Read);
-  if (!in) return errno ? errno : ENOENT;
+  platform::Result<platform::File> in = platform::File::open(file, platform::Access::Read);
+  if (!in) return in.error();
   std::string block(kBlock, '\0');
   // The scan: most replies are plain ASCII and stay untouched.
   for (;;) {
@@ -78,7 +78,7 @@ int rewriteFile(std::string_view file, platform::FileOps ops, const Transform& t
     if (!writer.write(out)) return writer.error();
     if (n == 0) break;
   }
-  in.reset();
+  (void)in->close();  // read to its end: only the rewrite's own result counts
   return writer.commit() ? 0 : writer.error();
 }
 

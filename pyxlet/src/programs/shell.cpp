@@ -125,7 +125,7 @@ bool transliterates(const RunState& state) {
 int transliterateReply(RunState& state) {
   constexpr std::string_view reply = "QV.MSG";
   auto reader = platform::LineReader::open(reply);
-  if (!reader) return errno ? errno : ENOENT;
+  if (!reader) return reader.error();
   platform::AtomicWriter out(reply, markedOps(state));
   bool changed = false;
   while (auto line = reader->next()) {
@@ -135,7 +135,7 @@ int transliterateReply(RunState& state) {
     out.write(platform::lineEndText(reader->lastEnd()));
     if (!out.ok()) break;
   }
-  if (reader->failed()) return errno ? errno : EIO;
+  if (reader->failed()) return reader->error();
   if (!out.ok()) return out.error();
   if (changed && !out.commit()) return out.error();
   return 0;

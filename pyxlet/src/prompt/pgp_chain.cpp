@@ -20,7 +20,7 @@ namespace {
 template <class Transform>
 void rewriteMessage(RunState& state, Transform transform) {
   auto reader = platform::LineReader::open(state.messageFile());
-  if (!reader) runtimeError(state, errno);
+  if (!reader) runtimeError(state, reader.error());
   platform::AtomicWriter out(state.messageFile(), state.env.fileOps);
   bool changed = false;
   while (auto line = reader->next()) {
@@ -34,7 +34,7 @@ void rewriteMessage(RunState& state, Transform transform) {
     out.write(platform::lineEndText(reader->lastEnd()));
     if (!out.ok()) break;
   }
-  if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+  if (reader->failed()) runtimeError(state, reader->error());
   if (!out.ok()) runtimeError(state, out.error());
   if (changed && !out.commit()) runtimeError(state, out.error());
   // Unchanged: the writer abandons its temporary file when it goes.

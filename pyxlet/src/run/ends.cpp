@@ -51,7 +51,7 @@ std::string keepRescueCopy(RunState& state) {
   const auto edited = platform::contentHash(reply);
   const auto exported = platform::contentHash(kOriginalCopy);
   if (edited && exported && *edited == *exported) return {};
-  const std::optional<std::string> kept = keepAside(reply, kRescueFile, true);
+  const platform::Result<std::string> kept = keepAside(reply, kRescueFile, true);
   if (!kept) return std::string(kRescueNotKept);
   return "Your edited reply was kept as " + *kept +
          "|in this directory; the message is restored|as it was exported.";

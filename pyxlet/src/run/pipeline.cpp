@@ -40,7 +40,7 @@ void keepBackup(RunState& state) {
   raiseOnFailure(state, platform::deleteFile(kBackupFile));
   const std::string backup = platform::resolveForCreate(kBackupFile);
   if (::link(reply->c_str(), backup.c_str()) == 0) return;
-  if (platform::copyFile(0, *reply, backup) != 0) runtimeError(state, errno);
+  raiseOnFailure(state, platform::copyFile(platform::CopyMode::Replace, *reply, backup));
 }
 
 void beepAndShow(RunState& state, std::string_view text) {
@@ -59,12 +59,12 @@ void reform1(RunState& state) {
   platform::LineEnd lineEnd = platform::LineEnd::None;
   {
     auto reader = platform::LineReader::open(state.messageFile());
-    if (!reader) runtimeError(state, errno);
+    if (!reader) runtimeError(state, reader.error());
     while (auto line = reader->next()) {
       if (message.empty()) lineEnd = reader->lastEnd();
       message.push_back(std::move(*line));
     }
-    if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+    if (reader->failed()) runtimeError(state, reader->error());
   }
   if (lineEnd == platform::LineEnd::None) lineEnd = platform::LineEnd::CrLf;
   keepBackup(state);
@@ -129,7 +129,7 @@ void loadDateNames(RunState& state) {
 void run1(RunState& state) {
   TraceGuard guard(state.trace, "Run1");
   auto reader = platform::LineReader::open(state.messageFile());
-  if (!reader) runtimeError(state, errno);
+  if (!reader) runtimeError(state, reader.error());
   ScanHooks hooks;
   hooks.internetAddress = [&](std::string_view address, MessageData& data) {
     lookUpInternetAddressee(state, address, data);
@@ -137,7 +137,7 @@ void run1(RunState& state) {
   hooks.subjectHasGt = [&] { textui::message(state.ui, kSubjectGt, textui::MessageMode::pressAnyKey(), true); };
   MessageScan scan(state.message, state.settings.sections, hooks);
   scan.feedFrom(*reader);
-  if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+  if (reader->failed()) runtimeError(state, reader->error());
   scan.finish();
   loadDateNames(state);
   applyPgpRule(state.settings, state.message);
@@ -146,7 +146,7 @@ void run1(RunState& state) {
 void copyMessage(RunState& state) {
   TraceGuard guard(state.trace, "CopyMessage");
   auto reader = platform::LineReader::open(state.messageFile());
-  if (!reader) runtimeError(state, errno);
+  if (!reader) runtimeError(state, reader.error());
   keepBackup(state);
   // Each line keeps its own line end; a last line without one stays without.
   ReplyOutput out(state, "\r\n");
@@ -165,7 +165,7 @@ void copyMessage(RunState& state) {
   } target(state, out, longDates);
   // The dates are rewritten before the writer sees a line: line by line then.
   copyLines(*reader, state.replyWriter, out.context(), target, !longDates);
-  if (reader->failed()) runtimeError(state, errno ? errno : EIO);
+  if (reader->failed()) runtimeError(state, reader->error());
   out.commit();
 }
 

@@ -122,10 +122,10 @@ void QuoteCounter::endLine() {
 
 QuoteFileCount countQuotes(std::string_view messageFile) {
   QuoteFileCount result;
-  std::optional<platform::File> in = platform::File::open(messageFile, platform::Access::Read);
+  platform::Result<platform::File> in = platform::File::open(messageFile, platform::Access::Read);
   if (!in) {
-    result.exists = errno != ENOENT && errno != ENOTDIR;
-    result.error = result.exists ? errno : 0;
+    result.exists = in.error() != ENOENT && in.error() != ENOTDIR;
+    result.error = result.exists ? in.error() : 0;
     return result;
   }
   result.exists = true;

@@ -13,15 +13,14 @@ namespace pyxlet {
 namespace {
 
 // Renames from onto the first free rescue name.
-std::optional<std::string> takeFreeName(const std::string& from, std::string_view first) {
+platform::Result<std::string> takeFreeName(const std::string& from, std::string_view first) {
   const platform::FileOps noReplace = platform::FileOps::creating();
   for (const std::string& name : rescueNames(first)) {
     const std::string target = platform::resolveForCreate(name);
     if (noReplace.rename(from.c_str(), target.c_str()) == 0) return name;
-    if (errno != EEXIST) return std::nullopt;
+    if (errno != EEXIST) return platform::Result<std::string>::fromErrno();
   }
-  errno = EEXIST;
-  return std::nullopt;
+  return platform::Result<std::string>::failure(EEXIST);
 }
 
 }  // namespace
@@ -33,27 +32,18 @@ std::vector<std::string> rescueNames(std::string_view first) {
   return names;
 }
 
-std::optional<std::string> keepAside(std::string_view file, std::string_view first, bool copy) {
+platform::Result<std::string> keepAside(std::string_view file, std::string_view first, bool copy) {
   const auto source = platform::resolveExisting(file);
-  if (!source) {
-    errno = ENOENT;
-    return std::nullopt;
-  }
+  if (!source) return platform::Result<std::string>::failure(ENOENT);
   if (!copy) return takeFreeName(*source, first);
   static unsigned serial = 0;
   const std::string temp = platform::rewriteTempName(first, static_cast<long>(::getpid()), serial++);
-  if (platform::copyFile(1, *source, temp) != 0) {
-    const int err = errno;
+  if (const platform::Status copied = platform::copyFile(platform::CopyMode::NewOnly, *source, temp); !copied) {
     (void)platform::deleteFile(temp);
-    errno = err;
-    return std::nullopt;
+    return copied;
   }
-  std::optional<std::string> taken = takeFreeName(temp, first);
-  if (!taken) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    errno = err;
-  }
+  platform::Result<std::string> taken = takeFreeName(temp, first);
+  if (!taken) ::unlink(temp.c_str());
   return taken;
 }
 

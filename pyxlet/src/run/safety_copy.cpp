@@ -27,8 +27,7 @@ void tell(RunState& state, const std::string& text) {
 
 // A rescue file that could not be made: nothing was changed, and the run
 // ends so that the files (the marker too) stay as they are for the next one.
-[[noreturn]] void keptNothing(RunState& state, std::string_view first) {
-  const int err = errno;
+[[noreturn]] void keptNothing(RunState& state, std::string_view first, int err) {
   textui::beep(state.ui);
   if (err == EEXIST) {
     const std::string last = rescueNames(first).back();
@@ -54,7 +53,8 @@ int copyOver(std::string_view from, std::string_view to, const platform::FileOps
   static unsigned serial = 0;
   const std::string target = platform::resolveForCreate(to);
   const std::string temp = platform::rewriteTempName(to, static_cast<long>(::getpid()), serial++);
-  if (platform::copyFile(1, from, temp) != 0) return errno ? errno : EIO;
+  if (const platform::Status copied = platform::copyFile(platform::CopyMode::NewOnly, from, temp); !copied)
+    return copied.error();
   if (ops.rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
@@ -72,8 +72,8 @@ void putExportBack(RunState& state) {
     state.marker.record(MarkerPhase::Left, reply);
     return;
   }
-  const std::optional<std::string> kept = keepAside(reply, kSaved, true);
-  if (!kept) keptNothing(state, kSaved);
+  const platform::Result<std::string> kept = keepAside(reply, kSaved, true);
+  if (!kept) keptNothing(state, kSaved, kept.error());
   state.marker.start();  // a kill from here on finds the same files again
   if (const int err = copyOver(kOriginalCopy, reply, state.env.fileOps)) runtimeError(state, err);
   state.marker.record(MarkerPhase::Left, reply);
@@ -119,8 +119,8 @@ void makeSafetyCopy(RunState& state) {
       tell(state, "The last run finished this reply but was stopped|before its end: the reply is left as it is.");
       normalEnd(state);
     case Leftover::NewExport: {
-      const std::optional<std::string> kept = keepAside(kOriginalCopy, kOld, false);
-      if (!kept) keptNothing(state, kOld);
+      const platform::Result<std::string> kept = keepAside(kOriginalCopy, kOld, false);
+      if (!kept) keptNothing(state, kOld, kept.error());
       tell(state, "The last run was stopped before it ended, on another reply.|The reply exported for it is kept as " +
                       *kept + ";|this run works on the new one.");
       break;

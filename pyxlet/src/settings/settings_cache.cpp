@@ -63,7 +63,7 @@ CacheResult rebuildCache(std::string_view iniName, platform::ChangeMarker& marke
   auto failed = [](int error) { return CacheResult{CacheStatus::Failed, error ? error : EIO, false}; };
 
   auto reader = platform::LineReader::open(iniName);
-  if (!reader) return failed(errno);
+  if (!reader) return failed(reader.error());
   const std::string sysName = cacheFileName(iniName);
   platform::AtomicWriter writer(sysName, std::move(ops));
   auto writeLine = [&](std::string_view text) { return writer.write(text) && writer.write("\r\n"); };
@@ -81,7 +81,7 @@ CacheResult rebuildCache(std::string_view iniName, platform::ChangeMarker& marke
     }
     if (!writeLine(out)) return failed(writer.error());
   }
-  if (reader->failed()) return failed(errno);
+  if (reader->failed()) return failed(reader->error());
 
   if (!ended) {
     // The writer is abandoned; the old cache must not survive either.

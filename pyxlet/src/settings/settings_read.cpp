@@ -13,18 +13,17 @@ namespace {
 
 using settings_blanks::isBlank;
 
-// Feeds every line of the file to `feed` until it returns false; false when
-// the file could not be opened or read (errno set).
+// Feeds every line of the file to `feed` until it returns false; a failure
+// when the file could not be opened or read.
 template <typename Feed>
-bool eachLine(const std::string& name, Feed&& feed) {
+platform::Status eachLine(const std::string& name, Feed&& feed) {
   auto reader = platform::LineReader::open(name);
-  if (!reader) return false;
+  if (!reader) return reader.status();
   while (auto line = reader->next())
-    if (!feed(*line)) return true;
-  return !reader->failed();
+    if (!feed(*line)) return {};
+  if (reader->failed()) return platform::Status::failure(reader->error());
+  return {};
 }
-
-int errnoOr(int fallback) { return errno ? errno : fallback; }
 
 }  // namespace
 
@@ -74,9 +73,8 @@ ReadIniResult readIni(const ReadIniInput& input, platform::ChangeMarker& marker,
 
   const std::string sys = cacheFileName(ini);
   HeaderScan scan;
-  errno = 0;
-  if (!eachLine(sys, [&](std::string_view line) { return scan.feed(line); })) {
-    result.error = errnoOr(EIO);
+  if (const platform::Status read = eachLine(sys, [&](std::string_view line) { return scan.feed(line); }); !read) {
+    result.error = read.error();
     return result;
   }
   result.messages = headerFailures(scan);
@@ -87,9 +85,8 @@ ReadIniResult readIni(const ReadIniInput& input, platform::ChangeMarker& marker,
   context.defaultTagFile = defaultTagFile(input.programDirectory);
   context.defaultCharset = input.defaultCharset;
   SettingsReader reader(context);
-  errno = 0;
-  if (!eachLine(sys, [&](std::string_view line) { return reader.feed(line); })) {
-    result.error = errnoOr(EIO);
+  if (const platform::Status read = eachLine(sys, [&](std::string_view line) { return reader.feed(line); }); !read) {
+    result.error = read.error();
     return result;
   }
   result.settings = std::move(reader).finish();

@@ -233,7 +233,7 @@ std::string chosenTagLineText(std::string_view tagLine, ExpandContext& context, 
 
 int appendToMessage(std::string_view messageFile, std::string_view bytes) {
   auto file = platform::File::open(messageFile, platform::Access::Append);
-  if (!file) return errno ? errno : EIO;
+  if (!file) return file.error();
   if (!file->write(bytes)) return file->lastError() ? file->lastError() : EIO;
   if (!file->close()) return file->lastError() ? file->lastError() : EIO;
   return 0;

@@ -106,7 +106,7 @@ std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
   }
   auto file = platform::File::open(tagFile, platform::Access::Read);
   if (!file) {
-    error = failure(errno);
+    error = failure(file.error());
     return std::nullopt;
   }
   const auto size = file->size();
@@ -121,7 +121,7 @@ std::optional<Opened> openForRewrite(std::string_view tagFile, int& error) {
 int scanForDuplicate(std::string_view tagFile, const std::string& key, AddResult& result,
                      const std::function<void(int)>& progress) {
   auto file = platform::File::open(tagFile, platform::Access::Read);
-  if (!file) return failure(errno);
+  if (!file) return failure(file.error());
   // Read once from start to end: a cold file gets the larger read-ahead.
   (void)::posix_fadvise(file->fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
   const uint64_t step = file->size().value_or(0) / kBarCells + 1;
@@ -153,7 +153,7 @@ int scanForDuplicate(std::string_view tagFile, const std::string& key, AddResult
 // shares: checked line by line.
 int scanForEmptyKey(std::string_view tagFile, AddResult& result) {
   auto reader = platform::LineReader::open(tagFile, kMaxTagLineLength + 1);
-  if (!reader) return failure(errno);
+  if (!reader) return failure(reader.error());
   while (auto line = reader->next()) {
     if (line->size() <= kMaxTagLineLength && dupKey(*line).empty()) {
       result = AddResult::Duplicate;
@@ -198,7 +198,7 @@ AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
   if (progress) progress(kBarCells);
   auto file = platform::File::open(tagFile, platform::Access::ReadWrite);
   if (!file) {
-    outcome.error = failure(errno);
+    outcome.error = failure(file.error());
     return outcome;
   }
   const auto size = file->size();

@@ -83,9 +83,9 @@ int appendSignature(SignatureJob& job, std::string_view messageFile) {
     return 0;
   }
   auto out = platform::File::open(messageFile, platform::Access::Append);
-  if (!out) return errno ? errno : EIO;
+  if (!out) return out.error();
   auto in = platform::LineReader::open(job.sigFile, kMaxSignatureLine);
-  if (!in) return errno ? errno : EIO;
+  if (!in) return in.error();
   while (auto line = in->next()) {
     auto written = signatureLine(std::move(*line), job);
     if (!written) continue;

@@ -84,9 +84,9 @@ TEST(RescueFiles, TheFirstFreeNameIsTakenAndNoneIsReplaced) {
   EXPECT_FALSE(exists(f.at("reply"))) << "a move takes the file itself";
   for (const std::string& name : rescueNames("PYXLET.OLD")) writeFile(f.at(name), name);
   writeFile(f.at("reply"), "again");
-  errno = 0;
-  EXPECT_FALSE(keepAside("reply", "PYXLET.OLD", true).has_value());
-  EXPECT_EQ(errno, EEXIST);
+  const platform::Result<std::string> refused = keepAside("reply", "PYXLET.OLD", true);
+  EXPECT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), EEXIST);
   for (const std::string& name : rescueNames("PYXLET.OLD")) EXPECT_EQ(readFile(f.at(name)), name);
   EXPECT_TRUE(f.tempFiles().empty());
 }

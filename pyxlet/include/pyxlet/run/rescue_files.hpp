@@ -5,10 +5,11 @@
 // replaced, and none is ever seen half-written: a copy is made whole under
 // a temporary name first, and a name is taken only by a rename that refuses
 // an existing file.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/result.hpp"
 
 namespace pyxlet {
 
@@ -16,8 +17,8 @@ namespace pyxlet {
 std::vector<std::string> rescueNames(std::string_view first);
 
 // Keeps the file aside: a copy of it (copy), or the file itself renamed.
-// Returns the name taken; nullopt with errno set when it could not be kept
-// (EEXIST: all ten names are taken).
-std::optional<std::string> keepAside(std::string_view file, std::string_view first, bool copy);
+// Returns the name taken, or the errno of why it could not be kept (EEXIST:
+// all ten names are taken).
+platform::Result<std::string> keepAside(std::string_view file, std::string_view first, bool copy);
 
 }  // namespace pyxlet
