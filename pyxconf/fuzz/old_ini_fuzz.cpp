@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const pyxfuzz::InScratchDir inScratch;
     pyxfuzz::Cleanup cleanup;
     pyxfuzz::putFile(cleanup.add("INI-BAK.000"), bytes);
-    const std::optional<pyxconf::OldIni> loaded = pyxconf::OldIni::load("ini-bak.000");
+    const platform::Result<pyxconf::OldIni> loaded = pyxconf::OldIni::load("ini-bak.000");
     check(loaded && loaded->lines() == lines);
   }
   return 0;

@@ -1,7 +1,6 @@
 // Numbered backups: the first free number is taken, so gaps are filled.
 #include "pyxconf/backups.hpp"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/atomic_file.hpp"

@@ -39,9 +39,9 @@ OldIni::OldIni(std::string_view content) {
   if (!line.empty()) lines_.push_back(std::move(line));
 }
 
-std::optional<OldIni> OldIni::load(std::string_view path) {
+platform::Result<OldIni> OldIni::load(std::string_view path) {
   const platform::Result<std::string> content = platform::readWholeFile(path);
-  if (!content) return std::nullopt;
+  if (!content) return content.status();
   return OldIni(*content);
 }
 

@@ -1,7 +1,6 @@
 // The questionnaire's order and the one write of PYXLET.INI.
 #include "pyxconf/questionnaire.hpp"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "pyxconf/conf_screen.hpp"
@@ -16,8 +15,8 @@ namespace pyxconf {
 void runQuestionnaire(ConfState& state) {
   OldIni old;
   if (state.iniBackupMade) {
-    std::optional<OldIni> loaded = OldIni::load(state.iniBackup);
-    if (!loaded) abandonConfig(state, "Cannot read " + state.iniBackup + "|" + errnoText(errno));
+    platform::Result<OldIni> loaded = OldIni::load(state.iniBackup);
+    if (!loaded) abandonConfig(state, "Cannot read " + state.iniBackup + "|" + errnoText(loaded.error()));
     old = std::move(*loaded);
   }
   Questionnaire q{state, old, {}};

@@ -56,7 +56,7 @@ void introduction(ConfState& state) {
   textui::BrowseView view;
   view.area = {5, 4, 23, 76};
   view.textAttr = kBrowseText;
-  textui::browse(state.ui, doc, view);
+  (void)textui::browse(state.ui, doc, view);
 }
 
 void locateFiles(ConfState& state, const RunOptions& options) {
@@ -94,8 +94,8 @@ void closing(ConfState& state) {
   textui::BrowseView view;
   view.area = {1, 1, textui::Screen::kMaxRows, 80};
   view.textAttr = kBrowseText;
-  if (const int error = textui::browse(state.ui, state.iniPath, view); error != 0)
-    notice(state, "Cannot show " + state.iniPath + "|" + errnoText(errno));
+  if (const platform::Status shown = textui::browse(state.ui, state.iniPath, view); !shown)
+    notice(state, "Cannot show " + state.iniPath + "|" + errnoText(shown.error()));
 }
 
 void configure(ConfState& state, const RunOptions& options) {

@@ -290,7 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t titleAttr = view.titleAttr ? static_cast<uint8_t>(view.titleAttr)
                                            : inverseTitleAttribute(textAttr, isColourDisplay(ui), blinkEnabled(ui));
 
-  check(browse(ui, "./" + name, view) == 0);
+  check(browse(ui, "./" + name, view).ok());
   check(getColour(ui) == colours);
   check(ui.screen.cursor.visible == cursor.visible && ui.screen.cursor.startLine == cursor.startLine &&
         ui.screen.cursor.endLine == cursor.endLine);

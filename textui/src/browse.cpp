@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dos_error.hpp"
 #include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 #include "textui/text_window.hpp"
@@ -213,11 +212,11 @@ class ColoursAndCursorBack {
 
 }  // namespace
 
-int browse(Ui& ui, std::string_view fileName, const BrowseView& view) {
+platform::Status browse(Ui& ui, std::string_view fileName, const BrowseView& view) {
   TextWindow text;
-  if (!text.open(fileName)) return platform::dosErrorFromErrno(text.error());
+  if (!text.open(fileName)) return platform::Status::failure(text.error());
   Browser browser(ui, text, fileName, view);
-  if (browser.area(ui).empty()) return 0;
+  if (browser.area(ui).empty()) return {};
   const ColoursAndCursorBack back(ui);
   showCursor(ui, false);
   Dialog<std::monostate> dialog;
@@ -229,7 +228,7 @@ int browse(Ui& ui, std::string_view fileName, const BrowseView& view) {
                                : Outcome<std::monostate>::leave();
   };
   runDialog(ui, dialog);
-  return 0;
+  return {};
 }
 
 }  // namespace textui

@@ -4,7 +4,7 @@
 
 namespace textui {
 
-int browseInFrame(Ui& ui, std::string_view fileName, Rect frameRect, int frameBackground,
+platform::Status browseInFrame(Ui& ui, std::string_view fileName, Rect frameRect, int frameBackground,
                   const BrowseView& view) {
   ScreenScope scope(ui);
   frame(ui, frameRect, frameBackground, "", "");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,7 +33,7 @@ TEST(BrowseInFrame, ShowsTheFileInsideTheFrameAndPutsEverythingBack) {
   BrowseView view;
   view.area = {3, 6, 23, 75};
   view.textAttr = 112;
-  EXPECT_EQ(browseInFrame(h.ui, file, {1, 3, 25, 78}, 1, view), 0);
+  EXPECT_TRUE(browseInFrame(h.ui, file, {1, 3, 25, 78}, 1, view));
 
   // While browsing: the frame's outer and inner lines around the text.
   const Frame* shown = lastFrameWhere(h.term, [](const Frame& f) { return showsAt(f, 3, 6, "first line"); });
@@ -55,7 +56,7 @@ TEST(BrowseInFrame, AFileThatCannotBeOpenedGivesItsErrorAndLeavesTheScreen) {
   const SavedScreen before = saveScreen(h.ui);
   BrowseView view;
   view.area = {3, 6, 23, 75};
-  EXPECT_EQ(browseInFrame(h.ui, "/nonexistent/dir/none.txt", {1, 3, 25, 78}, 0, view), 53);
+  EXPECT_EQ(browseInFrame(h.ui, "/nonexistent/dir/none.txt", {1, 3, 25, 78}, 0, view).error(), ENOENT);
   EXPECT_EQ(saveScreen(h.ui), before);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -81,7 +82,7 @@ TEST_F(BrowseTest, PagesTo100000BytesEndAndBackWithLinesWholeAcrossPieces) {
 
     const int pages = static_cast<int>(lines.size() / 25) + 2;
     UiHarness h(repeat("<PgDn>", pages) + repeat("<PgUp>", pages) + "<Esc>");
-    EXPECT_EQ(browse(h.ui, file, fullScreen()), 0);
+    EXPECT_TRUE(browse(h.ui, file, fullScreen()));
 
     std::vector<bool> seen(lines.size(), false);
     for (const Frame& f : h.term.frames()) {
@@ -136,7 +137,7 @@ TEST_F(BrowseTest, LineRules) {
     const std::string file = write("t.txt", c.content);
     UiHarness h(c.keys + "<Enter>");
     // A four-row area in the middle of the screen, its own colours.
-    EXPECT_EQ(browse(h.ui, file, BrowseView{{5, 11, 8, 30}, 0x1E, 0, 0, 0, c.sevenBit}), 0);
+    EXPECT_TRUE(browse(h.ui, file, BrowseView{{5, 11, 8, 30}, 0x1E, 0, 0, 0, c.sevenBit}));
     for (size_t r = 0; r < c.rows.size(); ++r) {
       std::string want = c.rows[r].substr(0, 20);
       EXPECT_EQ(h.term.lastFrame().bytes[4 + r].substr(10, 20), padded(want, 20)) << "row " << r;
@@ -151,7 +152,7 @@ TEST_F(BrowseTest, OneLineLogOnAFullScreen) {
   const std::string file = write("PYXLET.LOG", "22 Dec 2026 Joe Smith: reply written\r\n");
   UiHarness h("<Esc>");
   fillRect(h.ui, {1, 1, 25, 80}, 'x', {7, 0});
-  EXPECT_EQ(browse(h.ui, file, fullScreen()), 0);
+  EXPECT_TRUE(browse(h.ui, file, fullScreen()));
   EXPECT_EQ(h.term.rowText(1), padded("22 Dec 2026 Joe Smith: reply written", 80));
   for (int r = 2; r <= 25; ++r) EXPECT_EQ(h.term.rowText(r), std::string(80, ' ')) << r;
 }
@@ -174,7 +175,7 @@ TEST_F(BrowseTest, TitleLine) {
     SCOPED_TRACE(r.keys);
     UiHarness h(r.keys + "<Esc>");
     const BrowseView view{{3, 1, 6, 80}, 0x17, r.titlePos, 0, 0, false};
-    browse(h.ui, file, view);
+    (void)browse(h.ui, file, view);
     const Frame& f = h.term.lastFrame();
     EXPECT_EQ(f.textAt(r.titleRow, 1, 48), padded(r.title, 48));
     EXPECT_EQ(f.attrAt(r.titleRow, 1), 0x71);  // blinking colour display: the low bits swap
@@ -221,7 +222,7 @@ TEST_F(BrowseTest, DefaultAttributesComeFromTheCurrentColours) {
   setBlink(h.ui, false);
   setColour(h.ui, {14, 1});
   showCursor(h.ui, true);
-  browse(h.ui, file, BrowseView{{1, 1, 3, 80}, 0, 1, 0, 0, false});
+  (void)browse(h.ui, file, BrowseView{{1, 1, 3, 80}, 0, 1, 0, 0, false});
   const Frame& f = h.term.lastFrame();
   EXPECT_EQ(f.attrAt(2, 1), attr(14, 1));
   EXPECT_EQ(f.attrAt(1, 1), attributeOf({1, 14}));  // bright backgrounds: a plain swap
@@ -237,18 +238,18 @@ TEST_F(BrowseTest, UnopenableFilesDrawNothing) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // opening it would wait for a writer
   struct Row {
     std::string name;
-    int error;  // -1: any error number
-  } rows[] = {{(dir_ / "missing.txt").string(), 53}, {dir_.string(), -1}, {locked, 75}, {fifo, -1}};
+    int error;  // -1: any error
+  } rows[] = {{(dir_ / "missing.txt").string(), ENOENT}, {dir_.string(), -1}, {locked, EACCES}, {fifo, -1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     if (r.name == locked && ::access(locked.c_str(), R_OK) == 0) continue;  // root reads anything
     UiHarness h;  // no keys: a browser that opened would run out of script
     fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 0});
-    const int got = browse(h.ui, r.name, fullScreen());
+    const platform::Status got = browse(h.ui, r.name, fullScreen());
     if (r.error > 0) {
-      EXPECT_EQ(got, r.error);
+      EXPECT_EQ(got.error(), r.error);
     }
-    EXPECT_GT(got, 0);
+    EXPECT_FALSE(got);
     EXPECT_EQ(h.text(1, 1, 3), "...");
   }
 }
@@ -258,7 +259,7 @@ TEST_F(BrowseTest, LinesWithoutLineFeedsComeInPieces) {
   // pieces of one half window, so that no step scans the whole file.
   const std::string file = write("flat.bin", std::string(5 * TextWindow::kHalf + 10, 'z'));
   UiHarness h("<End><Home><Down><Esc>");
-  browse(h.ui, file, fullScreen());
+  (void)browse(h.ui, file, fullScreen());
   EXPECT_EQ(h.term.rowText(1), std::string(80, 'z'));
   EXPECT_EQ(h.term.rowText(4), std::string(80, 'z'));
   EXPECT_EQ(h.term.rowText(5), padded(std::string(10, 'z'), 80));
@@ -376,7 +377,7 @@ TEST_F(BrowseTest, ASmallTerminalStillReachesTheLastLines) {
   const std::string file = write("log.txt", shortLines(40));
   UiHarness h("<End><Esc>", HeadlessConfig{15, true, true});
   ASSERT_EQ(h.ui.screen.rows(), 25);
-  browse(h.ui, file, BrowseView{});
+  (void)browse(h.ui, file, BrowseView{});
   const Frame& f = h.term.lastFrame();
   EXPECT_EQ(f.textAt(15, 1, 80), padded("line 40", 80));
   EXPECT_EQ(f.textAt(1, 1, 80), padded("line 26", 80));
@@ -405,7 +406,7 @@ TEST_F(BrowseTest, AResizeRepaintsAtOnceOnTheNewRows) {
     view.textAttr = 0x07;
     view.titlePos = r.titleRow ? -1 : 0;
     view.titleAttr = 0x70;
-    browse(h.ui, file, view);
+    (void)browse(h.ui, file, view);
     // The frame with the new rows appeared before Esc was read: the pause
     // before it would have let no key through.
     const Frame* shown = frameShowing(h.term, r.rows, r.lastTextRow, r.lastText);
@@ -422,7 +423,7 @@ TEST_F(BrowseTest, AnAreaAboveTheLastRowKeepsItsPlaceOnAResize) {
   const std::string file = write("log.txt", shortLines(80));
   UiHarness h("<resize:40><wait:5000><Esc>");
   fillRect(h.ui, {1, 1, 25, 80}, '.', {7, 0});
-  browse(h.ui, file, BrowseView{{3, 6, 23, 75}, 0x70, 0, 0, 0, false});
+  (void)browse(h.ui, file, BrowseView{{3, 6, 23, 75}, 0x70, 0, 0, 0, false});
   const Frame& f = h.term.lastFrame();
   EXPECT_EQ(f.rows(), 40);
   EXPECT_EQ(f.textAt(23, 6, 7), "line 21");

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     platform::FakeClock clock(platform::Date{2026, 12, 23, 3}, 0);
     textui::HeadlessBackend term(clock, "<End><Home><PgDn><End><PgUp><Home><Esc>");
     textui::Ui ui(term);
-    const int error =
-        textui::browse(ui, file, textui::BrowseView{{1, 1, 25, 80}, 0x07, 1, 0, 0, false});
+    const bool error =
+        !textui::browse(ui, file, textui::BrowseView{{1, 1, 25, 80}, 0x07, 1, 0, 0, false});
     const double peak = peakRssMb();
 
     // The frame after the first End: the last row shows the file's last line.

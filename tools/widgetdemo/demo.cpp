@@ -81,8 +81,9 @@ void dirDemo(Demo& d, std::string pattern, const std::string& directory) {
 
 void browseDemo(Demo& d, const std::string& file) {
   screenFor(d.ui, "", "");
-  const int error = browse(
+  const platform::Status shown = browse(
       d.ui, file, BrowseView{{1, 1, d.ui.screen.rows(), 80}, attributeOf({7, 1}), 1, 0, 0, false});
+  const int error = shown ? 0 : platform::dosErrorFromErrno(shown.error());
   if (error) {
     message(d.ui,
             "The file cannot be opened:|" + utf8ToCp437(file).substr(0, 60) + "|error " +

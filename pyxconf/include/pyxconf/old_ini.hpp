@@ -1,10 +1,11 @@
 #pragma once
 // The old PYXLET.INI (its backup), from which the questions take their
 // defaults: values of the [MAIN] block by key and occurrence.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/result.hpp"
 
 namespace pyxconf {
 
@@ -13,8 +14,9 @@ class OldIni {
   OldIni() = default;  // no old file: every value is empty
   // The file's text; CR LF, LF and lone CR all end lines.
   explicit OldIni(std::string_view content);
-  // The file (name found without regard to case); nothing when it cannot be read.
-  static std::optional<OldIni> load(std::string_view path);
+  // The file (name found without regard to case), or the errno of why it
+  // cannot be read.
+  static platform::Result<OldIni> load(std::string_view path);
 
   // The value of the n-th line (from 1) of the [MAIN] block whose key is key
   // ("YourFido="), compared without regard to case; "" when there is none.

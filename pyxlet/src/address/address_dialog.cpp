@@ -35,7 +35,7 @@ void viewOriginal(textui::Ui& ui, std::string_view originalMessage) {
   view.area = nd::kViewText;
   view.textAttr = nd::kViewAttr;
   view.titlePos = 0;
-  if (textui::browseInFrame(ui, originalMessage, nd::kViewFrame, ui.scheme.panelBack, view) != 0) {
+  if (!textui::browseInFrame(ui, originalMessage, nd::kViewFrame, ui.scheme.panelBack, view)) {
     textui::beep(ui);
     textui::message(ui, std::string(originalMessage) + " not found.", textui::MessageMode::pressAnyKey(), true);
   }

@@ -1,7 +1,6 @@
 #include "pyxlet/programs/editor_charset.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <optional>
 

@@ -1,7 +1,5 @@
 #include "pyxlet/prompt/pgp_chain.hpp"
 
-#include <cerrno>
-
 #include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"

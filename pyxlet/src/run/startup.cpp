@@ -56,7 +56,8 @@ void showHelp(RunState& state) {
     view.area = {1, 1, 25, 80};
     view.textAttr = 112;
     view.titlePos = 0;
-    if (int err = textui::browse(state.ui, log, view)) throw platform::RuntimeError{err, state.trace.text()};
+    if (const platform::Status shown = textui::browse(state.ui, log, view); !shown)
+      throw platform::RuntimeError{platform::dosErrorFromErrno(shown.error()), state.trace.text()};
   } else {
     say(state, log + " not found.");
   }

@@ -53,7 +53,7 @@ void showFile(textui::Ui& ui, const std::string& file, std::string_view title = 
   textui::BrowseView view;
   view.area = textui::Rect{3, 6, 23, 75};
   view.textAttr = 112;
-  textui::browse(ui, file, view);
+  (void)textui::browse(ui, file, view);
 }
 
 class Manager {

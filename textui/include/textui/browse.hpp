@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.hpp"
 #include "textui/ui.hpp"
 
 namespace textui {
@@ -23,14 +24,14 @@ struct BrowseView {
 };
 
 // Shows the file until Enter or Esc, then puts back the colours and the
-// cursor. Returns 0, or the DOS error number when the file cannot be opened
+// cursor. A failure carries the errno when the file cannot be opened
 // (nothing is drawn then; the caller reports it).
-int browse(Ui& ui, std::string_view fileName, const BrowseView& view);
+platform::Status browse(Ui& ui, std::string_view fileName, const BrowseView& view);
 
 // browse() inside a framed window (frame() with the given background, no
 // title or footer), with the whole screen state saved before and put back
 // after, so that the caller's screen is as it was.
-int browseInFrame(Ui& ui, std::string_view fileName, Rect frameRect, int frameBackground,
+platform::Status browseInFrame(Ui& ui, std::string_view fileName, Rect frameRect, int frameBackground,
                   const BrowseView& view);
 
 // The default title attribute: the text attribute in inverse colours, by the
