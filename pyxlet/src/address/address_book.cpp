@@ -57,23 +57,16 @@ void appendNumber(Key& key, uint32_t number, int digits) {
   key.length = static_cast<uint8_t>(key.length + digits);
 }
 
-// Reads exactly size bytes at offset; false (errno set, EIO for a file that
-// ended early) otherwise.
-bool readExactAt(platform::File& file, char* buffer, size_t size, uint64_t offset) {
+// Reads exactly size bytes at offset; a file that ends early is EIO.
+platform::Status readExactAt(platform::File& file, char* buffer, size_t size, uint64_t offset) {
   size_t done = 0;
   while (done < size) {
     const long n = file.readAt(buffer + done, size - done, offset + done);
-    if (n < 0) {
-      errno = file.lastError();
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
+    if (n < 0) return platform::Status::failure(file.lastError());
+    if (n == 0) return platform::Status::failure(EIO);
     done += static_cast<size_t>(n);
   }
-  return true;
+  return {};
 }
 
 std::string directoryOf(const std::string& path) {
@@ -228,15 +221,12 @@ void putRecord(char* to, const char* from) {
 // sorted before and only added to is read little more than once).
 // dest[i] is the new place of old record i; window has room for
 // windowRecords(dest.size(), windowBytes) records.
-bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t windowBytes, char* window,
-                 platform::AtomicWriter& out) {
+platform::Status writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t windowBytes,
+                             char* window, platform::AtomicWriter& out) {
   const size_t count = dest.size();
   const size_t balanced = windowRecords(count, windowBytes);
   platform::PageBuffer block(std::min(count, kBlockRecords) * adr::kRecordSize);
-  if (!block.data) {
-    errno = ENOMEM;
-    return false;
-  }
+  if (!block.data) return platform::Status::failure(ENOMEM);
   for (size_t lo = 0; lo < count; lo += balanced) {
     const size_t hi = std::min(count, lo + balanced);
     for (size_t first = 0; first < count; first += kBlockRecords) {
@@ -245,8 +235,9 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
       size_t i = 0;
       while (i < n && !mine(i)) ++i;
       if (i == n) continue;  // nothing of this window here
-      if (!readExactAt(in, block.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize}))
-        return false;
+      const platform::Status read =
+          readExactAt(in, block.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize});
+      if (!read) return read;
       for (; i < n; ++i) {
         if (mine(i))
           putRecord(window + (dest[first + i] - lo) * adr::kRecordSize, block.data + i * adr::kRecordSize);
@@ -256,14 +247,12 @@ bool writeSorted(platform::File& in, const std::vector<uint32_t>& dest, size_t w
     // In pieces, each sent on to the disk while the next is written.
     const size_t bytes = (hi - lo) * adr::kRecordSize;
     for (size_t at = 0; at < bytes; at += kWritebackBytes) {
-      if (!out.write(std::string_view(window + at, std::min(kWritebackBytes, bytes - at)))) {
-        errno = out.error();
-        return false;
-      }
+      if (!out.write(std::string_view(window + at, std::min(kWritebackBytes, bytes - at))))
+        return platform::Status::failure(out.error());
       out.startWriteback();
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -315,16 +304,17 @@ class ConsoleSortProgress final : public AddressSortProgress {
 
 // The Internet address of the last record when the reader appended it for
 // an address the book may know already (its name is its own address), else
-// nothing. False when the record cannot be read (errno tells why).
-bool appendedAddress(platform::File& in, size_t count, std::optional<std::string>& address) {
+// nothing; a failure when the record cannot be read.
+platform::Status appendedAddress(platform::File& in, size_t count, std::optional<std::string>& address) {
   std::string record(adr::kRecordSize, '\0');
-  if (!readExactAt(in, record.data(), record.size(), (count - 1) * adr::kRecordSize)) return false;
+  const platform::Status read = readExactAt(in, record.data(), record.size(), (count - 1) * adr::kRecordSize);
+  if (!read) return read;
   std::string internet = adrInternet(record);
   const std::string name = adrName(record);
   address.reset();
   if (name.find('@') != std::string::npos && name == internet.substr(0, adr::kNameLength))
     address = std::move(internet);
-  return true;
+  return {};
 }
 
 // One pass over the book: the key of every record, and whether a record
@@ -336,7 +326,9 @@ int readKeys(platform::File& in, size_t count, const std::optional<std::string>&
   duplicate = false;
   for (size_t first = 0; first < count; first += kBlockRecords) {
     const size_t n = std::min(kBlockRecords, count - first);
-    if (!readExactAt(in, chunk.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize})) return errno;
+    const platform::Status read =
+        readExactAt(in, chunk.data, n * adr::kRecordSize, first * uint64_t{adr::kRecordSize});
+    if (!read) return read.error();
     for (size_t i = 0; i < n; ++i) {
       const std::string_view rec(chunk.data + i * adr::kRecordSize, adr::kRecordSize);
       if (appended && first + i + 1 < count && field(rec, adr::kInternetOffset, adr::kInternetLength) == *appended)
@@ -367,10 +359,12 @@ bool numberKeys(std::span<Key> keys) {
 int rewriteBook(std::string_view book, platform::File& in, const std::vector<uint32_t>& dest, uint64_t size,
                 size_t tail, bool backup, char* window, const SortOptions& options, platform::AtomicWriter& out) {
   out.hashContent();
-  if (!writeSorted(in, dest, options.windowBytes, window, out)) return errno;
+  if (const platform::Status written = writeSorted(in, dest, options.windowBytes, window, out); !written)
+    return written.error();
   if (tail > 0) {
     std::string rest(tail, '\0');
-    if (!readExactAt(in, rest.data(), rest.size(), size - tail)) return errno;
+    if (const platform::Status read = readExactAt(in, rest.data(), rest.size(), size - tail); !read)
+      return read.error();
     if (!out.write(rest)) return out.error();
   }
   if (!out.ok()) return out.error();
@@ -400,7 +394,8 @@ SortResult sortAddress(std::string_view book, const SortOptions& options) {
   if (count < 2) return result;
   if (count > UINT32_MAX) return failed(result, EFBIG);
   std::optional<std::string> appended;
-  if (!appendedAddress(*in, count, appended)) return failed(result, errno);
+  if (const platform::Status read = appendedAddress(*in, count, appended); !read)
+    return failed(result, read.error());
 
   // One block of memory holds the keys and the sort's entries first, then the
   // window of sorted records, so that its pages are taken from the system

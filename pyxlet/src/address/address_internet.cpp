@@ -39,14 +39,11 @@ bool sameAddress(std::string_view bookAddress, std::string_view entryAddress) {
 }
 
 // Calls visit(index from 0, record) for every whole record of the file until
-// it returns true; false with errno set on a read failure.
+// it returns true; a failure when the file cannot be read.
 template <typename Visit>
-bool forEachRecord(platform::File& file, size_t recordSize, Visit visit) {
+platform::Status forEachRecord(platform::File& file, size_t recordSize, Visit visit) {
   const std::optional<uint64_t> size = file.size();
-  if (!size) {
-    errno = file.lastError();
-    return false;
-  }
+  if (!size) return platform::Status::failure(file.lastError());
   const uint64_t count = *size / recordSize;
   const uint64_t perChunk = std::max<uint64_t>(1, (256 * 1024) / recordSize);
   // No larger than the file: a small book is not worth a quarter megabyte.
@@ -54,42 +51,32 @@ bool forEachRecord(platform::File& file, size_t recordSize, Visit visit) {
   for (uint64_t first = 0; first < count; first += perChunk) {
     const size_t n = static_cast<size_t>(std::min(perChunk, count - first));
     const long got = file.readAt(chunk.data(), n * recordSize, first * recordSize);
-    if (got < 0) {
-      errno = file.lastError();
-      return false;
-    }
+    if (got < 0) return platform::Status::failure(file.lastError());
     const size_t whole = static_cast<size_t>(got) / recordSize;  // a file that shrank meanwhile
     for (size_t i = 0; i < whole; ++i)
-      if (visit(first + i, std::string_view(chunk.data() + i * recordSize, recordSize))) return true;
-    if (whole < n) return true;
+      if (visit(first + i, std::string_view(chunk.data() + i * recordSize, recordSize))) return {};
+    if (whole < n) return {};
   }
-  return true;
+  return {};
 }
 
-bool writeAt(platform::File& file, std::string_view data, uint64_t offset) {
-  if (!file.seek(offset) || !file.write(data)) {
-    errno = file.lastError();
-    return false;
-  }
-  return true;
+platform::Status writeAt(platform::File& file, std::string_view data, uint64_t offset) {
+  if (!file.seek(offset) || !file.write(data)) return platform::Status::failure(file.lastError());
+  return {};
 }
 
 // The sync's writes, through the replaceable write call; short writes go on.
-bool writeAt(platform::File& file, std::string_view data, uint64_t offset, const platform::FileOps& ops) {
-  if (!file.seek(offset)) {
-    errno = file.lastError();
-    return false;
-  }
+platform::Status writeAt(platform::File& file, std::string_view data, uint64_t offset,
+                         const platform::FileOps& ops) {
+  if (!file.seek(offset)) return platform::Status::failure(file.lastError());
   while (!data.empty()) {
     const long n = ops.write(file.fd(), data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
+    if (n < 0) return platform::Status::fromErrno();
+    if (n == 0) return platform::Status::failure(EIO);
     data.remove_prefix(static_cast<size_t>(n));
   }
-  return true;
+  return {};
 }
 
 // The QV.ADR name field for a name: cut to 50, trailing spaces NUL.
@@ -133,16 +120,16 @@ std::optional<AddresseeNames> lookUpInBook(std::string_view book, std::string_vi
   error = 0;
   auto file = platform::File::open(book, platform::Access::Read);
   if (!file) {
-    if (errno != ENOENT) error = errno;
+    if (file.error() != ENOENT) error = file.error();
     return std::nullopt;
   }
   std::optional<AddresseeNames> found;
-  const bool ok = forEachRecord(*file, adr::kRecordSize, [&](uint64_t, std::string_view rec) {
+  const platform::Status read = forEachRecord(*file, adr::kRecordSize, [&](uint64_t, std::string_view rec) {
     if (adrInternet(rec) != address || adrHasNoName(rec)) return false;
     found = namesFromBookName(adrName(rec));
     return true;
   });
-  if (!ok) error = errno;
+  error = read.error();
   return found;
 }
 
@@ -157,17 +144,17 @@ std::optional<AddresseeNames> lookUpInInternetBook(std::string_view intFile, std
   }
   auto file = platform::File::open(intFile, platform::Access::Read);
   if (!file) {
-    error = errno;
+    error = file.error();
     return std::nullopt;
   }
   std::optional<AddresseeNames> found;
-  const bool ok = forEachRecord(*file, kRecordSize, [&](uint64_t, std::string_view rec) {
+  const platform::Status read = forEachRecord(*file, kRecordSize, [&](uint64_t, std::string_view rec) {
     const IntEntry e = parseIntRecord(rec);
     if (e.address != address.substr(0, kFieldLength) || e.address.empty()) return false;
     found = AddresseeNames{e.first + " " + e.last, e.first, e.last};
     return true;
   });
-  if (!ok) error = errno;
+  error = read.error();
   return found;
 }
 
@@ -177,15 +164,16 @@ int appendInternetEntry(std::string_view intFile, std::string_view address, std:
   if (platform::fileSize(intFile).value_or(0) < kRecordSize)
     return platform::replaceFile(platform::resolveForCreate(intFile), intHeader() + entry);
   auto file = platform::File::open(intFile, platform::Access::ReadWrite);
-  if (!file) return errno;
+  if (!file) return file.error();
   const std::optional<uint64_t> size = file->size();
   if (!size) return file->lastError();
   const size_t part = static_cast<size_t>(*size % kRecordSize);
   const std::string data = std::string(part ? kRecordSize - part : 0, ' ') + entry;
-  if (!writeAt(*file, data, *size) || !file->sync()) {
-    const int err = errno != 0 ? errno : EIO;
+  platform::Status written = writeAt(*file, data, *size);
+  if (written && !file->sync()) written = platform::Status::failure(file->lastError());
+  if (!written) {
     file->truncate(*size);
-    return err;
+    return written.error();
   }
   return file->close() ? 0 : file->lastError();
 }
@@ -208,8 +196,8 @@ struct BookMatch {
   bool alreadyNamed = false;
 };
 
-// False when the book cannot be read (errno tells why).
-bool findBookEntry(platform::File& book, std::string_view address, std::string_view nameField,
+// A failure when the book cannot be read.
+platform::Status findBookEntry(platform::File& book, std::string_view address, std::string_view nameField,
                    std::optional<BookMatch>& match) {
   match.reset();
   return forEachRecord(book, adr::kRecordSize, [&](uint64_t i, std::string_view rec) {
@@ -229,18 +217,22 @@ int copyEntry(IntBookEntry& e, platform::File& ints, platform::File& adrs, const
   const std::string name = trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength));
   const std::string nameField = bookNameField(name);
   std::optional<BookMatch> match;
-  if (!findBookEntry(adrs, e.fields.address, nameField, match)) return errno;
+  if (const platform::Status found = findBookEntry(adrs, e.fields.address, nameField, match); !found)
+    return found.error();
   if (!match) return 0;
   result.noted = true;
   if (!match->alreadyNamed) {
     match->record.replace(adr::kNameOffset, adr::kNameLength, nameField);
     match->record[adr::kCountOffset] = static_cast<char>(name.size());
-    if (!writeAt(adrs, match->record, match->index * adr::kRecordSize, ops)) return errno;
+    if (const platform::Status written = writeAt(adrs, match->record, match->index * adr::kRecordSize, ops);
+        !written)
+      return written.error();
     result.bookChanged = true;
     progress.bookEntryNamed(name);
   }
   e.record.replace(0, kFieldLength, padded(intbook::kCopied, kFieldLength, ' '));
-  if (!writeAt(ints, e.record, e.index * kRecordSize, ops)) return errno;
+  if (const platform::Status written = writeAt(ints, e.record, e.index * kRecordSize, ops); !written)
+    return written.error();
   e.fields.address = std::string(intbook::kCopied);
   return 0;
 }
@@ -265,16 +257,17 @@ SyncResult syncInternetBook(std::string_view intFile, std::string_view book, pla
   if (!platform::isFile(intFile) || !platform::isFile(book) || !marker.isSet(intFile))
     return result;
   auto ints = platform::File::open(intFile, platform::Access::ReadWrite);
-  if (!ints) return {false, false, false, errno};
+  if (!ints) return {false, false, false, ints.error()};
   auto adrs = platform::File::open(book, platform::Access::ReadWrite);
-  if (!adrs) return {false, false, false, errno};
+  if (!adrs) return {false, false, false, adrs.error()};
 
   std::vector<IntBookEntry> entries;
-  if (!forEachRecord(*ints, kRecordSize, [&](uint64_t i, std::string_view rec) {
-        if (i >= intbook::kHeaderRecords) entries.push_back({i, std::string(rec), parseIntRecord(rec)});
-        return false;
-      }))
-    return {false, false, false, errno};
+  const auto collect = [&](uint64_t i, std::string_view rec) {
+    if (i >= intbook::kHeaderRecords) entries.push_back({i, std::string(rec), parseIntRecord(rec)});
+    return false;
+  };
+  if (const platform::Status read = forEachRecord(*ints, kRecordSize, collect); !read)
+    return {false, false, false, read.error()};
 
   for (IntBookEntry& e : entries) {
     if (e.fields.first.empty() || e.fields.address == intbook::kCopied) {
