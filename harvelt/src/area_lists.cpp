@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "harvelt/tag_key.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"

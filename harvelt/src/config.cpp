@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
 

@@ -9,7 +9,7 @@
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"

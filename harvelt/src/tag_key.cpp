@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 

@@ -15,7 +15,7 @@
 #include "harvelt/exit_codes.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/testing/faulty_ops.hpp"
 
 namespace harvelt {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/directory.hpp"
 #include "platform/process.hpp"
 

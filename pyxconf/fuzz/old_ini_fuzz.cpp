@@ -15,7 +15,7 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/old_ini.hpp"
 #include "pyxconf/sections.hpp"
 

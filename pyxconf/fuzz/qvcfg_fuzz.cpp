@@ -17,7 +17,7 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/lines.hpp"
 #include "pyxconf/host_config.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/questions.hpp"
 #include "textui/line_edit.hpp"
 

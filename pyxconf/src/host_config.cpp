@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace pyxconf {
 

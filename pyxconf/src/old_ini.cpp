@@ -1,7 +1,7 @@
 // Old values of the [MAIN] block.
 #include "pyxconf/old_ini.hpp"
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 
 namespace pyxconf {

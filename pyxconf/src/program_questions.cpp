@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/program_lookup.hpp"
 #include "pyxconf/questions.hpp"

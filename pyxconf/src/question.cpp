@@ -1,7 +1,7 @@
 // The question form shared by every general setting.
 #include "pyxconf/question.hpp"
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/form.hpp"
 #include "pyxconf/pages.hpp"

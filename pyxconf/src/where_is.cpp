@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "pyxconf/backdrop.hpp"

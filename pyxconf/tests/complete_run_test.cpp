@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "conf_harness.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/ini_blocks.hpp"
 #include "pyxconf/questionnaire.hpp"
 #include "pyxconf/run.hpp"

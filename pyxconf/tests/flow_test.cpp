@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "conf_harness.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/atomic_file.hpp"
 #include "pyxconf/backups.hpp"
 #include "pyxconf/cancel_script.hpp"

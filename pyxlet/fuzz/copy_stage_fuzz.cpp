@@ -26,7 +26,7 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/clock.hpp"
 #include "platform/lines.hpp"

@@ -24,7 +24,7 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/clock.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/text/reply_writer.hpp"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/directory.hpp"
 #include "platform/path.hpp"
 #include "textui/boxes.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "input_tables.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "textui/keyboard.hpp"
 
 namespace textui {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "textui/cp437.hpp"
 #include "textui/keyboard.hpp"
 #include "textui/keys.hpp"

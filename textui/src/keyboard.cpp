@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace textui::key {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "textui/boxes.hpp"
 #include "textui/dialog.hpp"
 #include "textui/dir_box.hpp"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/directory.hpp"
 
 namespace pyxlet::helpfmt {

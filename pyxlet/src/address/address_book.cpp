@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/page_buffer.hpp"
 #include "platform/byte_scan.hpp"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "textui/boxes.hpp"
 #include "textui/browse.hpp"
 #include "textui/dialog.hpp"

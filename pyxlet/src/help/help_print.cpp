@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"

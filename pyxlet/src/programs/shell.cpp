@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"

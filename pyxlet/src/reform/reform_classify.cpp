@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet::reform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/lines.hpp"
 #include "pyxlet/run/safe_name.hpp"
 

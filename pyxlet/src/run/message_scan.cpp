@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
 
 namespace pyxlet {

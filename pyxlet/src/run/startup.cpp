@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/change_marker.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"

@@ -10,7 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "pyxlet/programs/shell_word.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "settings_blanks.hpp"
 
 namespace pyxlet {

@@ -5,7 +5,7 @@
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "pyxlet/settings/settings_validate.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "settings_blanks.hpp"
 
 namespace pyxlet {

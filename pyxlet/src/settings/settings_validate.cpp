@@ -5,7 +5,7 @@
 #include "platform/process.hpp"
 #include "pyxlet/run/command_switch.hpp"
 #include "pyxlet/programs/shell_word.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "settings_blanks.hpp"
 
 namespace pyxlet {

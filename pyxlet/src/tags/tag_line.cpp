@@ -1,6 +1,6 @@
 #include "pyxlet/tags/tag_line.hpp"
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "pyxlet/run/trace.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet {
 namespace {

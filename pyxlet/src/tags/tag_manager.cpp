@@ -1,6 +1,6 @@
 #include "pyxlet/tags/tag_manager.hpp"
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "pyxlet/programs/editor_charset.hpp"

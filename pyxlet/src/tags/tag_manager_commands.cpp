@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "pyxlet/text/macros.hpp"
 #include "pyxlet/programs/shell.hpp"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/page_buffer.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 

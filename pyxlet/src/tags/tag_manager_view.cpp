@@ -1,6 +1,6 @@
 #include "tag_manager_view.hpp"
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/path.hpp"
 #include "pyxlet/text/macros.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/path.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet {
 namespace {

@@ -1,6 +1,6 @@
 #include "pyxlet/text/reply_writer.hpp"
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/files.hpp"
 #include "pyxlet/text/high_ascii.hpp"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "pyxlet/text/high_ascii.hpp"

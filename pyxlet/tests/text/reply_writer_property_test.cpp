@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 #include "platform/clock.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/text/reply_writer.hpp"

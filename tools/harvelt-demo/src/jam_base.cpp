@@ -3,7 +3,7 @@
 #include <array>
 
 #include "harvelt_demo/le_bytes.hpp"
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt_demo {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt_demo {
 

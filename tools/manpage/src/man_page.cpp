@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 namespace manpage {
 namespace {

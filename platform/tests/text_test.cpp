@@ -1,4 +1,4 @@
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,81 @@ TEST(Ascii, Comparisons) {
     EXPECT_EQ(sign(compareNoCase(r.b, r.a)), -r.order) << "\"" << r.b << "\" vs \"" << r.a << "\"";
     EXPECT_EQ(startsWithNoCase(r.a, r.b), r.prefix) << "\"" << r.a << "\" starts with \"" << r.b << "\"";
   }
+}
+
+// Each blank set against texts with blanks of every kind at either end:
+// only the named bytes go, and only at the ends.
+TEST(Trim, OnlyTheNamedBlanksAtTheEnds) {
+  using namespace std::string_view_literals;
+  struct Row {
+    std::string_view in, blanks, left, right, both;
+  };
+  const Row rows[] = {
+      {"", kSpace, "", "", ""},
+      {"   ", kSpace, "", "", ""},
+      {"abc", kSpace, "abc", "abc", "abc"},
+      {"  a b  ", kSpace, "a b  ", "  a b", "a b"},
+      // A tab, CR, LF or NUL is text for the space alone.
+      {"\t a \t", kSpace, "\t a \t", "\t a \t", "\t a \t"},
+      {" a\r\n", kSpace, "a\r\n", " a\r\n", "a\r\n"},
+      {" \0a\0 "sv, kSpace, "\0a\0 "sv, " \0a\0"sv, "\0a\0"sv},
+      {"\t a \t", kSpaceOrTab, "a \t", "\t a", "a"},
+      {" \t \t", kSpaceOrTab, "", "", ""},
+      {" \0a\0 "sv, kSpaceOrNul, "a\0 "sv, " \0a"sv, "a"},
+      {"a\0\0 \0"sv, kSpaceOrNul, "a\0\0 \0"sv, "a", "a"},
+      {"\t\0"sv, kSpaceOrNul, "\t\0"sv, "\t", "\t"},
+      // Bytes from 128 up are never blanks.
+      {" \xFF \xA0 ", kSpace, "\xFF \xA0 ", " \xFF \xA0", "\xFF \xA0"},
+  };
+  for (const Row& r : rows) {
+    const std::string name = "\"" + std::string(r.in) + "\" blanks of " + std::to_string(r.blanks.size());
+    EXPECT_EQ(trimLeft(r.in, r.blanks), r.left) << name;
+    EXPECT_EQ(trimRight(r.in, r.blanks), r.right) << name;
+    EXPECT_EQ(trim(r.in, r.blanks), r.both) << name;
+    EXPECT_EQ(isBlank(r.in, r.blanks), r.both.empty()) << name;
+  }
+  EXPECT_EQ(trim("  x  "), "x");  // the space alone unless told
+  EXPECT_TRUE(isBlank(""));
+  EXPECT_FALSE(isBlank(" \t"));
+}
+
+TEST(Fit, CutOrFilled) {
+  struct Row {
+    std::string_view in;
+    size_t width;
+    char pad;
+    std::string_view fit, padded;
+  };
+  const Row rows[] = {
+      {"", 0, ' ', "", ""},
+      {"", 3, ' ', "   ", "   "},
+      {"abc", 5, ' ', "abc  ", "abc  "},
+      {"abc", 3, ' ', "abc", "abc"},
+      {"abcdef", 3, ' ', "abc", "abcdef"},
+      {"ab", 4, '\0', std::string_view("ab\0\0", 4), std::string_view("ab\0\0", 4)},
+      {"ab  ", 2, '.', "ab", "ab  "},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(fitted(r.in, r.width, r.pad), r.fit) << "\"" << r.in << "\" to " << r.width;
+    EXPECT_EQ(padRight(r.in, r.width, r.pad), r.padded) << "\"" << r.in << "\" to " << r.width;
+  }
+  EXPECT_EQ(fitted("x", 3), "x  ");
+  EXPECT_EQ(padRight("x", 3), "x  ");
+}
+
+TEST(ZeroPadded, LeadingZerosUpToTheDigits) {
+  struct Row {
+    long long n;
+    int digits;
+    std::string_view out;
+  };
+  const Row rows[] = {
+      {0, 2, "00"},      {7, 2, "07"},       {10, 2, "10"},     {99, 2, "99"},
+      {123, 2, "123"},   {5, 3, "005"},      {2026, 4, "2026"}, {26, 4, "0026"},
+      {-5, 2, "-5"},     {-5, 3, "-05"},     {-123, 2, "-123"}, {7, 0, "7"},
+      {0, 1, "0"},       {1234567890123LL, 2, "1234567890123"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(zeroPadded(r.n, r.digits), r.out) << r.n << " in " << r.digits;
 }
 
 }  // namespace

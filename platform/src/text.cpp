@@ -1,7 +1,8 @@
-#include "platform/ascii.hpp"
+#include "platform/text.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -57,6 +58,42 @@ int compareNoCase(std::string_view a, std::string_view b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+std::string_view trimLeft(std::string_view text, std::string_view blanks) {
+  const size_t first = text.find_first_not_of(blanks);
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view trimRight(std::string_view text, std::string_view blanks) {
+  const size_t last = text.find_last_not_of(blanks);
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string_view trim(std::string_view text, std::string_view blanks) {
+  return trimRight(trimLeft(text, blanks), blanks);
+}
+
+bool isBlank(std::string_view text, std::string_view blanks) {
+  return text.find_first_not_of(blanks) == std::string_view::npos;
+}
+
+std::string fitted(std::string_view text, size_t width, char pad) {
+  std::string out(text.substr(0, width));
+  out.resize(width, pad);
+  return out;
+}
+
+std::string padRight(std::string_view text, size_t width, char pad) {
+  std::string out(text);
+  if (out.size() < width) out.resize(width, pad);
+  return out;
+}
+
+std::string zeroPadded(long long n, int digits) {
+  char buf[48];
+  const int length = std::snprintf(buf, sizeof buf, "%0*lld", std::clamp(digits, 0, 40), n);
+  return std::string(buf, static_cast<size_t>(length));
 }
 
 }  // namespace platform
