@@ -6,6 +6,7 @@
 
 #include "harvelt/output_file.hpp"
 #include "harvelt/tag_key.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 
@@ -34,7 +35,7 @@ size_t harvestMatch(RunState& state, std::string_view text, size_t pos, BaseKind
 
   std::string key = normalizeTag(collected);
   if (key.empty()) return end;
-  const std::string_view tagLine = trimBlanks(collected);
+  const std::string_view tagLine = platform::trim(collected);
   if (state.seen.count(key) != 0 || containsExcludedWord(state, tagLine)) return end;
 
   std::string_view message = kFound;

@@ -33,13 +33,6 @@ uint32_t crc32Of(std::string_view bytes) {
 
 uint32_t tagChecksum(std::string_view key) { return crc32Of(key); }
 
-std::string_view trimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string_view tagFileLine(std::string_view line) { return trimBlanks(line.substr(0, kTagLineLength)); }
+std::string_view tagFileLine(std::string_view line) { return platform::trim(line.substr(0, kTagLineLength)); }
 
 }  // namespace harvelt

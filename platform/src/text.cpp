@@ -60,23 +60,54 @@ int compareNoCase(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+namespace {
+
+// How many bytes of text are blanks, from the front and from the back. The
+// space alone is by far the most common set and is compared directly.
+size_t leadingBlanks(std::string_view text, std::string_view blanks) {
+  size_t i = 0;
+  if (blanks.size() == 1) {
+    while (i < text.size() && text[i] == blanks[0]) ++i;
+  } else {
+    while (i < text.size() && blanks.find(text[i]) != std::string_view::npos) ++i;
+  }
+  return i;
+}
+
+size_t trailingBlanks(std::string_view text, std::string_view blanks) {
+  size_t n = text.size();
+  if (blanks.size() == 1) {
+    while (n > 0 && text[n - 1] == blanks[0]) --n;
+  } else {
+    while (n > 0 && blanks.find(text[n - 1]) != std::string_view::npos) --n;
+  }
+  return text.size() - n;
+}
+
+}  // namespace
+
 std::string_view trimLeft(std::string_view text, std::string_view blanks) {
-  const size_t first = text.find_first_not_of(blanks);
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+  return text.substr(leadingBlanks(text, blanks));
 }
 
 std::string_view trimRight(std::string_view text, std::string_view blanks) {
-  const size_t last = text.find_last_not_of(blanks);
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  return text.substr(0, text.size() - trailingBlanks(text, blanks));
 }
 
 std::string_view trim(std::string_view text, std::string_view blanks) {
   return trimRight(trimLeft(text, blanks), blanks);
 }
 
-bool isBlank(std::string_view text, std::string_view blanks) {
-  return text.find_first_not_of(blanks) == std::string_view::npos;
+void trimInPlace(std::string& text, std::string_view blanks) {
+  trimRightInPlace(text, blanks);
+  text.erase(0, leadingBlanks(text, blanks));
 }
+
+void trimRightInPlace(std::string& text, std::string_view blanks) {
+  text.resize(text.size() - trailingBlanks(text, blanks));
+}
+
+bool isBlank(std::string_view text, std::string_view blanks) { return leadingBlanks(text, blanks) == text.size(); }
 
 std::string fitted(std::string_view text, size_t width, char pad) {
   std::string out(text.substr(0, width));

@@ -119,6 +119,12 @@ TEST(Trim, OnlyTheNamedBlanksAtTheEnds) {
     EXPECT_EQ(trimRight(r.in, r.blanks), r.right) << name;
     EXPECT_EQ(trim(r.in, r.blanks), r.both) << name;
     EXPECT_EQ(isBlank(r.in, r.blanks), r.both.empty()) << name;
+    std::string inPlace(r.in);
+    trimRightInPlace(inPlace, r.blanks);
+    EXPECT_EQ(inPlace, r.right) << name;
+    inPlace = r.in;
+    trimInPlace(inPlace, r.blanks);
+    EXPECT_EQ(inPlace, r.both) << name;
   }
   EXPECT_EQ(trim("  x  "), "x");  // the space alone unless told
   EXPECT_TRUE(isBlank(""));

@@ -50,12 +50,12 @@ constexpr std::array<std::string_view, 10> kChanged{"MSGSTART ", "EDITOR ", "LIN
                                                     "SHIFTF11", "SHIFTF12"};
 
 std::string ltrimUpper(const std::string& line) {
-  return platform::upperAscii(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+  return platform::upperAscii(platform::trimLeft(line));
 }
 
 bool mayChange(const std::string& line) {
   const std::string k = ltrimUpper(line);
-  if (k.substr(0, k.find_last_not_of(' ') + 1) == "MSGSTART") return true;
+  if (platform::trimRight(k) == "MSGSTART") return true;
   return std::any_of(kChanged.begin(), kChanged.end(), [&](std::string_view w) { return k.starts_with(w); });
 }
 

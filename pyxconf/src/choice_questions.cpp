@@ -82,7 +82,7 @@ void askRightMargin(Questionnaire& q) {
   f.options = kNumber;
   const std::string old = q.old.value("RightMargin=");
   const std::string value = askQuestion(q, f, old.empty() ? "72" : old, [&](std::string& a) {
-    const std::string digits = a.substr(0, a.find_last_not_of(' ') + 1);
+    const std::string digits(platform::trimRight(a));
     const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
     const int margin = number ? std::atoi(digits.c_str()) : 0;
     if (margin > 39 && margin < 80) return true;

@@ -65,13 +65,6 @@ constexpr std::array<std::string_view, 4> kMissingNames{"ShiftF9 ", "ShiftF10 ",
 
 std::string upper(std::string_view s) { return platform::upperAscii(s); }
 
-std::string trimBlanks(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  const size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
 bool contains(std::string_view hay, std::string_view needle) {
   return hay.find(needle) != std::string_view::npos;
 }
@@ -111,11 +104,11 @@ bool HostConfigPatcher::startsPyxlet(std::string_view upperLine, std::string_vie
 
 std::vector<std::string> HostConfigPatcher::patchLine(std::string line) {
   std::replace(line.begin(), line.end(), '\t', ' ');
-  if (upper(trimBlanks(line)) == "MSGSTART") line = "MsgStart    Hi @F,";
-  const std::string_view rest = std::string_view(line).substr(std::min(line.find_first_not_of(' '), line.size()));
+  if (upper(platform::trim(line)) == "MSGSTART") line = "MsgStart    Hi @F,";
+  const std::string_view rest = platform::trimLeft(line);
   const std::string k = upper(rest);
   const std::string upperLine = upper(line);
-  auto value = [&](std::string_view keyword) { return trimBlanks(rest.substr(keyword.size())); };
+  auto value = [&](std::string_view keyword) { return std::string(platform::trim(rest.substr(keyword.size()))); };
   auto begins = [&](std::string_view keyword) { return k.starts_with(keyword); };
 
   if (begins("MSGSTART ")) return patchTemplate(line);
@@ -218,7 +211,7 @@ std::vector<std::string> HostConfigPatcher::patchTemplate(const std::string& lin
         dialog_.escapePressed();
         continue;
       }
-      std::string typed = trimBlanks(*answer);
+      std::string typed(platform::trim(*answer));
       if (typed.empty()) {
         dialog_.nameRefused();
         continue;

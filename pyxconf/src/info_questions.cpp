@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/information.hpp"
 #include "pyxconf/questions.hpp"
@@ -19,11 +20,6 @@ using textui::edit_option::kEndAtLast;
 using textui::edit_option::kNoDigits;
 using textui::edit_option::kNumber;
 using textui::edit_option::kUpperCase;
-
-std::string trimmed(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
 
 // An information page in the form of a question: the upper box and a key.
 void showUpperBox(Questionnaire& q, int upperBottom, const std::vector<TextAt>& upper) {
@@ -41,7 +37,7 @@ std::vector<TextAt> rowsFrom(int row, const std::vector<std::string>& lines) {
 
 // A count in Kb above 0, or 0.
 int kilobytes(const std::string& text) {
-  const std::string t = trimmed(text);
+  const std::string t(platform::trimRight(text));
   if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 6) return 0;
   return std::atoi(t.c_str());
 }
@@ -112,7 +108,7 @@ void showRealTime24(Questionnaire& q) {
 }
 
 void showHighBit(Questionnaire& q) {
-  std::string setting = trimmed(q.state.host.highBit);
+  std::string setting(platform::trimRight(q.state.host.highBit));
   if (setting.empty()) setting = "#";
   const std::string first = "If for any [section] no high Ascii is allowed, then";
   const std::string second = "High Ascii characters will be replaced by a '" + setting + "'";
@@ -159,7 +155,7 @@ void askLogFile(Questionnaire& q) {
   const std::string answer =
       askQuestion(q, f, old.empty() ? q.state.pyxletDir + "PYXLET.LOG" : old, [](std::string&) { return true; });
   // The log need not exist yet: its directories in their spelling on disk, the name as typed.
-  const std::string name = trimmed(answer);
+  const std::string name(platform::trimRight(answer));
   const std::string value = name.empty() ? std::string() : platform::resolveForCreate(name);
   q.logFile = !value.empty();
   q.remarks(lines);

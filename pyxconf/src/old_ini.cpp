@@ -11,8 +11,7 @@ namespace {
 // A line as the value search sees it; "" for a remark line.
 std::string normalised(std::string_view line) {
   if (!line.empty() && line[0] == '%') return {};
-  std::string s(line.substr(0, line.find('%')));
-  s.erase(s.find_last_not_of(' ') + 1);
+  std::string s(platform::trimRight(line.substr(0, line.find('%'))));
   const size_t eq = s.find('=');
   if (eq == std::string::npos) return s;
   std::string key;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/program_lookup.hpp"
 #include "pyxconf/questions.hpp"
@@ -29,15 +30,10 @@ struct ListKind {
 constexpr const char* kSecondLine = "If you add !F then the file name is passed as a parameter.";
 constexpr const char* kThirdLine = "You can define up to a maximum of 10 programs. [F1]-Directory.";
 
-std::string trimmed(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 // The entry checked: its first word must be a program that can run; it
 // comes back with that word in its spelling on disk.
 bool acceptEntry(Questionnaire& q, std::string& a) {
-  const std::string entry = trimmed(a);
+  const std::string entry(platform::trimRight(a));
   if (entry.empty()) return true;
   const size_t blank = entry.find(' ');
   const std::string program = entry.substr(0, blank);
@@ -77,8 +73,8 @@ void askProgramList(Questionnaire& q, const ListKind& kind) {
     QuestionForm f = form;
     f.extra = {list};
     f.marked.push_back({{9, 34, "\xB4 Program " + std::to_string(n) + " \xC3"}, kBoxText});
-    const std::string entry = trimmed(
-        askQuestion(q, f, q.old.value(kind.key, n), [&](std::string& a) { return acceptEntry(q, a); }));
+    const std::string entry = std::string(platform::trimRight(
+        askQuestion(q, f, q.old.value(kind.key, n), [&](std::string& a) { return acceptEntry(q, a); })));
     if (kind.skipQuestion) q.write("%");
     if (entry.empty()) break;
     ++entries;

@@ -20,11 +20,6 @@ using textui::edit_option::kUpperCase;
 // What an empty answer does.
 enum class WhenEmpty { AskAgain, AcceptAfterBox, Accept };
 
-std::string trimmed(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 std::string chooseFile(Questionnaire& q) {
   std::string chosen = "*.*";
   textui::dir(q.state.ui, chosen, q.state.startDir);
@@ -35,7 +30,7 @@ std::string chooseFile(Questionnaire& q) {
 // its spelling on disk. boxWhenMissing: a name that is not found opens the
 // directory box after the message.
 bool acceptProgram(Questionnaire& q, std::string& a, WhenEmpty empty, bool boxWhenMissing) {
-  std::string name = trimmed(a);
+  std::string name(platform::trimRight(a));
   if (name.empty()) {
     if (empty == WhenEmpty::Accept) return true;
     name = chooseFile(q);

@@ -47,13 +47,6 @@ constexpr int kFileWidth = 50, kFileShown = 42;
 
 std::string upper(std::string_view s) { return platform::upperAscii(s); }
 
-std::string ltrim(const std::string& s) { return s.substr(std::min(s.find_first_not_of(' '), s.size())); }
-
-std::string trimmed(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 bool isFileRow(int r) { return kRows[static_cast<size_t>(r)].controlledBy >= 0; }
 
 std::string shownValue(const std::string& v, bool file) {
@@ -90,10 +83,10 @@ int checkFiles(Questionnaire& q, Preferences& p) {
     if (!isFileRow(r)) continue;
     // A file whose Y/N row says no is not used: none is written.
     if (p[static_cast<size_t>(kRows[static_cast<size_t>(r)].controlledBy)] != "Y") v.clear();
-    if (trimmed(v).empty()) continue;
-    const std::string found = existingFile(fullName(trimmed(v), q.state.pyxletDir));
+    if (platform::isBlank(v)) continue;
+    const std::string found = existingFile(fullName(std::string(platform::trimRight(v)), q.state.pyxletDir));
     if (found.empty()) {
-      notFound(q.state, trimmed(v));
+      notFound(q.state, platform::trimRight(v));
       return r;
     }
     v = found;
@@ -148,7 +141,7 @@ class SectionForm {
       quitConfig(q_.state);
       return Form::Next::Repaint;
     }
-    value() = trimmed(end.text);
+    value() = platform::trimRight(end.text);
     switch (end.action) {
       case FieldAction::Save:
         return save();
@@ -218,7 +211,7 @@ Preferences defaultPreferences() {
 size_t oldSectionsStart(const std::vector<std::string>& oldLines) {
   int headers = 0;
   for (size_t i = 0; i < oldLines.size(); ++i)
-    if (ltrim(oldLines[i]).starts_with("[") && ++headers == 2) return i;
+    if (platform::trimLeft(oldLines[i]).starts_with("[") && ++headers == 2) return i;
   return oldLines.size();
 }
 
@@ -230,11 +223,11 @@ std::vector<std::string> sectionList(const std::vector<std::string>& templateSec
   std::unordered_set<std::string> known;
   for (const std::string& n : list) known.insert(upper(n));
   for (size_t i = oldSectionsStart(oldLines); i < oldLines.size(); ++i) {
-    const std::string u = upper(ltrim(oldLines[i]));
+    const std::string u = upper(platform::trimLeft(oldLines[i]));
     if (u.find("[END]") != std::string::npos) break;
     const size_t close = u.find(']');
     if (!u.starts_with("[") || close == std::string::npos) continue;
-    const std::string name = ltrim(oldLines[i]).substr(1, close - 1);
+    const std::string name(platform::trimLeft(oldLines[i]).substr(1, close - 1));
     if (upper(name) != "DEFAULT" && known.insert(upper(name)).second) list.push_back(name);
   }
   return list;
@@ -247,12 +240,12 @@ Preferences oldPreferences(const std::string& name, const std::vector<std::strin
   // Headers with leading blanks count too: the list of old sections is made
   // from such lines as well.
   for (; i < oldLines.size(); ++i) {
-    const std::string u = upper(ltrim(oldLines[i]));
+    const std::string u = upper(platform::trimLeft(oldLines[i]));
     if (u.starts_with("[END]")) return p;
     if (u.substr(0, header.size()) == header) break;
   }
   if (i >= oldLines.size()) return p;
-  for (++i; i < oldLines.size() && !ltrim(oldLines[i]).starts_with("["); ++i) {
+  for (++i; i < oldLines.size() && !platform::trimLeft(oldLines[i]).starts_with("["); ++i) {
     const std::string& raw = oldLines[i];
     if (!raw.empty() && raw[0] == '%') continue;
     std::string line;

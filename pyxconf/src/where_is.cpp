@@ -42,8 +42,7 @@ constexpr std::array<textui::KeyBinding<FieldAction>, 2> kKeysWithHint{{
 // real spelling, or "" when it was refused (and the user told why).
 std::string acceptedAnswer(ConfState& state, const WhereIs& q, const std::string& text, std::string& preset) {
   textui::Ui& ui = state.ui;
-  std::string answer = text.substr(0, text.find_last_not_of(' ') + 1);
-  if (text.find_last_not_of(' ') == std::string::npos) answer.clear();
+  std::string answer(platform::trimRight(text));
   if (answer.empty()) {
     std::string chosen = "*.*";
     textui::dir(ui, chosen, state.startDir);
@@ -70,8 +69,7 @@ std::string acceptedAnswer(ConfState& state, const WhereIs& q, const std::string
 }  // namespace
 
 std::string completeAnswer(std::string_view answer, std::string_view fileName) {
-  std::string a(answer.substr(0, answer.find_last_not_of(' ') + 1));
-  if (answer.find_last_not_of(' ') == std::string_view::npos) a.clear();
+  std::string a(platform::trimRight(answer));
   const bool names = platform::upperAscii(a).find(platform::upperAscii(fileName)) != std::string::npos;
   if (!a.empty() && (platform::isDirectory(a) || !names)) {
     if (!platform::isSeparator(a.back())) a += '/';

@@ -25,6 +25,7 @@
 #include "fuzz_screen.hpp"
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
+#include "platform/text.hpp"
 #include "textui/keys.hpp"
 #include "textui/line_edit.hpp"
 #include "textui/screen.hpp"
@@ -56,10 +57,7 @@ bool endsEdit(int k) {
 }
 
 std::string trimmed(std::string_view s, bool keepLeading) {
-  const size_t last = s.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  const size_t first = keepLeading ? 0 : s.find_first_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
+  return std::string(keepLeading ? platform::trimRight(s) : platform::trim(s));
 }
 
 }  // namespace

@@ -34,16 +34,11 @@ constexpr int kPointerUp = 30, kPointerDown = 31, kPointerArrow = 16;
 // page 437 has stay themselves, others and broken bytes show as "?".
 std::string displayName(std::string_view name) { return utf8ToCp437(name, '?'); }
 
-std::string fitted(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The last width characters of the path, padded.
 std::string pathShown(const std::string& path) {
   std::string shown = displayName(path);
   if (shown.size() > kPathColumn) shown.erase(0, shown.size() - kPathColumn);
-  return fitted(shown, kPathColumn);
+  return platform::fitted(shown, kPathColumn);
 }
 
 bool isRoot(const std::string& path) { return path == "/"; }
@@ -227,11 +222,11 @@ class DirWalk {
     const std::string selected = names().empty() ? "" : names()[static_cast<size_t>(list().bar())];
     printAt(ui_, l.top + 2, l.left + 6, pathShown(path_), {s.panelText, s.panelBack});
     printAt(ui_, l.top + 3, l.left + 6,
-            fitted(shortenedName(displayName(selected), kPathColumn), kPathColumn),
+            platform::fitted(shortenedName(displayName(selected), kPathColumn), kPathColumn),
             {s.panelText, s.panelBack});
     files_->draw(ui_, inFiles_);
     dirs_->draw(ui_, !inFiles_);
-    printAt(ui_, l.bottom - 2, l.left + 16, fitted(search_, kSearchMax), {0, 7});
+    printAt(ui_, l.bottom - 2, l.left + 16, platform::fitted(search_, kSearchMax), {0, 7});
   }
 
   Outcome<std::string> onKey(Ui& u, int k) {

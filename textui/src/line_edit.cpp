@@ -50,13 +50,12 @@ struct FieldRules {
 constexpr FieldRules kLineEditRules{true, true, false, false, true, false, lineEditEnds};
 constexpr FieldRules kEditFieldRules{false, false, true, true, false, true, editFieldEnds};
 
-bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+using platform::isBlank;
 
+// A field's text without its trailing blanks, and without its leading ones
+// unless the field keeps them.
 std::string trimmed(std::string_view s, bool keepLeading) {
-  size_t last = s.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  size_t first = keepLeading ? 0 : s.find_first_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
+  return std::string(keepLeading ? platform::trimRight(s) : platform::trim(s));
 }
 
 bool accepts(int options, uint8_t ch) {

@@ -21,9 +21,6 @@ uint32_t crc32Of(std::string_view bytes);
 // The CRC-32 of the key's bytes, as HARVELT.DAT stores it.
 uint32_t tagChecksum(std::string_view key);
 
-// Without leading and trailing blanks (only ' ' is a blank).
-std::string_view trimBlanks(std::string_view text);
-
 // What a line of a tag file or of the exclusion file contributes: its first
 // 76 characters without surrounding blanks.
 std::string_view tagFileLine(std::string_view line);

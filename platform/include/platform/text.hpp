@@ -39,6 +39,10 @@ std::string_view trimLeft(std::string_view text, std::string_view blanks = kSpac
 std::string_view trimRight(std::string_view text, std::string_view blanks = kSpace);
 std::string_view trim(std::string_view text, std::string_view blanks = kSpace);
 
+// The same in place, for a text that is worked on where it stands.
+void trimInPlace(std::string& text, std::string_view blanks = kSpace);
+void trimRightInPlace(std::string& text, std::string_view blanks = kSpace);
+
 // True when text is empty or holds blanks only.
 bool isBlank(std::string_view text, std::string_view blanks = kSpace);
 

@@ -46,11 +46,6 @@ bool validName(std::string_view name) {
   });
 }
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> sourceLines(std::string_view name, std::string_view text,
@@ -77,7 +72,7 @@ std::vector<std::string> layoutPages(std::string_view name, const std::vector<st
   std::size_t blockLines = 0;  // lines since the topic start or the last break
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // Blanks after the mark are invisible in an editor: they must not turn it into text.
-    if (trimmed(lines[i]) != kPageBreak) {
+    if (platform::trimRight(lines[i]) != kPageBreak) {
       out.push_back(lines[i]);
       ++blockLines;
       continue;
@@ -189,7 +184,7 @@ std::vector<std::string> checkTopics(const std::vector<Topic>& topics) {
         if (link.isMore() || link.isBack()) continue;
         if (!keys.count(link.target()))
           errors.push_back(where(t.name, i + 1) + "link <" + link.text + "> leads to topic " +
-                           trimmed(link.target()) + ", which does not exist");
+                           std::string(platform::trimRight(link.target())) + ", which does not exist");
       }
     }
   }

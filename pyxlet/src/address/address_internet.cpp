@@ -7,6 +7,7 @@
 
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet {
 
@@ -15,20 +16,9 @@ namespace {
 using intbook::kFieldLength;
 using intbook::kRecordSize;
 
-std::string trimRight(std::string_view text) {
-  const size_t last = text.find_last_not_of(std::string_view(" \0", 2));
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
 std::string intField(std::string_view record, size_t offset) {
   if (offset >= record.size()) return {};
-  return trimRight(record.substr(offset, kFieldLength));
-}
-
-std::string padded(std::string_view text, size_t length, char pad) {
-  std::string out(text.substr(0, length));
-  out.resize(length, pad);
-  return out;
+  return std::string(platform::trimRight(record.substr(offset, kFieldLength), platform::kSpaceOrNul));
 }
 
 // PYXLET.INT holds 50 characters of an address: a longer one matches by them.
@@ -81,7 +71,8 @@ platform::Status writeAt(platform::File& file, std::string_view data, uint64_t o
 
 // The QV.ADR name field for a name: cut to 50, trailing spaces NUL.
 std::string bookNameField(std::string_view name) {
-  return padded(trimRight(name.substr(0, adr::kNameLength)), adr::kNameLength, '\0');
+  const std::string_view kept = platform::trimRight(name.substr(0, adr::kNameLength), platform::kSpaceOrNul);
+  return platform::fitted(kept, adr::kNameLength, '\0');
 }
 
 }  // namespace
@@ -92,8 +83,8 @@ IntEntry parseIntRecord(std::string_view record) {
 }
 
 std::string intRecord(std::string_view address, std::string_view first, std::string_view last) {
-  return padded(address, kFieldLength, ' ') + "|" + padded(first, kFieldLength, ' ') + "|" +
-         padded(last, kFieldLength, ' ') + "|\r\n";
+  return platform::fitted(address, kFieldLength, ' ') + "|" + platform::fitted(first, kFieldLength, ' ') + "|" +
+         platform::fitted(last, kFieldLength, ' ') + "|\r\n";
 }
 
 std::string intHeader() {
@@ -214,7 +205,8 @@ platform::Status findBookEntry(platform::File& book, std::string_view address, s
 // the entry marked copied. 0 or errno.
 int copyEntry(IntBookEntry& e, platform::File& ints, platform::File& adrs, const platform::FileOps& ops,
               SyncProgress& progress, SyncResult& result) {
-  const std::string name = trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength));
+  const std::string name(
+      platform::trimRight((e.fields.first + " " + e.fields.last).substr(0, adr::kNameLength), platform::kSpaceOrNul));
   const std::string nameField = bookNameField(name);
   std::optional<BookMatch> match;
   if (const platform::Status found = findBookEntry(adrs, e.fields.address, nameField, match); !found)
@@ -230,7 +222,7 @@ int copyEntry(IntBookEntry& e, platform::File& ints, platform::File& adrs, const
     result.bookChanged = true;
     progress.bookEntryNamed(name);
   }
-  e.record.replace(0, kFieldLength, padded(intbook::kCopied, kFieldLength, ' '));
+  e.record.replace(0, kFieldLength, platform::fitted(intbook::kCopied, kFieldLength, ' '));
   if (const platform::Status written = writeAt(ints, e.record, e.index * kRecordSize, ops); !written)
     return written.error();
   e.fields.address = std::string(intbook::kCopied);

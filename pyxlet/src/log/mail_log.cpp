@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 #include "textui/boxes.hpp"
 
 namespace pyxlet {
@@ -23,23 +23,6 @@ constexpr size_t kAddresseeWidth = 20;
 constexpr size_t kSectionWidth = 12;
 constexpr size_t kBlock = 65536;
 constexpr int64_t kKb = 1024;
-
-std::string_view trimRight(std::string_view s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
-std::string fitted(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string twoDigits(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
 
 // Both message texts as the user knows them.
 std::string noMinimumText(std::string_view logFile) {
@@ -178,27 +161,24 @@ LogSettings logSettings(const GeneralSettings& general, const Section& section) 
 }
 
 bool nothingToLog(const LogReply& reply) {
-  return trimRight(reply.addressee).empty() && trimRight(reply.firstName).empty() &&
-         trimRight(reply.lastName).empty();
+  return platform::isBlank(reply.addressee) && platform::isBlank(reply.firstName) && platform::isBlank(reply.lastName);
 }
 
 std::string logDateField(const platform::Date& date) {
   const int m = std::clamp(date.month, 1, 12);
-  char year[16];
-  std::snprintf(year, sizeof year, "%04d", date.year);
-  return twoDigits(date.day) + "-" + std::string(kMonths.substr(static_cast<size_t>(3 * m - 3), 3)) +
-         "-" + year;
+  return platform::zeroPadded(date.day, 2) + "-" + std::string(kMonths.substr(static_cast<size_t>(3 * m - 3), 3)) +
+         "-" + platform::zeroPadded(date.year, 4);
 }
 
 std::string logEntryLine(const LogReply& reply, const platform::Date& date, int32_t startHundredths) {
   const int32_t minutes = startHundredths / 6000;
-  const std::string time = twoDigits(minutes / 60 % 24) + ":" + twoDigits(minutes % 60);
+  const std::string time = platform::zeroPadded(minutes / 60 % 24, 2) + ":" + platform::zeroPadded(minutes % 60, 2);
   const std::string addressee =
-      !trimRight(reply.addressee).empty()
+      !platform::isBlank(reply.addressee)
           ? reply.addressee
-          : std::string(trimRight(reply.firstName)) + " " + reply.lastName;
-  return logDateField(date) + " " + time + " " + fitted(addressee, kAddresseeWidth) + " " +
-         fitted(reply.section, kSectionWidth) + " " + reply.subject;
+          : std::string(platform::trimRight(reply.firstName)) + " " + reply.lastName;
+  return logDateField(date) + " " + time + " " + platform::fitted(addressee, kAddresseeWidth) + " " +
+         platform::fitted(reply.section, kSectionWidth) + " " + reply.subject;
 }
 
 LogResult mailLog(textui::Ui& ui, const LogSettings& settings, const LogReply& reply,

@@ -20,13 +20,6 @@
 namespace pyxlet {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // A file name for a command line: its spelling on disk, quoted for the shell.
 std::string fileWord(std::string_view name) {
   return shellWord(platform::resolveExisting(name).value_or(std::string(name)));
@@ -195,8 +188,8 @@ void createTempFile(RunState& state) { state.tempFile = createTempFileName(state
 
 std::string editorCommand(const Settings& settings, std::string_view messageFile) {
   const std::string& editor = settings.programs.editor.empty() ? settings.general.editor : settings.programs.editor;
-  const std::string message = fileWord(trimmed(messageFile));
-  const std::string params = trimmed(settings.general.editorParam);
+  const std::string message = fileWord(platform::trim(messageFile));
+  const std::string params(platform::trim(settings.general.editorParam));
   const std::string backup = settings.general.loadOriginalMessage ? fileWord(kBackupFile) : std::string();
   if (settings.general.normalOrder) return joinWords({editor, message, backup, params});
   if (!params.empty() && params.front() == '/' && isAurora(settings.general.editor))
@@ -208,8 +201,8 @@ std::string otherFileCommand(const Settings& settings, std::string_view file) {
   const std::string& editor = settings.programs.editorForOtherFiles.empty()
                                   ? settings.general.editorForOtherFiles
                                   : settings.programs.editorForOtherFiles;
-  const std::string name = fileWord(trimmed(file));
-  const std::string params = trimmed(settings.general.editorForOtherFilesParam);
+  const std::string name = fileWord(platform::trim(file));
+  const std::string params(platform::trim(settings.general.editorForOtherFilesParam));
   if (!params.empty() && params.front() == '/' && isAurora(settings.general.editorForOtherFiles))
     return joinWords({editor, name + params});
   return joinWords({editor, name, params});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ask_ref_screen.hpp"
+#include "platform/text.hpp"
 #include "textui/boxes.hpp"
 #include "textui/mouse.hpp"
 
@@ -23,12 +24,6 @@ std::string label(std::string_view word) {
 }
 
 std::string_view yesNo(bool on) { return on ? "Yes" : "No "; }
-
-std::string fitted(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 }  // namespace
 
@@ -75,7 +70,7 @@ void Prompt::drawStatus() {
   } else {
     row(kAttentionRow, "Call Sigvar", yesNo(s.callSigvar || s.sigvarMenu));
   }
-  row(13, "Section", fitted(s.name, kValueWidth));
+  row(13, "Section", platform::fitted(s.name, kValueWidth));
   row(14, "Reformat", yesNo(s.reformat));
   row(15, "Ask before", yesNo(s.askBefore));
   row(16, "Add tag", yesNo(s.addTagLine));

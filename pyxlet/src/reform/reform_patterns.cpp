@@ -9,11 +9,6 @@
 namespace pyxlet::reform {
 namespace {
 
-std::string_view trimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 void appendFile(const std::string& name, std::vector<Pattern>& list, size_t limit) {
   auto reader = platform::LineReader::open(name);
   if (!reader) return;  // a missing file is skipped
@@ -46,7 +41,7 @@ bool parsePatternLine(std::string_view line, Pattern& out) {
   const char kind = platform::upperAscii(line[0]);
   if (kind != 'L' && kind != '@' && kind != 'M') return false;
   const std::string_view text = line.size() > 2 ? line.substr(2) : std::string_view();
-  if ((kind == '@' && text.empty()) || (kind == 'M' && trimRight(text).empty())) return false;
+  if ((kind == '@' && text.empty()) || (kind == 'M' && platform::isBlank(text))) return false;
   out.kind = kind;
   out.text = std::string(text);
   return true;
@@ -55,11 +50,11 @@ bool parsePatternLine(std::string_view line, Pattern& out) {
 bool matches(const Pattern& p, std::string_view line) {
   switch (p.kind) {
     case 'L':
-      return trimRight(line) == trimRight(p.text);
+      return platform::trimRight(line) == platform::trimRight(p.text);
     case '@':
       return line.find(p.text) != std::string_view::npos;
     default: {
-      const std::string_view mask = trimRight(p.text);
+      const std::string_view mask = platform::trimRight(p.text);
       if (line.size() < mask.size()) return false;
       for (size_t i = 0; i < mask.size(); ++i)
         if (mask[i] != ' ' && mask[i] != line[i]) return false;

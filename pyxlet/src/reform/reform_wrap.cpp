@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text.hpp"
+
 namespace pyxlet::reform {
 namespace {
 
@@ -12,17 +14,6 @@ constexpr size_t npos = std::string::npos;
 constexpr size_t kPairPrefixColumns = 40;
 constexpr size_t kLonePrefixBelow = 20;
 constexpr size_t kCompareColumns = 120;
-
-std::string_view trimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::string_view trimBoth(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == npos) return {};
-  return trimRight(s.substr(b));
-}
 
 std::string_view after(std::string_view s, size_t n) { return n < s.size() ? s.substr(n) : std::string_view(); }
 
@@ -71,7 +62,7 @@ class Wrapper {
       Line& line = lines_[i];
       if (!line.rewrap) {
         if (!line.removed) {
-          std::string t(trimRight(line.text));
+          std::string t(platform::trimRight(line.text));
           if (o_.changeDates) o_.changeDates(t);
           out_.write(t, true);
         }
@@ -86,7 +77,7 @@ class Wrapper {
       }
       const size_t k = runEnd;
       if (k == i) {
-        const std::string_view t = trimRight(line.text);
+        const std::string_view t = platform::trimRight(line.text);
         breakLine(std::string(t), lonePrefix(t), o_, out_);
         ++i;
         continue;
@@ -141,15 +132,15 @@ class Wrapper {
   bool makeStr(size_t first, size_t last, const std::string& prefix, std::string& out) const {
     const size_t lp = prefix.size();
     if (lp == 0) {
-      out.assign(trimRight(lines_[first].text));
+      out.assign(platform::trimRight(lines_[first].text));
     } else {
       out = prefix;
-      out += trimBoth(after(lines_[first].text, lp));
+      out += platform::trim(after(lines_[first].text, lp));
     }
     for (size_t j = first + 1; j <= last; ++j) {
       if (out.size() >= o_.paragraphLimit) return false;
       out += ' ';
-      out += lp == 0 ? trimRight(lines_[j].text) : trimBoth(after(lines_[j].text, lp));
+      out += lp == 0 ? platform::trimRight(lines_[j].text) : platform::trim(after(lines_[j].text, lp));
     }
     return true;
   }
@@ -173,7 +164,7 @@ void alignQuotes(std::vector<Line>& lines) {
 }
 
 void breakLine(std::string t, std::string p, const WrapOptions& o, LineWriter& out) {
-  t.resize(trimRight(t).size());
+  t.resize(platform::trimRight(t).size());
   const long avail = static_cast<long>(o.rightMargin) - static_cast<long>(p.size());
   if (o.changeDates) o.changeDates(t);
   const bool spaceAdded = !p.empty() && p.back() != ' ';

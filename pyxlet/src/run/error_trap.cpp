@@ -1,9 +1,9 @@
 #include "pyxlet/run/error_trap.hpp"
 
-#include <cstdio>
 #include <new>
 
 #include "platform/atomic_file.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/run/ends.hpp"
 #include "pyxlet/programs/shell.hpp"
 #include "pyxlet/run/signals.hpp"
@@ -55,12 +55,6 @@ constexpr std::string_view kReportTail[] = {
     "*/",
     "",
 };
-
-std::string twoDigits(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n % 100);
-  return buf;
-}
 
 constexpr std::string_view kModule = "Module       : ";
 
@@ -144,9 +138,9 @@ std::string faultReportText(const RunState& state, int number, std::string_view 
   line("Bingo! I found an error in Pyxlet version " + state.version + "...");
   line("");
   line("/*");
-  line("Date   : " + twoDigits(date.day) + "-" + std::string(kMonths.substr(static_cast<size_t>(month - 1) * 3, 3)) +
-       "-" + std::to_string(date.year));
-  line("Time   : " + twoDigits(hs / 360000) + ":" + twoDigits(hs / 6000 % 60));
+  line("Date   : " + platform::zeroPadded(date.day % 100, 2) + "-" +
+       std::string(kMonths.substr(static_cast<size_t>(month - 1) * 3, 3)) + "-" + std::to_string(date.year));
+  line("Time   : " + platform::zeroPadded(hs / 360000 % 100, 2) + ":" + platform::zeroPadded(hs / 6000 % 60, 2));
   line(errorLine(number));
   line("Command     : " + state.commandText);
   line("PYXLET Path : " + state.programDirectory);

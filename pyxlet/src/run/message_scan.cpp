@@ -79,18 +79,6 @@ std::string_view from(std::string_view text, size_t at) {
   return at < text.size() ? text.substr(at) : std::string_view();
 }
 
-std::string_view leftTrimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == npos ? std::string_view() : text.substr(first);
-}
-
-
-std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != npos; }
 
 // A hit within the first ten characters (positions 1 to 10).
@@ -134,8 +122,9 @@ void MessageScan::quotedTagLine(ScanLine& l) {
     lastTagLine_ = data_.lineCount;
   }
   if (!l.dotPair && !l.dashPair && !l.qf && !l.fe) return;
-  if (size_t p = l.dotPair ? line.find("..{S'f} ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 7));
-  if (size_t p = l.qf ? line.find("QF2 ") : npos; p != npos) data_.quotedTag = leftTrimmed(from(line, p + 3));
+  if (size_t p = l.dotPair ? line.find("..{S'f} ") : npos; p != npos)
+    data_.quotedTag = platform::trimLeft(from(line, p + 7));
+  if (size_t p = l.qf ? line.find("QF2 ") : npos; p != npos) data_.quotedTag = platform::trimLeft(from(line, p + 3));
   if (l.fe && contains(l.upper(), " \xFE OLX ")) {
     const size_t mark = line.find('\xFE', 6);
     data_.quotedTag = std::string(from(line, mark == npos ? 1 : mark + 2));
@@ -164,20 +153,20 @@ void MessageScan::tokens(ScanLine& l) {
       else
         data_.addressee = candidate;
     } else {
-      data_.addressee = trimmed(valueAfter(line, at, 3, "~@"));
+      data_.addressee = platform::trim(valueAfter(line, at, 3, "~@"));
     }
     read = true;
   }
   if (size_t at = upper.find("~F"); at != npos && data_.firstName.empty()) {
-    data_.firstName = trimmed(valueAfter(line, at, 2, "~@"));
+    data_.firstName = platform::trim(valueAfter(line, at, 2, "~@"));
     read = true;
   }
   if (size_t at = upper.find("~L"); at != npos && data_.lastName.empty()) {
-    data_.lastName = trimmed(valueAfter(line, at, 2, "~@"));
+    data_.lastName = platform::trim(valueAfter(line, at, 2, "~@"));
     read = true;
   }
   if (size_t at = upper.find("~S"); at != npos && data_.subject.empty()) {
-    data_.subject = trimmed(valueAfter(line, at, 2, "~@"));
+    data_.subject = platform::trim(valueAfter(line, at, 2, "~@"));
     if (contains(data_.subject, ">") && hooks_.subjectHasGt) hooks_.subjectHasGt();
     read = true;
   }
@@ -213,7 +202,7 @@ void MessageScan::scan(std::string_view line) {
 
   quotedTagLine(scanned);
 
-  const std::string_view lead = leftTrimmed(line);
+  const std::string_view lead = platform::trimLeft(line);
   if (lead.starts_with(".!. ") || lead.starts_with("* Origin:") || line.starts_with("--- Marrowind "))
     data_.noTail = false;
 

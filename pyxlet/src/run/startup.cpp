@@ -31,12 +31,6 @@ namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 void say(RunState& state, std::string_view text) {
   textui::message(state.ui, text, textui::MessageMode::pressAnyKey(), true);
 }
@@ -138,7 +132,7 @@ std::string reduceCommandText(std::string_view text, bool& steal) {
   }
   if (contains(upper, "QUORV.MSG")) return "QUORV.MSG";
   if (contains(upper, "QV.MSG")) return "QV.MSG";
-  return trimmed(upper);
+  return std::string(platform::trim(upper));
 }
 
 void parseCmd(RunState& state) {
@@ -156,7 +150,7 @@ void cleanSemaphore(RunState& state) {
 
 void chkFile(RunState& state) {
   TraceGuard guard(state.trace, "ChkFile");
-  state.commandText = platform::upperAscii(trimmed(state.commandText));
+  state.commandText = platform::upperAscii(platform::trim(state.commandText));
   if (!state.commandText.empty() && !platform::isFile(state.commandText)) {
     textui::beep(state.ui);
     say(state, "File " + state.commandText + " not found!");

@@ -4,17 +4,11 @@
 
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/settings/settings_messages.hpp"
 
 namespace pyxlet {
 namespace {
-
-// Only spaces here: tabs reach PYXLET.SYS unchanged and the reader takes them as spaces.
-std::string_view trimSpaces(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -24,13 +18,13 @@ std::string cacheFileName(std::string_view iniName) {
 }
 
 CacheLine normaliseCacheLine(std::string_view line, std::string& out) {
-  size_t first = line.find_first_not_of(' ');
-  if (first == std::string_view::npos) return CacheLine::Skip;
-  line.remove_prefix(first);
+  if (platform::isBlank(line)) return CacheLine::Skip;
+  line = platform::trimLeft(line);
   if (line.substr(0, 5) == kCacheEndLine) return CacheLine::End;
   size_t remark = line.find('%');
   if (remark == 0) return CacheLine::Skip;
-  line = trimSpaces(line.substr(0, remark));
+  // Only spaces here: tabs reach PYXLET.SYS unchanged and the reader takes them as spaces.
+  line = platform::trim(line.substr(0, remark));
 
   out.clear();
   out.reserve(line.size());

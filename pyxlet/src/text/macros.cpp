@@ -44,11 +44,6 @@ constexpr std::array<PersonMacro, 9> kSignatureOrder = {{
 
 constexpr std::string_view kSignatureDelimiters = " `~!@#$%^&*()_+|\\=-{}[]:;'?/.>,<\"\t";
 
-std::string twoDigits(int n) {
-  std::string s = std::to_string(n);
-  return s.size() < 2 ? "0" + s : s;
-}
-
 // Every occurrence of macro, left to right, replaced by value; the text a
 // replacement inserted is not searched again. anyCase: found in the
 // upper-cased text (macro names are upper case).
@@ -173,13 +168,13 @@ std::string macroDate(const platform::Date& date, bool slashStyle) {
   const int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
   std::string year = std::to_string(date.year);
   while (year.size() < 4) year = "0" + year;
-  return twoDigits(date.day) + separator +
+  return platform::zeroPadded(date.day, 2) + separator +
          std::string(kMonthAbbreviations.substr(static_cast<size_t>(3 * month - 3), 3)) + separator + year;
 }
 
 std::string macroTime(int32_t hundredths) {
   const int32_t minutes = hundredths / 6000;
-  return twoDigits(static_cast<int>(minutes / 60 % 24)) + ":" + twoDigits(static_cast<int>(minutes % 60));
+  return platform::zeroPadded(minutes / 60 % 24, 2) + ":" + platform::zeroPadded(minutes % 60, 2);
 }
 
 std::string signatureTime(std::string_view startTime, bool realTime24) {

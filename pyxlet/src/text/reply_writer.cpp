@@ -9,16 +9,6 @@
 namespace pyxlet {
 namespace {
 
-void trim(std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    s.clear();
-    return;
-  }
-  s.erase(s.find_last_not_of(' ') + 1);
-  s.erase(0, first);
-}
-
 void blankOut(std::string& s, size_t at, size_t length) { s.replace(at, length, length, ' '); }
 
 // A token occurrence after the first ">" of the output line is quoted text;
@@ -40,18 +30,17 @@ std::string asInLine(std::string_view value, const ReplyWriterContext& c) {
 // blank (or, without one, the first ",", or the first ":"), trimmed again.
 // Returns the name and how many characters of the text it took.
 std::pair<std::string, size_t> directiveName(std::string_view rest) {
-  size_t lead = 0;
-  while (lead < rest.size() && rest[lead] == ' ') ++lead;
-  std::string_view word = rest.substr(lead);
+  std::string_view word = platform::trimLeft(rest);
+  const size_t lead = rest.size() - word.size();
   // Trimmed at the end too before the cut: trailing blanks alone do not
   // make the blank rule win over the "," and ":" rules.
-  word = word.substr(0, word.find_last_not_of(' ') + 1);
+  word = platform::trimRight(word);
   size_t cut = word.find(' ');
   if (cut == std::string_view::npos) cut = word.find(',');
   if (cut == std::string_view::npos) cut = word.find(':');
   if (cut != std::string_view::npos) word = word.substr(0, cut);
   std::string name(word);
-  trim(name);
+  platform::trimInPlace(name);
   return {name, lead + word.size()};
 }
 
@@ -59,17 +48,17 @@ void internetTokens(std::string& line, const std::string& address, const ReplyWr
   for (const std::string& token : {"~TO" + address, "~F" + address}) {
     for (size_t at = line.find(token); at != std::string::npos; at = line.find(token)) {
       blankOut(line, at, token.size());
-      trim(line);
+      platform::trimInPlace(line);
     }
   }
   for (size_t at = line.find("~L"); at != std::string::npos; at = line.find("~L")) {
     blankOut(line, at, 2);
-    trim(line);
+    platform::trimInPlace(line);
   }
   for (size_t at = line.find("~S"); at != std::string::npos; at = line.find("~S")) {
     blankOut(line, at, 2);
     line.erase(at + 2);
-    trim(line);
+    platform::trimInPlace(line);
   }
   const size_t at = line.find(address);
   if (at != std::string::npos && !address.empty()) line.replace(at, address.size(), asInLine(c.values.addressee, c));
@@ -112,14 +101,14 @@ bool processTokens(std::string& line, ReplyWriterContext& c, bool quotedBefore) 
     const size_t at = line.find(token);
     if (at == std::string::npos || quoted(line, at, quotedBefore)) continue;
     blankOut(line, at, token.size());
-    trim(line);
+    platform::trimInPlace(line);
     if (leftEmpty()) return false;
   }
   if (const size_t at = line.find("~TAG"); at != std::string::npos && !quoted(line, at, quotedBefore)) {
     size_t end = line.find_first_of(" ~@", at + 4);
     if (end == std::string::npos) end = line.size();
     blankOut(line, at, end - at);
-    trim(line);
+    platform::trimInPlace(line);
     if (leftEmpty()) return false;
   }
   hello(line, c, quotedBefore);

@@ -16,25 +16,19 @@ namespace {
 // file of one huge line must not cost its size in memory.
 constexpr size_t kMaxSignatureLine = 1 << 20;
 
-std::string trimmed(std::string_view s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') + 1 - first));
-}
-
 // The greeting file name after "@BYE=": trimmed, cut before the first blank
 // (or, without one, the first ",", or the first ":"), trimmed again.
 std::string byeName(std::string_view rest) {
-  std::string word = trimmed(rest);
+  std::string word(platform::trim(rest));
   size_t cut = word.find(' ');
   if (cut == std::string::npos) cut = word.find(',');
   if (cut == std::string::npos) cut = word.find(':');
   if (cut != std::string::npos) word.erase(cut);
-  return trimmed(word);
+  return std::string(platform::trim(word));
 }
 
 void switchDatesFile(std::string_view rest, SignatureJob& job) {
-  const std::string name = platform::upperAscii(trimmed(rest));
+  const std::string name = platform::upperAscii(platform::trim(rest));
   if (name.empty()) return;
   std::string chosen;
   if (platform::isFile(name))

@@ -12,23 +12,9 @@ namespace fmt = pyxlet::helpfmt;
 
 constexpr std::string_view kFormIndent = "     ";  // a command form's five blanks
 
-std::string trimRight(std::string_view s) {
-  size_t end = s.size();
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return std::string(s.substr(0, end));
-}
-
-std::string trim(std::string_view s) {
-  size_t start = 0;
-  while (start < s.size() && s[start] == ' ') ++start;
-  return trimRight(s.substr(start));
-}
-
-bool blank(std::string_view s) { return trim(s).empty(); }
-
 bool underline(std::string_view s) {
-  const std::string t = trim(s);
-  return !t.empty() && t.find_first_not_of('=') == std::string::npos;
+  const std::string_view t = platform::trim(s);
+  return !t.empty() && t.find_first_not_of('=') == std::string_view::npos;
 }
 
 // Plain text for roff: backslashes and minus signs escaped.
@@ -57,7 +43,7 @@ std::string withLinks(std::string_view line, bool bold) {
     at = link.close + 1;
   }
   out += escape(line.substr(at));
-  return trimRight(out);
+  return std::string(platform::trimRight(out));
 }
 
 const fmt::Topic* findTopic(const std::vector<fmt::Topic>& manual, std::string_view name) {
@@ -68,7 +54,8 @@ const fmt::Topic* findTopic(const std::vector<fmt::Topic>& manual, std::string_v
 
 std::string firstHeading(const fmt::Topic& topic) {
   for (size_t i = 0; i + 1 < topic.lines.size(); ++i)
-    if (!blank(topic.lines[i]) && underline(topic.lines[i + 1])) return trim(topic.lines[i]);
+    if (!platform::isBlank(topic.lines[i]) && underline(topic.lines[i + 1]))
+      return std::string(platform::trim(topic.lines[i]));
   return {};
 }
 
@@ -96,8 +83,8 @@ std::string renderBody(const fmt::Topic& topic) {
   bool seenTitle = false;
   const auto& lines = topic.lines;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (!blank(lines[i]) && i + 1 < lines.size() && underline(lines[i + 1])) {
-      const std::string heading = trim(lines[i]);
+    if (!platform::isBlank(lines[i]) && i + 1 < lines.size() && underline(lines[i + 1])) {
+      const std::string heading(platform::trim(lines[i]));
       ++i;
       if (!seenTitle) {
         seenTitle = true;
@@ -145,7 +132,7 @@ std::vector<CommandForm> commandForms(const std::vector<std::string>& lines, std
   std::vector<CommandForm> forms;
   size_t column = 0;  // where the description of the last form starts
   for (const std::string& raw : lines) {
-    const std::string line = trimRight(raw);
+    const std::string line(platform::trimRight(raw));
     const std::string head = std::string(kFormIndent) + std::string(program);
     const bool isForm = line.rfind(head, 0) == 0 &&
                         (line.size() == head.size() || line[head.size()] == ' ');
@@ -190,7 +177,8 @@ std::vector<PagePlan> suitePlans(const std::vector<fmt::Topic>& manual) {
   for (const PagePlan& p : plans) placed.insert(fmt::topicKey(p.lead));
   PagePlan& pyxlet = plans.front();
   auto add = [&](const std::string& name) {
-    if (placed.insert(fmt::topicKey(name)).second) pyxlet.sections.push_back(trim(fmt::topicKey(name)));
+    if (placed.insert(fmt::topicKey(name)).second)
+      pyxlet.sections.emplace_back(platform::trim(fmt::topicKey(name)));
   };
   if (const fmt::Topic* main = findTopic(manual, "MAIN"))
     for (const std::string& line : main->lines)
@@ -241,7 +229,7 @@ std::string renderPage(const PagePlan& plan, const std::vector<fmt::Topic>& manu
       continue;
     }
     const std::string heading = firstHeading(*t);
-    out += macro("SH", heading.empty() ? trim(fmt::topicKey(name)) : heading) + renderBody(*t);
+    out += macro("SH", heading.empty() ? std::string(platform::trim(fmt::topicKey(name))) : heading) + renderBody(*t);
   }
   out += ".SH SEE ALSO\n";
   std::vector<std::string> others;
