@@ -11,6 +11,7 @@
 
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "platform/result.hpp"
 #include "platform/text.hpp"
 #include "textui/boxes.hpp"
 
@@ -44,18 +45,16 @@ constexpr std::string_view kNotWritten = "The mail log could not be written";
 constexpr std::string_view kNotClosed = "The mail log entry was written, but closing the log failed";
 constexpr std::string_view kNotTrimmed = "The mail log could not be trimmed";
 
-bool writeAll(const platform::FileOps& ops, int fd, std::string_view data) {
+platform::Status writeAll(const platform::FileOps& ops, int fd, std::string_view data) {
   while (!data.empty()) {
     errno = 0;
     const long n = ops.write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0 || errno == 0) errno = ENOSPC;  // no progress: a full disk
-      return false;
-    }
+    // No progress (or a failure that gives no reason) is taken for a full disk.
+    if (n <= 0) return platform::Status::failure(n < 0 && errno != 0 ? errno : ENOSPC);
     data.remove_prefix(static_cast<size_t>(n));
   }
-  return true;
+  return {};
 }
 
 struct Appended {
@@ -87,8 +86,8 @@ Appended appendEntry(const std::string& path, std::string_view entry, const plat
     text.append(kLogHeaderTitles).append(kCrLf).append(kLogHeaderRule).append(kCrLf);
   }
   text.append(entry).append(kCrLf);
-  if (!writeAll(ops, fd, text)) {
-    result.error = errno;
+  if (const platform::Status written = writeAll(ops, fd, text); !written) {
+    result.error = written.error();
     if (::ftruncate(fd, static_cast<off_t>(oldLength)) != 0) {
       // The write's error is the one reported; a device cannot be cut back.
     }
