@@ -197,7 +197,7 @@ void readHostAreaList(RunState& state) {
   std::string raw, line;  // reused from line to line
   while (!tableFull(state) && reader->next(raw)) {
     platform::upperAsciiInto(raw, line);
-    line.erase(line.find_last_not_of(' ') + 1);
+    platform::trimRightInPlace(line);
     if (line.empty() || line[0] == '%' || line[0] == '@') continue;
     state.areas.push_back(parseAreaLine(state, line));
   }

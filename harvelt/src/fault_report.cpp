@@ -17,6 +17,7 @@
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 
@@ -48,7 +49,7 @@ std::string hex4(uint16_t value) {
 // they cannot break the lines of the file.
 std::string captureLine(const textui::Screen& capture, int row) {
   std::string bytes = capture.rowBytes(row);
-  bytes.erase(bytes.find_last_not_of(' ') + 1);
+  platform::trimRightInPlace(bytes);
   for (char& c : bytes) {
     auto b = static_cast<uint8_t>(c);
     if (b < 32 || b == 127) c = '.';

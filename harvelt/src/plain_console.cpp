@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.hpp"
+
 namespace harvelt {
 
 namespace {
@@ -46,7 +48,7 @@ void PlainConsole::endLine() {
 
 void PlainConsole::carriageReturn() {
   model_.carriageReturn();
-  if (line_.find_first_not_of(' ') != std::string::npos)
+  if (!platform::isBlank(line_))
     emitPending();
   else
     line_.clear(), column_ = 0;

@@ -23,6 +23,7 @@
 #include "fuzz_screen.hpp"
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/log/mail_log.hpp"
 
 namespace {
@@ -32,17 +33,6 @@ void check(bool ok) {
 }
 
 const std::string kHeader = std::string(pyxlet::kLogHeaderTitles) + "\r\n" + std::string(pyxlet::kLogHeaderRule) + "\r\n";
-
-std::string trimRight(std::string_view s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
-}
-
-std::string fitted(std::string_view s, size_t width) {
-  std::string out(s.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 // What the trimmed log keeps of `all`: the whole lines after the one that
 // holds byte number cut (the first byte being number 1).
@@ -86,19 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : std::filesystem::directory_iterator(pyxfuzz::scratchDir())) n.push_back(e.path().filename());
     return n;
   }();
-  const bool nothing = trimRight(reply.addressee).empty() && trimRight(reply.firstName).empty() &&
-                       trimRight(reply.lastName).empty();
+  const bool nothing =
+      platform::isBlank(reply.addressee) && platform::isBlank(reply.firstName) && platform::isBlank(reply.lastName);
   if (nothing || !sectionLogs) {
     check(result.outcome == (nothing ? pyxlet::LogOutcome::NothingToLog : pyxlet::LogOutcome::NoLog));
     check(oldLog ? pyxfuzz::getFile(log) == before : names.empty());
     return 0;
   }
   check(names == std::vector<std::string>{"PYXLET.LOG"});
-  const std::string addressee = !trimRight(reply.addressee).empty()
+  const std::string addressee = !platform::isBlank(reply.addressee)
                                     ? reply.addressee
-                                    : trimRight(reply.firstName) + " " + reply.lastName;
+                                    : std::string(platform::trimRight(reply.firstName)) + " " + reply.lastName;
   const std::string entry =
-      "05-Mar-1998 14:30 " + fitted(addressee, 20) + " " + fitted(reply.section, 12) + " " + reply.subject + "\r\n";
+      "05-Mar-1998 14:30 " + platform::fitted(addressee, 20) + " " + platform::fitted(reply.section, 12) + " " +
+      reply.subject + "\r\n";
   const std::string appended = (before.empty() ? kHeader : before) + entry;
   const std::string after = pyxfuzz::getFile(log);
   check(result.entryWritten);

@@ -383,7 +383,7 @@ std::string FieldEdit::finish() {
   if (m.form) {
     m.run.insertMode = m.editor.insertMode();
     const size_t width = static_cast<size_t>(std::max(m.field.width, 1));
-    result.erase(0, std::min(result.find_first_not_of(' '), result.size()));
+    result.erase(0, result.size() - platform::trimLeft(result).size());
     if (!result.empty() && result.size() < width) result.resize(width, ' ');
   } else {
     result = trimmed(result, (m.field.options & kKeepLeading) != 0);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/text.hpp"
 #include "textui/boxes.hpp"
 #include "textui/input.hpp"
 #include "textui/key_notation.hpp"
@@ -36,16 +37,11 @@ constexpr DemoBox kBoxes[] = {
     {10, 0, 13, "10"}, {11, 0, 14, "11"}, {kCharStyle, 0, 15, "char"}, {2, 1, 1, "hide"},
 };
 
-std::string padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 void drawShowcase(Ui& ui) {
   drawBackground(ui);
   printAt(
       ui, 1, 1,
-      padded(" Screen demo: background, box styles 0-11, a character style, an invisible box", 80),
+      platform::fitted(" Screen demo: background, box styles 0-11, a character style, an invisible box", 80),
       {0, 7});
   int i = 0;
   for (const DemoBox& b : kBoxes) {
@@ -64,7 +60,7 @@ void drawShowcase(Ui& ui) {
   printAt(ui, 18, 7, "which the background switches.", {0, 7});
   bigBox(ui, {14, 60, 22, 77}, 3);
   printAt(ui, 17, 62, "A raised panel", {15, 3});
-  printAt(ui, 25, 1, padded(" Press any key for the message box", 80), {0, 7});
+  printAt(ui, 25, 1, platform::fitted(" Press any key for the message box", 80), {0, 7});
   showCursor(ui, false);
 }
 
@@ -91,7 +87,7 @@ void drawEchoScreen(Ui& ui, const std::deque<std::string>& log) {
   printAt(ui, 4, kLogLeft, "Every key and click in the wait and the sign coding.", {0, 7});
   printAt(ui, 5, kLogLeft, "Alt+1 toggles the sound; Esc ends the demo.", {0, 7});
   int row = kLogTop;
-  for (const std::string& line : log) printAt(ui, row++, kLogLeft, padded(line, kLogWidth), {1, 7});
+  for (const std::string& line : log) printAt(ui, row++, kLogLeft, platform::fitted(line, kLogWidth), {1, 7});
   showCursor(ui, false);
 }
 

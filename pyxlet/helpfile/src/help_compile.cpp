@@ -108,7 +108,7 @@ std::vector<Topic> splitManual(std::string_view text, std::vector<std::string>& 
       started = true;
       continue;
     }
-    if (!started && raw.find_first_not_of(" \t") != std::string_view::npos) {
+    if (!started && !platform::isBlank(raw, platform::kSpaceOrTab)) {
       errors.push_back("line " + std::to_string(number) + ": text before the first " +
                        std::string(kTopicHeader) + "header");
     }

@@ -111,8 +111,7 @@ SortResult failed(SortResult r, int err) {
 // kNameLength bytes; returns its length. No allocation: it runs once a record.
 size_t sortNameInto(std::string_view record, bool onSurname, char* out) {
   std::string_view name = field(record, adr::kNameOffset, adr::kNameLength);
-  const size_t last = name.find_last_not_of(' ');
-  name = last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+  name = platform::trimRight(name);
   if (onSurname) {
     const size_t space = name.rfind(' ');
     if (space != std::string_view::npos) name.remove_prefix(space + 1);

@@ -131,9 +131,8 @@ AddresseeNames askInternetNames(textui::Ui& ui, textui::LineEditRun& run, std::s
   const textui::ScreenScope scope(ui);
   NamesDialog names(ui, run, address, originalMessage);
   AddresseeNames result = textui::runDialog(ui, names.dialog());
-  auto trimRight = [](std::string& t) { t.erase(t.find_last_not_of(' ') + 1); };
-  trimRight(result.first);
-  trimRight(result.last);
+  platform::trimRightInPlace(result.first);
+  platform::trimRightInPlace(result.last);
   result.addressee = result.first + " " + result.last;
   return result;
 }

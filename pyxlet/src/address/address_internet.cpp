@@ -101,7 +101,7 @@ AddresseeNames namesFromBookName(std::string_view name) {
   } else {
     names.first = std::string(name.substr(0, space));
     std::string_view rest = name.substr(space + 1);
-    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    rest = platform::trimLeft(rest);
     names.last = std::string(rest);
   }
   return names;

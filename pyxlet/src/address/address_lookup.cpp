@@ -1,13 +1,14 @@
 #include "pyxlet/address/address_lookup.hpp"
 
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/address/address_dialog.hpp"
 
 namespace pyxlet {
 
 LookupOutcome lookUpAddressee(textui::Ui& ui, textui::LineEditRun& run, const LookupFiles& files,
                               std::string_view address, const ConsoleLine& console) {
-  address = address.substr(0, address.find_last_not_of(' ') + 1);
+  address = platform::trimRight(address);
   LookupOutcome out;
   if (platform::isFile(files.book)) {
     if (console) console("Searching in address book...");

@@ -30,8 +30,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-bool isBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
-
 // The navigation links mean nothing on paper.
 constexpr std::array<std::string_view, 5> kNavigationLinks = {"MENU1", "MENU2", "MAIN", "MORE...",
                                                               "BACK..."};
@@ -49,7 +47,7 @@ bool isNavigation(const helpfmt::Link& link) {
 std::string blankNavigation(std::string line) {
   const std::vector<helpfmt::Link> links = helpfmt::findLinks(line);
   for (auto link = links.rbegin(); link != links.rend(); ++link) {
-    if (!isNavigation(*link) || !isBlank(std::string_view(line).substr(link->close + 1))) break;
+    if (!isNavigation(*link) || !platform::isBlank(std::string_view(line).substr(link->close + 1))) break;
     const std::size_t length = link->close - link->open + 1;
     line.replace(link->open, length, length, ' ');
   }
@@ -195,7 +193,7 @@ std::string printedTopic(const std::vector<std::string>& lines) {
   bool previousBlank = false;
   for (const std::string& original : lines) {
     const std::string line = blankNavigation(original);
-    const bool blank = isBlank(line);
+    const bool blank = platform::isBlank(line);
     if (!(blank && previousBlank)) out += "     " + line + "\r\n";
     previousBlank = blank;
   }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text.hpp"
+
 namespace pyxlet {
 namespace {
 
@@ -24,26 +26,17 @@ constexpr std::string_view kArmourStart = "-----BEGIN PGP";
 constexpr std::string_view kPrefixEnd = "> ";
 constexpr std::string_view kWarning = "*** SIGVAR WARNING ***";
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // FidoNet software may have turned an armour dash into "!": the character
 // just before a marker found at pos becomes "-" again.
 void repair(std::string& text, size_t pos) {
   if (pos > 0 && text[pos - 1] == '!') text[pos - 1] = '-';
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 }  // namespace
 
 void PgpUnquote::stripPrefix(std::string& text) {
   if (memory_.prefix.empty()) {
-    const size_t armour = upper(text).find(kArmourStart);
+    const size_t armour = platform::upperAscii(text).find(kArmourStart);
     // The prefix is what stands in front of the armour up to its "> ".
     const size_t d = text.find(kPrefixEnd);
     if (armour != std::string::npos && d != std::string::npos && d < armour)
@@ -54,7 +47,7 @@ void PgpUnquote::stripPrefix(std::string& text) {
 
 std::optional<std::string> PgpUnquote::line(std::string text) {
   if (!templateDropped_) {
-    const std::string up = upper(text);
+    const std::string up = platform::upperAscii(text);
     for (std::string_view token : kTemplateTokens) {
       if (up.find(token) != std::string::npos) {
         templateDropped_ = true;
@@ -64,7 +57,7 @@ std::optional<std::string> PgpUnquote::line(std::string text) {
   }
   ++counter_;
   if (inBlock_) stripPrefix(text);
-  const std::string up = upper(text);
+  const std::string up = platform::upperAscii(text);
   for (const MarkerPair& pair : kMarkers) {
     if (const size_t p = up.find(pair.end); p != std::string::npos) {
       repair(text, p);
@@ -83,11 +76,11 @@ std::optional<std::string> PgpUnquote::line(std::string text) {
 }
 
 std::string PgpRequote::line(std::string text) {
-  if (upper(std::string_view(text).substr(0, kWarning.size())) == kWarning)
+  if (platform::upperAscii(std::string_view(text).substr(0, kWarning.size())) == kWarning)
     memory_.firstArmourLine += kSigvarWarningLines;
   ++counter_;
   const std::string& prefix = memory_.prefix;
-  if (counter_ >= memory_.firstArmourLine && !prefix.empty() && !text.starts_with(prefix) && !blank(text))
+  if (counter_ >= memory_.firstArmourLine && !prefix.empty() && !text.starts_with(prefix) && !platform::isBlank(text))
     text.insert(0, prefix);
   return text;
 }

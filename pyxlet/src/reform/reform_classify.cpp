@@ -90,11 +90,6 @@ bool matchesAny(const std::vector<Pattern>& list, std::string_view line, const B
   return false;
 }
 
-std::string_view skipLeadingSpaces(std::string_view s) {
-  const size_t p = s.find_first_not_of(' ');
-  return p == s.npos ? std::string_view() : s.substr(p);
-}
-
 bool isTemplateLine(std::string_view line, const BytesInLine& bytes, const MessageInfo& info) {
   if (bytes.has('>') || !bytes.has('~')) return false;
   return contains(line, "~TO" + info.addressee) || contains(line, "~F" + info.firstName) ||
@@ -157,7 +152,7 @@ class Classifier {
     // upper-cased line too whether a marker can stand in it.
     const bool markerBytes = bytes.has('/') || bytes.has('*') || bytes.has('[') || bytes.has('(') || bytes.has('-');
     if (!markerBytes) return false;
-    const std::string upper = platform::upperAscii(skipLeadingSpaces(t));
+    const std::string upper = platform::upperAscii(platform::trimLeft(t));
     bool marker = false;
     if (!inBlock_ && containsAny(upper, bytes, kBeginMarkers)) {
       nextRewrap_ = false;
@@ -179,7 +174,7 @@ class Classifier {
       nextRewrap_ = !inBlock_;
       return true;
     }
-    if (skipLeadingSpaces(s).starts_with("* Origin:")) {
+    if (platform::trimLeft(s).starts_with("* Origin:")) {
       nextRewrap_ = false;  // what follows an origin line stays until a blank line or marker
       sawTearOrOrigin_ = true;
       return true;

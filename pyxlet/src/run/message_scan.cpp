@@ -107,7 +107,7 @@ void MessageScan::quotedTagLine(ScanLine& l) {
   if (at == npos && l.dashPair) {
     at = line.find("-!- ");
     if (at != npos) {
-      const bool blankRest = from(line, at + 4).find_first_not_of(' ') == npos;
+      const bool blankRest = platform::isBlank(from(line, at + 4));
       if (blankRest || contains(l.upper(), "WILDMAIL") || contains(l.upper(), "CROSSPOINT") ||
           contains(l.upper(), "MARROWIND"))
         at = npos;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "textui/boxes.hpp"
 
 namespace pyxlet {
@@ -87,7 +88,7 @@ void QuoteCounter::feed(std::string_view bytes) {
     const std::string_view part =
         bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     if (head_.size() < kHead) head_.append(part.substr(0, kHead - head_.size()));
-    if (blank_ && part.find_first_not_of(' ') != std::string_view::npos) blank_ = false;
+    if (blank_ && !platform::isBlank(part)) blank_ = false;
     length_ += part.size();
     if (end == std::string_view::npos) break;
     endLine();

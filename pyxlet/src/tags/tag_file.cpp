@@ -8,6 +8,7 @@
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 
 namespace pyxlet {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr size_t kPageSize = 10;
 constexpr int kRandomTries = 101;
-
-bool blankOnly(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
 // Bytes of an open file by 1-based position, read in windows so that a scan
 // in either direction costs one read per window.
@@ -150,7 +149,7 @@ std::optional<TagEntry> pick(FileBytes& bytes, uint64_t p) {
 }  // namespace
 
 std::string resolveTagFile(std::string_view tagFileSetting, std::string_view programDirectory) {
-  std::string name = blankOnly(tagFileSetting) ? std::string(kDefaultTagFile) : std::string(tagFileSetting);
+  std::string name(platform::isBlank(tagFileSetting, platform::kSpaceOrTab) ? kDefaultTagFile : tagFileSetting);
   if (name.find('.') == std::string::npos) name += ".TAG";
   if (name.find_first_of("/\\") == std::string::npos) name = std::string(programDirectory) + name;
   return name;

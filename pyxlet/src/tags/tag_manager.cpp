@@ -367,8 +367,7 @@ class Manager {
       const size_t at = platform::upperAscii(text).find("DATESFILE=");
       if (at == std::string::npos) continue;
       std::string name = text.substr(at + 10);
-      name.erase(0, name.find_first_not_of(' '));
-      name = std::string(withoutTrailingBlanks(name));
+      platform::trimInPlace(name);
       if (name.empty()) continue;
       if (platform::fileExists(name) != platform::EntryKind::None) return name;
       if (platform::fileExists(s_.programDirectory + name) != platform::EntryKind::None)
@@ -412,7 +411,7 @@ class Manager {
       textui::beep(ui_);
       return Outcome::stay();
     }
-    const std::string line(withoutTrailingBlanks(entry->text));
+    const std::string line(platform::trimRight(entry->text));
     if (!tagFits(line)) {
       say(ui_, lineTooLongMessage(s_.settings.general.rightMargin));
       return Outcome::stay();
@@ -442,7 +441,7 @@ class Manager {
 
 }  // namespace
 
-bool tagFits(std::string_view text) { return lineSegmentsFit(withoutTrailingBlanks(text)); }
+bool tagFits(std::string_view text) { return lineSegmentsFit(platform::trimRight(text)); }
 
 TagManagerChoice runTagManager(RunState& state, const TagManagerStart& start, TagManagerMemory& memory,
                                const TagManagerHooks& hooks) {

@@ -26,8 +26,6 @@ constexpr std::string_view kStealHelp = "Press [\x18][\x19] to browse through th
 constexpr std::string_view kNotThere =
     "This Tag Line is no longer where it was in the file.|Nothing was changed; the page is read again.";
 
-bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
-
 Colours highlight(const View& view) { return view.colourScheme ? Colours{0, 11} : Colours{7, 0}; }
 
 int ask(Session& s, std::string_view question) {
@@ -259,7 +257,7 @@ After addLine(Session& s) {
   };
   std::string text;
   if (runField(s, text, screen).action == FieldAction::Drop) text.clear();
-  if (blank(text)) {
+  if (platform::isBlank(text)) {
     redrawQuotedRow(s);
     drawEntries(ui, s.view);
     return After::Stay;
@@ -303,7 +301,7 @@ After stealLine(Session& s) {
   };
   const FieldEnd end = runField(s, text, screen);
   textui::printAt(ui, kQuotedRow, 6, " ", kText);
-  if (!blank(text) && end.action == FieldAction::Take && answeredYes(ask(s, "Add this tag line ? Y/n"))) {
+  if (!platform::isBlank(text) && end.action == FieldAction::Take && answeredYes(ask(s, "Add this tag line ? Y/n"))) {
     checkAdd(s, text);
     quoted.clear();
     s.view.list.place(0, 0);
@@ -348,7 +346,7 @@ After editLine(Session& s) {
   const FieldEnd end = runField(s, text, screen);
   textui::printAt(ui, kQuotedRow, 6, " ", kText);
   redrawQuotedRow(s);
-  if (end.action == FieldAction::Drop || blank(text)) {
+  if (end.action == FieldAction::Drop || platform::isBlank(text)) {
     drawEntries(ui, s.view);
     return After::Stay;
   }

@@ -167,16 +167,8 @@ int scanForEmptyKey(std::string_view tagFile, AddResult& result) {
 
 bool noRoomForCopy(int error) { return error == ENOSPC || error == EDQUOT; }
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 std::string dupKey(std::string_view text) {
-  std::string key = platform::upperAscii(text);
-  const size_t first = key.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  key = key.substr(first, key.find_last_not_of(' ') - first + 1);
+  std::string key = platform::upperAscii(platform::trim(text));
   std::erase_if(key, [](char c) { return kDupKeyMarks.find(c) != std::string_view::npos; });
   return key;
 }
@@ -206,7 +198,7 @@ AddOutcome checkAndAdd(std::string_view tagFile, std::string_view text,
     outcome.error = failure(file->lastError());
     return outcome;
   }
-  const std::string_view line = withoutTrailingBlanks(text);
+  const std::string_view line = platform::trimRight(text);
   std::string bytes = endsInLineEnd(*file, *size) ? std::string() : std::string("\r\n");
   const uint64_t position = *size + bytes.size() + 1;
   bytes.append(line).append("\r\n");
@@ -281,7 +273,7 @@ int removeTagLine(std::string_view tagFile, const TagEntry& entry, platform::Fil
 
 int replaceTagLine(std::string_view tagFile, TagEntry& entry, std::string_view text, platform::FileOps ops,
                    RewriteReport* report) {
-  const std::string_view line = withoutTrailingBlanks(text);
+  const std::string_view line = platform::trimRight(text);
   if (line.empty()) return EINVAL;
   uint64_t position = 0;
   RewriteReport own;

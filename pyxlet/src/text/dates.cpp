@@ -287,7 +287,7 @@ Outcome convert(std::string& line, size_t i, size_t lo, size_t hi, int m, const 
   std::string_view weekday;
   if (dayOfTheWeek >= 1) {
     weekday = run.names.days[static_cast<size_t>(dayOfTheWeek - 1)];
-    weekday.remove_prefix(std::min(weekday.find_first_not_of(' '), weekday.size()));
+    weekday = platform::trimLeft(weekday);
   }
   const std::string_view month = run.names.months[static_cast<size_t>(m - 1)];
   if (m == 5) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 #include "pyxlet/run/trace.hpp"
 #include "textui/boxes.hpp"
@@ -58,7 +59,7 @@ class Chooser {
   void show(textui::Ui& ui, long k) {
     k_ = k;
     text_ = lineAt(file_, k_);
-    if (text_.find_last_not_of(' ') == std::string::npos) {
+    if (platform::isBlank(text_)) {
       textui::message(ui, kEmptyGreetingLine, textui::MessageMode::pressAnyKey(), true);
       text_ = "Hi @F";
     }

@@ -12,12 +12,10 @@
 #include <string_view>
 
 #include "platform/atomic_file.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/tags/tag_file.hpp"
 
 namespace pyxlet {
-
-// A text without its trailing blanks: how a tag line is written.
-std::string_view withoutTrailingBlanks(std::string_view text);
 
 // The form in which two tag lines count as the same: upper case, outer
 // blanks removed, then every one of  ,.:!?'-() and the double quote removed.
