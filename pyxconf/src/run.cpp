@@ -56,6 +56,7 @@ void introduction(ConfState& state) {
   textui::BrowseView view;
   view.area = {5, 4, 23, 76};
   view.textAttr = kBrowseText;
+  view.behind = [&state](textui::Ui&) { drawFrame(state); };
   (void)textui::browse(state.ui, doc, view);
 }
 

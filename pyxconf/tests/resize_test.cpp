@@ -14,6 +14,7 @@
 #include "pyxconf/questions.hpp"
 #include "pyxconf/quit.hpp"
 #include "pyxconf/read_host_config.hpp"
+#include "pyxconf/run.hpp"
 #include "pyxconf/sections.hpp"
 #include "pyxconf/where_is.hpp"
 
@@ -113,6 +114,27 @@ TEST(Resize, EveryScreenPaintsItselfAgain) {
         EXPECT_EQ(grown->attrAt(40, 1), kFramed);
       }
       EXPECT_TRUE(s.h.term.scriptDone());
+    }
+  }
+}
+
+// The introduction stands in the text browser inside the frame: the frame
+// is painted again around it.
+TEST(Resize, TheIntroductionPaintsItsFrameAgain) {
+  for (const bool blind : {false, true}) {
+    SCOPED_TRACE(blind ? "blind" : "framed");
+    ScratchDir dir;
+    dir.put("PYX-CONF.DOC", "About this program\r\n");
+    testing::Headless h("<resize:40><Esc><Esc>");
+    EXPECT_EQ(run(h.term, blind ? std::vector<std::string>{"BLIND"} : std::vector<std::string>{},
+                  {dir.dir(), "", {}}),
+              0);
+    const textui::Frame* grown = grownFrame(h.term, 40);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(holds(*grown, "About this program"));
+    EXPECT_EQ(grown->textAt(2, 23, 10), " Pyxlet Co");
+    if (!blind) {
+      EXPECT_EQ(grown->attrAt(40, 1), kFramed);
     }
   }
 }

@@ -221,7 +221,11 @@ platform::Status browse(Ui& ui, std::string_view fileName, const BrowseView& vie
   showCursor(ui, false);
   Dialog<std::monostate> dialog;
   dialog.coding = KeyCoding::Sign;
-  dialog.draw = [&browser](Ui& u) { browser.draw(u); };
+  dialog.draw = [&browser, &view, resizes = ui.resizes](Ui& u) mutable {
+    if (view.behind && u.resizes != resizes) view.behind(u);
+    resizes = u.resizes;
+    browser.draw(u);
+  };
   // Every other key may have moved the view: the text rows are drawn again.
   dialog.onKey = [&browser](Ui& u, int k) {
     return browser.onKey(u, k) ? Outcome<std::monostate>::redraw()

@@ -3,6 +3,7 @@
 // rectangle of the screen, with line, page and sideways scrolling and an
 // optional title line. The file is read through a sliding window.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct BrowseView {
   int titleAttr = 0;   // 0: the inverse of the text attribute
   int tabWidth = 0;    // sideways step of Tab and Ctrl+Right; 0 means 8
   bool sevenBit = false;  // every byte shown with its top bit cleared
+  // After a resize of the terminal: paints the screen around the view
+  // before the view is drawn again. None: only the view is drawn.
+  std::function<void(Ui&)> behind = {};
 };
 
 // Shows the file until Enter or Esc, then puts back the colours and the
