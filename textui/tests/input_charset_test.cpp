@@ -9,8 +9,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/testing/temp_dir.hpp"
 
 namespace textui {
 namespace {
@@ -73,28 +76,23 @@ class Latin1Locale {
         return;
       }
     }
-    char dir[] = "/tmp/latin1-locale-XXXXXX";
-    if (!::mkdtemp(dir)) return;
-    dir_ = dir;
-    const std::string built = dir_ + "/fr_FR.ISO-8859-1";
+    dir_ = std::make_unique<platform::test::TempDir>();
+    const std::string built = dir_->file("fr_FR.ISO-8859-1");
     const std::string command =
         "localedef -i fr_FR -f ISO-8859-1 " + built + " >/dev/null 2>&1";
     [[maybe_unused]] const int status = std::system(command.c_str());  // warnings fail it too
     if (!std::filesystem::exists(built)) return;
-    ::setenv("LOCPATH", dir_.c_str(), 1);
+    ::setenv("LOCPATH", dir_->path().c_str(), 1);
     name_ = "fr_FR.ISO-8859-1";
   }
   ~Latin1Locale() {
-    if (dir_.empty()) return;
-    ::unsetenv("LOCPATH");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (dir_) ::unsetenv("LOCPATH");
   }
   const std::string& name() const { return name_; }
 
  private:
   std::string name_;
-  std::string dir_;
+  std::unique_ptr<platform::test::TempDir> dir_;  // of a locale built for the test
 };
 
 TEST(InputCharset, ALatin1LocaleTypesLatin1) {
