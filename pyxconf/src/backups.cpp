@@ -1,19 +1,17 @@
 // Numbered backups: the first free number is taken, so gaps are filled.
 #include "pyxconf/backups.hpp"
 
-#include <cstdio>
 
 #include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/conf_screen.hpp"
 
 namespace pyxconf {
 
 std::optional<std::string> firstFreeBackup(const std::string& dir, std::string_view prefix) {
   for (int n = 0; n <= 999; ++n) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%03d", n);
-    std::string name = dir + std::string(prefix) + number;
+    std::string name = dir + std::string(prefix) + platform::zeroPadded(n, 3);
     if (platform::fileExists(name) == platform::EntryKind::None) return name;
   }
   return std::nullopt;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,9 +69,7 @@ class RunFiles {
   RunFiles& operator=(const RunFiles&) = delete;
 
   std::string path(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "PYXTEMP.%03d", n);
-    std::string p = platform::resolveForCreate(platform::joinPath(dir_, name));
+    std::string p = platform::resolveForCreate(platform::joinPath(dir_, "PYXTEMP." + platform::zeroPadded(n, 3)));
     if (std::find(made_.begin(), made_.end(), p) == made_.end()) made_.push_back(p);
     return p;
   }
