@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "harvelt/tag_key.hpp"
-#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 

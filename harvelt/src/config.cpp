@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "platform/text.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 

@@ -8,12 +8,12 @@
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
-#include "platform/text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 

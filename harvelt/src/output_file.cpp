@@ -9,10 +9,10 @@
 #include "harvelt/regular_file.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
-#include "platform/text.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 

@@ -15,8 +15,8 @@
 #include "harvelt/exit_codes.hpp"
 #include "harvelt/spinner.hpp"
 #include "harvelt/tag_key.hpp"
-#include "platform/text.hpp"
 #include "platform/testing/faulty_ops.hpp"
+#include "platform/text.hpp"
 
 namespace harvelt {
 namespace {

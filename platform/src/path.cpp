@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/text.hpp"
 #include "platform/directory.hpp"
 #include "platform/process.hpp"
+#include "platform/text.hpp"
 
 namespace platform {
 namespace {

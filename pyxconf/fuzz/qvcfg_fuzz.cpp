@@ -17,8 +17,8 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "platform/text.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/host_config.hpp"
 
 namespace {

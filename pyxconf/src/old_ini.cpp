@@ -1,8 +1,8 @@
 // Old values of the [MAIN] block.
 #include "pyxconf/old_ini.hpp"
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 
 namespace pyxconf {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/conf_screen.hpp"
 #include "pyxconf/form.hpp"
 #include "pyxconf/program_lookup.hpp"

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "conf_harness.hpp"
-#include "platform/text.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/backups.hpp"
 #include "pyxconf/cancel_script.hpp"
 #include "pyxconf/pages.hpp"

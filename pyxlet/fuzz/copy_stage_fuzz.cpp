@@ -26,10 +26,10 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/clock.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/run/line_copy.hpp"
 #include "pyxlet/text/reply_writer.hpp"

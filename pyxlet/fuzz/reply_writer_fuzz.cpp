@@ -24,8 +24,8 @@
 
 #include "fuzz_support.hpp"
 #include "fuzz_target.hpp"
-#include "platform/text.hpp"
 #include "platform/clock.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/text/reply_writer.hpp"
 

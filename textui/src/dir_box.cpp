@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "platform/text.hpp"
 #include "platform/directory.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 #include "textui/boxes.hpp"
 #include "textui/cp437.hpp"
 #include "textui/dialog.hpp"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/text.hpp"
 #include "platform/directory.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet::helpfmt {
 namespace {

@@ -12,12 +12,12 @@
 #include <span>
 #include <vector>
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/page_buffer.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/path.hpp"
 #include "platform/temp_sweep.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet {
 

@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/text.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/help_format.hpp"
 #include "platform/runtime_error.hpp"
 

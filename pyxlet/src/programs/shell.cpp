@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/programs/editor_charset.hpp"
 #include "pyxlet/run/ends.hpp"
 #include "pyxlet/run/error_trap.hpp"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/text.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/run/safe_name.hpp"
 
 namespace pyxlet::reform {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet {
 

@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/text.hpp"
 #include "platform/change_marker.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/address/address_run.hpp"
 #include "pyxlet/run/command_switch.hpp"
 #include "pyxlet/run/ends.hpp"

@@ -9,8 +9,8 @@
 
 #include "platform/files.hpp"
 #include "platform/path.hpp"
-#include "pyxlet/programs/shell_word.hpp"
 #include "platform/text.hpp"
+#include "pyxlet/programs/shell_word.hpp"
 #include "settings_blanks.hpp"
 
 namespace pyxlet {

@@ -4,8 +4,8 @@
 
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
-#include "pyxlet/settings/settings_validate.hpp"
 #include "platform/text.hpp"
+#include "pyxlet/settings/settings_validate.hpp"
 #include "settings_blanks.hpp"
 
 namespace pyxlet {

@@ -3,9 +3,9 @@
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/process.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/run/command_switch.hpp"
 #include "pyxlet/programs/shell_word.hpp"
-#include "platform/text.hpp"
 #include "settings_blanks.hpp"
 
 namespace pyxlet {

@@ -1,7 +1,7 @@
 #include "pyxlet/tags/tag_line.hpp"
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/run/trace.hpp"
 
 namespace pyxlet {

@@ -1,8 +1,8 @@
 #include "pyxlet/tags/tag_manager.hpp"
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/programs/editor_charset.hpp"
 #include "pyxlet/run/ends.hpp"
 #include "pyxlet/help/help.hpp"

@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/macros.hpp"
 #include "pyxlet/programs/shell.hpp"
 #include "pyxlet/tags/tag_manager_edit.hpp"

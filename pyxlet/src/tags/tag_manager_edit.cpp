@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
 #include "platform/page_buffer.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/tags/tag_dup_scan.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"
 

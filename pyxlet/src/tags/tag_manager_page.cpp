@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet {
 namespace {

@@ -1,7 +1,7 @@
 #include "tag_manager_view.hpp"
 
-#include "platform/text.hpp"
 #include "platform/path.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/macros.hpp"
 #include "pyxlet/tags/tag_manager_page.hpp"
 #include "textui/boxes.hpp"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/dos_error.hpp"
 #include "platform/path.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/text.hpp"
 #include "platform/work_lock.hpp"
 #include "pyxlet/run/signals.hpp"
 #include "tag_sort_parts.hpp"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 
 namespace pyxlet {
 namespace {

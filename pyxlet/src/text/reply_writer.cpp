@@ -1,8 +1,8 @@
 #include "pyxlet/text/reply_writer.hpp"
 
-#include "platform/text.hpp"
 #include "platform/byte_scan.hpp"
 #include "platform/files.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/run/trace.hpp"
 

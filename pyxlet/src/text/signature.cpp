@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/text.hpp"
 #include "platform/files.hpp"
 #include "platform/lines.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/run/trace.hpp"
 

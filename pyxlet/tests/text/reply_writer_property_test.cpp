@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.hpp"
 #include "platform/clock.hpp"
+#include "platform/text.hpp"
 #include "pyxlet/text/high_ascii.hpp"
 #include "pyxlet/text/reply_writer.hpp"
 
