@@ -154,7 +154,7 @@ class DirWalk {
   // false (with a beep) when they hold nothing to choose from.
   bool begin() {
     path_ = normalisedStart(start_);
-    listing_ = readDirectory(path_, pattern_);
+    listing_ = readDirectory(path_, pattern_, options_.directoryOps);
     if (listing_.error) tellUnreadable(ui_, path_, listing_.error);
     return entered();
   }
@@ -257,7 +257,7 @@ class DirWalk {
   // A chosen directory: its lists, or after the notice the lists of this
   // one again, from their first entries.
   Outcome<std::string> open(const std::string& path) {
-    DirListing next = readDirectory(path, pattern_);
+    DirListing next = readDirectory(path, pattern_, options_.directoryOps);
     if (next.error) {
       tellUnreadable(ui_, path, next.error);
     } else {
@@ -317,7 +317,7 @@ void sortDirEntries(std::vector<std::string>& names) {
   std::sort(names.begin(), names.end());
 }
 
-DirListing readDirectory(const std::string& path, std::string_view pattern) {
+DirListing readDirectory(const std::string& path, std::string_view pattern, const platform::DirectoryOps& ops) {
   DirListing out;
   if (!isRoot(path)) out.dirs.emplace_back("..");
   const std::string wanted = dirPattern(pattern);
@@ -329,7 +329,7 @@ DirListing readDirectory(const std::string& path, std::string_view pattern) {
     } else if (type == platform::EntryKind::File && platform::wildcardMatch(wanted, e.name())) {
       out.files.emplace_back(e.name());
     }
-  });
+  }, ops);
   sortDirEntries(out.files);
   sortDirEntries(out.dirs);
   return out;

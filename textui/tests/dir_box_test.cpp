@@ -451,25 +451,33 @@ TEST_F(DirBoxTest, LongAndForeignNamesShowWhereTheyAreCut) {
   EXPECT_EQ(g.textAt(kSelectedRow, kInnerCol, 31), "a-very-long-file-name-fo~.text║");  // the frame stays
 }
 
+// A start directory that is gone, and a directory that refuses to be read
+// (refused through the box's directory calls, as root reads every
+// directory): the notice, and the box stays where it was.
 TEST_F(DirBoxTest, UnreadableDirectoriesTellAndStay) {
   files({"a.txt"});
   dirs({"locked"});
-  ::chmod(path("locked").c_str(), 0);
-  const bool rootReadsAnything = ::access(path("locked").c_str(), R_OK) == 0;
+  DirBoxOptions refusing;
+  refusing.directoryOps.open = [real = refusing.directoryOps.open](const char* p) -> DIR* {
+    std::string name = p;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    if (name.size() < 7 || name.compare(name.size() - 7, 7, "/locked") != 0) return real(p);
+    errno = EACCES;
+    return nullptr;
+  };
   struct Row {
     std::string start, keys;
-    bool shown;
   } rows[] = {
-      {path("missing/deeper"), "<Enter><Esc>", true},  // the start itself: notice, then ".."
-      {path(), "<Tab><End><Enter><Enter><Esc>", !rootReadsAnything},
+      {path("missing/deeper"), "<Enter><Esc>"},  // the start itself: notice, then ".."
+      {path(), "<Tab><End><Enter><Enter><Esc>"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.start);
     UiHarness h(r.keys);
     std::string pattern = "*.*";
-    dir(h.ui, pattern, r.start);
+    dir(h.ui, pattern, r.start, refusing);
     EXPECT_EQ(pattern, "");
-    EXPECT_EQ(everShowed(h.term, "This directory cannot be read:"), r.shown);
+    EXPECT_TRUE(everShowed(h.term, "This directory cannot be read:"));
   }
 }
 

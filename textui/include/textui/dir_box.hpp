@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/directory.hpp"
 #include "textui/ui.hpp"
 
 namespace textui {
@@ -21,9 +22,10 @@ struct DirListing {
   std::vector<std::string> dirs;   // ".." (except at "/") and the subdirectories
   int error = 0;                   // errno when the directory could not be read
 };
-// Reads a directory; names beginning with "." are left out. Both lists come
-// sorted.
-DirListing readDirectory(const std::string& path, std::string_view pattern);
+// Reads a directory through ops; names beginning with "." are left out. Both
+// lists come sorted.
+DirListing readDirectory(const std::string& path, std::string_view pattern,
+                         const platform::DirectoryOps& ops = platform::DirectoryOps::system());
 
 // Sorts names by character code (their bytes, unsigned): capitals before
 // small letters, ".." where its characters put it.
@@ -52,6 +54,9 @@ struct DirBoxOptions {
   // Whether a chosen file is refused; the caller tells why itself. The box
   // then starts again in its first directory.
   std::function<bool(Ui&, const std::string& file)> refuses;
+  // The calls that read a directory, replaceable so that a test can make one
+  // refuse (as root, no permission bits do).
+  platform::DirectoryOps directoryOps = platform::DirectoryOps::system();
 };
 
 // Runs the box from the directory start (the working directory when empty)
