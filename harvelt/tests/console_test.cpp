@@ -23,6 +23,7 @@
 #include "harvelt/plain_console.hpp"
 #include "harvelt/screen_console.hpp"
 #include "harvelt/terminal_console.hpp"
+#include "platform/text.hpp"
 #include "textui/keys.hpp"
 #include "textui/pipe_terminal.hpp"
 
@@ -30,9 +31,7 @@ namespace harvelt {
 namespace {
 
 std::string rowTrimmed(const textui::Screen& screen, int row) {
-  std::string text = screen.rowBytes(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return std::string(platform::trimRight(screen.rowBytes(row)));
 }
 
 TEST(PlainConsole, WritesLinesWithoutAnyEscapeByte) {
@@ -250,9 +249,7 @@ struct ShownTerminal {
   int cursorRow = 1;
   bool outside = false;
   std::string row(int r) const {
-    std::string text = rows[static_cast<size_t>(r - 1)];
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return std::string(platform::trimRight(rows[static_cast<size_t>(r - 1)]));
   }
 };
 

@@ -25,6 +25,7 @@
 #include "harvelt/exit_codes.hpp"
 #include "harvelt/plain_console.hpp"
 #include "harvelt/run_state.hpp"
+#include "platform/text.hpp"
 #include "textui/cp437.hpp"
 
 namespace harvelt {
@@ -342,9 +343,7 @@ TEST(Run, StoppedScanKeepsItsLastLogLines) {
   EXPECT_EQ(inst.scannedAreas(), (std::vector<std::string>{"AREA1", "AREA2", "AREA3"}));
   std::vector<std::string> rows;
   for (int r = 1; r <= 25; ++r) {
-    std::string text = inst.console.screen().rowBytes(r);
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows.push_back(text);
+    rows.emplace_back(platform::trimRight(inst.console.screen().rowBytes(r)));
   }
   auto rowOf = [&](const std::string& text) {
     return static_cast<int>(std::find(rows.begin(), rows.end(), text) - rows.begin()) + 1;

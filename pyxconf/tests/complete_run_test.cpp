@@ -42,11 +42,6 @@ bool has(const Lines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-std::string padded(std::string s, size_t width) {
-  s.resize(std::max(s.size(), width), ' ');
-  return s;
-}
-
 const std::string kQvCfg =
     "Name Joe Bloggs\r\nAddress 2:280/1\r\nEditor vi\r\nMsgStart Have a nice day\r\nNoSound\r\n"
     "ShiftF9 pyxlet /SORT\r\nShiftF10 pyxlet /HELP\r\nShiftF11 pyxlet /STEAL\r\nShiftF12 pyxlet /LOG\r\n";
@@ -103,9 +98,9 @@ TEST(CompleteRun, EveryQuestionAnsweredWritesTheWholeFile) {
   const Lines header = iniHeader();
   ASSERT_GT(ini.size(), header.size());
   EXPECT_EQ(Lines(ini.begin(), ini.begin() + static_cast<long>(header.size())), header);
-  EXPECT_TRUE(has(ini, "YourName=" + padded("Joe Bloggs", 63)));
-  EXPECT_TRUE(has(ini, "YourTown=" + padded("Utrecht", 63)));
-  EXPECT_TRUE(has(ini, "YourFido=" + padded("2:280/1", 63)));
+  EXPECT_TRUE(has(ini, "YourName=" + platform::padRight("Joe Bloggs", 63)));
+  EXPECT_TRUE(has(ini, "YourTown=" + platform::padRight("Utrecht", 63)));
+  EXPECT_TRUE(has(ini, "YourFido=" + platform::padRight("2:280/1", 63)));
   EXPECT_TRUE(has(ini, "TagLast=YES"));
   EXPECT_TRUE(has(ini, "MsgEditor=" + d.file("bin/ed")));
   EXPECT_TRUE(has(ini, "LoadOriginalMessage=YES"));

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "conf_harness.hpp"
+#include "platform/text.hpp"
 #include "pyxconf/questions.hpp"
 #include "textui/ui.hpp"
 
@@ -13,11 +14,6 @@ namespace {
 
 using testing::Session;
 using Lines = std::vector<std::string>;
-
-std::string padded(std::string s, size_t width) {
-  s.resize(std::max(s.size(), width), ' ');
-  return s;
-}
 
 const Lines kNameRemarks = {"% Your name can be used in Tag Lines and Signature Files.",
                             "% Include @YOU in signature files to place your name automatically",
@@ -33,12 +29,12 @@ TEST(PersonalQuestions, DefaultsAndWhatIsWritten) {
   Lines expected = {""};
   expected.insert(expected.end(), kNameRemarks.begin(), kNameRemarks.end());
   expected.push_back("%");
-  expected.push_back("YourName=" + padded("Joe", 63));
+  expected.push_back("YourName=" + platform::padRight("Joe", 63));
   EXPECT_EQ(Lines(s.q.lines.begin(), s.q.lines.begin() + 6), expected);
-  EXPECT_EQ(s.q.lines[11], "YourTown=" + padded("Utrecht", 63));
-  EXPECT_EQ(s.q.lines[17], "YourFido=" + padded("2:280/1 2:280/1.5", 63));
-  EXPECT_EQ(s.q.lines[23], "YourInternet=" + padded("joe@example.org", 63));
-  EXPECT_EQ(s.q.lines[29], "YourHomePage=" + padded(kHomePageDefault, 63));
+  EXPECT_EQ(s.q.lines[11], "YourTown=" + platform::padRight("Utrecht", 63));
+  EXPECT_EQ(s.q.lines[17], "YourFido=" + platform::padRight("2:280/1 2:280/1.5", 63));
+  EXPECT_EQ(s.q.lines[23], "YourInternet=" + platform::padRight("joe@example.org", 63));
+  EXPECT_EQ(s.q.lines[29], "YourHomePage=" + platform::padRight(kHomePageDefault, 63));
   EXPECT_EQ(s.q.lines.size(), 30u);
   EXPECT_EQ(s.q.lines[7], "% The name of your town can be used in Tag Lines and Signature");
   EXPECT_EQ(s.h.term.bells(), 1);
@@ -64,7 +60,7 @@ TEST(PersonalQuestions, TypingReplacesThePresetAndEndThenTypingAppends) {
     host.addresses = "2:280/1";  // the address cannot be left empty
     Session s(std::string(r.keys) + "<Enter><Enter><Enter><Enter>", "YourName=Old\r\n", host);
     askPersonalData(s.q);
-    EXPECT_EQ(s.q.lines[5], "YourName=" + padded(r.expected, 63)) << r.name;
+    EXPECT_EQ(s.q.lines[5], "YourName=" + platform::padRight(r.expected, 63)) << r.name;
   }
 }
 
@@ -75,7 +71,7 @@ TEST(PersonalQuestions, EscAsksWhetherToQuitAndGoesOn) {
   Session s("<Esc>n<Enter><Enter><Enter><Enter><Enter>", "", host);
   askPersonalData(s.q);
   EXPECT_TRUE(s.showed("Do you really want to quit the program? (Y/N)"));
-  EXPECT_EQ(s.q.lines[5], "YourName=" + padded("Joe", 63));
+  EXPECT_EQ(s.q.lines[5], "YourName=" + platform::padRight("Joe", 63));
 }
 
 TEST(ChoiceQuestions, WhatEachOneWrites) {
@@ -229,7 +225,7 @@ TEST(MoreQuestions, PrinterDefaultsToLpt1) {
     askPrinter(s.q);
     ASSERT_EQ(s.q.lines.size(), 7u);
     EXPECT_EQ(s.q.lines[0], "% You can print 'Help' topics to your printer or to a file.");
-    EXPECT_EQ(s.q.lines[5], "Printer=" + padded("LPT1", 63));
+    EXPECT_EQ(s.q.lines[5], "Printer=" + platform::padRight("LPT1", 63));
   }
   Session s(" <Enter>", "Printer=/dev/lp0\r\n");  // blanks only: LPT1 all the same
   askPrinter(s.q);

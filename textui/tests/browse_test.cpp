@@ -1,3 +1,4 @@
+#include "platform/text.hpp"
 #include "textui/browse.hpp"
 
 #include <gtest/gtest.h>
@@ -43,11 +44,6 @@ std::string repeat(std::string_view key, int times) {
   return out;
 }
 
-std::string padded(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
 // Lines of 20 to 79 characters, each named by its number.
 std::vector<std::string> numberedLines(size_t totalBytes, size_t eolBytes) {
   std::vector<std::string> lines;
@@ -74,7 +70,7 @@ TEST_F(BrowseTest, PagesTo100000BytesEndAndBackWithLinesWholeAcrossPieces) {
       const size_t start = content.size();
       content += lines[i] + eol;
       if (start / TextWindow::kHalf != (content.size() - 1) / TextWindow::kHalf) straddling.push_back(i);
-      indexOf[padded(lines[i], 80)] = i;
+      indexOf[platform::fitted(lines[i], 80)] = i;
     }
     ASSERT_GE(content.size(), 100000u);
     ASSERT_FALSE(straddling.empty());
@@ -92,14 +88,14 @@ TEST_F(BrowseTest, PagesTo100000BytesEndAndBackWithLinesWholeAcrossPieces) {
       const size_t top = indexOf[first];
       for (int r = 1; r <= 25; ++r) {
         const size_t i = top + static_cast<size_t>(r - 1);
-        const std::string want = i < lines.size() ? padded(lines[i], 80) : std::string(80, ' ');
+        const std::string want = i < lines.size() ? platform::fitted(lines[i], 80) : std::string(80, ' ');
         ASSERT_EQ(f.textAt(r, 1, 80), want) << "row " << r;
         if (i < lines.size()) seen[i] = true;
       }
     }
     for (size_t i : straddling) EXPECT_TRUE(seen[i]) << "line " << i;
     EXPECT_TRUE(seen.back());
-    EXPECT_EQ(h.term.lastFrame().textAt(1, 1, 80), padded(lines[0], 80));
+    EXPECT_EQ(h.term.lastFrame().textAt(1, 1, 80), platform::fitted(lines[0], 80));
   }
 }
 
@@ -140,7 +136,7 @@ TEST_F(BrowseTest, LineRules) {
     EXPECT_TRUE(browse(h.ui, file, BrowseView{{5, 11, 8, 30}, 0x1E, 0, 0, 0, c.sevenBit}));
     for (size_t r = 0; r < c.rows.size(); ++r) {
       std::string want = c.rows[r].substr(0, 20);
-      EXPECT_EQ(h.term.lastFrame().bytes[4 + r].substr(10, 20), padded(want, 20)) << "row " << r;
+      EXPECT_EQ(h.term.lastFrame().bytes[4 + r].substr(10, 20), platform::fitted(want, 20)) << "row " << r;
     }
     EXPECT_EQ(h.term.lastFrame().attrAt(5, 11), 0x1E);
     EXPECT_EQ(h.term.lastFrame().attrAt(8, 30), 0x1E);
@@ -153,7 +149,7 @@ TEST_F(BrowseTest, OneLineLogOnAFullScreen) {
   UiHarness h("<Esc>");
   fillRect(h.ui, {1, 1, 25, 80}, 'x', {7, 0});
   EXPECT_TRUE(browse(h.ui, file, fullScreen()));
-  EXPECT_EQ(h.term.rowText(1), padded("22 Dec 2026 Joe Smith: reply written", 80));
+  EXPECT_EQ(h.term.rowText(1), platform::fitted("22 Dec 2026 Joe Smith: reply written", 80));
   for (int r = 2; r <= 25; ++r) EXPECT_EQ(h.term.rowText(r), std::string(80, ' ')) << r;
 }
 
@@ -177,18 +173,19 @@ TEST_F(BrowseTest, TitleLine) {
     const BrowseView view{{3, 1, 6, 80}, 0x17, r.titlePos, 0, 0, false};
     (void)browse(h.ui, file, view);
     const Frame& f = h.term.lastFrame();
-    EXPECT_EQ(f.textAt(r.titleRow, 1, 48), padded(r.title, 48));
+    EXPECT_EQ(f.textAt(r.titleRow, 1, 48), platform::fitted(r.title, 48));
     EXPECT_EQ(f.attrAt(r.titleRow, 1), 0x71);  // blinking colour display: the low bits swap
     EXPECT_EQ(f.attrAt(r.titleRow, 49), 0x07);  // past the title the row keeps its colours
     const int shift = r.keys.find("<Home>") == std::string::npos ? static_cast<int>(r.keys.size() / 7) : 0;
-    EXPECT_EQ(f.textAt(r.firstTextRow, 1, 6), padded(std::string("first").substr(static_cast<size_t>(shift)), 6));
+    const std::string_view first = std::string_view("first").substr(static_cast<size_t>(shift));
+    EXPECT_EQ(f.textAt(r.firstTextRow, 1, 6), platform::fitted(first, 6));
   }
 }
 
 TEST_F(BrowseTest, TitleNameWithoutItsDirectory) {
-  EXPECT_EQ(browseTitle("/home/joe/PYXLET.LOG"), padded(" PYXLET.LOG", 48));
-  EXPECT_EQ(browseTitle("C:\\PYX\\PYXLET.INI"), padded(" PYXLET.INI", 48));
-  EXPECT_EQ(browseTitle("C:NOTES.TXT"), padded(" NOTES.TXT", 48));
+  EXPECT_EQ(browseTitle("/home/joe/PYXLET.LOG"), platform::fitted(" PYXLET.LOG", 48));
+  EXPECT_EQ(browseTitle("C:\\PYX\\PYXLET.INI"), platform::fitted(" PYXLET.INI", 48));
+  EXPECT_EQ(browseTitle("C:NOTES.TXT"), platform::fitted(" NOTES.TXT", 48));
   EXPECT_EQ(browseTitle(std::string(60, 'n')), " " + std::string(60, 'n'));
 }
 
@@ -262,7 +259,7 @@ TEST_F(BrowseTest, LinesWithoutLineFeedsComeInPieces) {
   (void)browse(h.ui, file, fullScreen());
   EXPECT_EQ(h.term.rowText(1), std::string(80, 'z'));
   EXPECT_EQ(h.term.rowText(4), std::string(80, 'z'));
-  EXPECT_EQ(h.term.rowText(5), padded(std::string(10, 'z'), 80));
+  EXPECT_EQ(h.term.rowText(5), platform::fitted(std::string(10, 'z'), 80));
   EXPECT_EQ(h.term.rowText(6), std::string(80, ' '));
 }
 
@@ -368,8 +365,8 @@ std::string shortLines(int n) {
 
 // The first frame that shows text at a row, or nothing.
 const Frame* frameShowing(const HeadlessBackend& term, int rows, int row, const std::string& text) {
-  return firstFrameWhere(term,
-                         [&](const Frame& f) { return f.rows() == rows && f.textAt(row, 1, 80) == padded(text, 80); });
+  const std::string wanted = platform::fitted(text, 80);
+  return firstFrameWhere(term, [&](const Frame& f) { return f.rows() == rows && f.textAt(row, 1, 80) == wanted; });
 }
 
 TEST_F(BrowseTest, ASmallTerminalStillReachesTheLastLines) {
@@ -379,8 +376,8 @@ TEST_F(BrowseTest, ASmallTerminalStillReachesTheLastLines) {
   ASSERT_EQ(h.ui.screen.rows(), 25);
   (void)browse(h.ui, file, BrowseView{});
   const Frame& f = h.term.lastFrame();
-  EXPECT_EQ(f.textAt(15, 1, 80), padded("line 40", 80));
-  EXPECT_EQ(f.textAt(1, 1, 80), padded("line 26", 80));
+  EXPECT_EQ(f.textAt(15, 1, 80), platform::fitted("line 40", 80));
+  EXPECT_EQ(f.textAt(1, 1, 80), platform::fitted("line 26", 80));
 }
 
 TEST_F(BrowseTest, AResizeRepaintsAtOnceOnTheNewRows) {

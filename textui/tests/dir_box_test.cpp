@@ -1,3 +1,4 @@
+#include "platform/text.hpp"
 #include "textui/dir_box.hpp"
 
 #include <gtest/gtest.h>
@@ -50,11 +51,6 @@ class DirBoxTest : public ::testing::Test {
   platform::test::TempDir temp_;
   fs::path root_ = temp_.path();
 };
-
-std::string padded(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 std::string repeat(std::string_view key, int times) {
   std::string out;
@@ -161,7 +157,7 @@ TEST_F(DirBoxTest, QuickSearchOnTheScreen) {
   EXPECT_THROW(dir(h.ui, pattern, path()), ScriptExhausted);
   // The box as it waited for the next key (it is gone from the screen now).
   EXPECT_EQ(h.term.textAt(kSelectedRow, kInnerCol, 12), "TAGFILE.TAG ");
-  EXPECT_EQ(h.term.textAt(kSearchRow, kSearchCol, 12), padded("TAG", 12));
+  EXPECT_EQ(h.term.textAt(kSearchRow, kSearchCol, 12), platform::fitted("TAG", 12));
   EXPECT_EQ(h.term.attrAt(kSearchRow, kSearchCol), testing::attr(0, 7));
   EXPECT_EQ(h.term.bells(), 0);
 
@@ -206,7 +202,7 @@ TEST_F(DirBoxTest, LayoutColoursAndRestoredScreen) {
   dir(h.ui, pattern, path());
   const Frame& f = h.term.lastFrame();
   EXPECT_EQ(f.textAt(2, 21, 2), "█▀");
-  EXPECT_EQ(f.textAt(kPathRow, kInnerCol, 30), padded(path(), 30).substr(0, 30));
+  EXPECT_EQ(f.textAt(kPathRow, kInnerCol, 30), platform::fitted(path(), 30).substr(0, 30));
   EXPECT_EQ(f.textAt(kListFrameTop, 22, 35).find("Files ───────── Directories") != std::string::npos, true);
   EXPECT_EQ(f.textAt(kListTop, kFileCol, 12), "one.txt     ");
   EXPECT_EQ(f.textAt(kListTop + 1, kFileCol, 12), "two.txt     ");
@@ -293,7 +289,7 @@ TEST_F(DirBoxTest, Mouse) {
     dir(h.ui, pattern, path());
     EXPECT_EQ(pattern, r.result.empty() ? "" : path(r.result));
     if (!r.selected.empty()) {
-      EXPECT_EQ(h.term.textAt(kSelectedRow, kInnerCol, 8), padded(r.selected, 8));
+      EXPECT_EQ(h.term.textAt(kSelectedRow, kInnerCol, 8), platform::fitted(r.selected, 8));
     }
     EXPECT_EQ(h.term.bells(), r.beeps);
   }
@@ -439,7 +435,7 @@ TEST_F(DirBoxTest, LongAndForeignNamesShowWhereTheyAreCut) {
   EXPECT_EQ(f.textAt(kListTop + 1, kFileCol, 12), "café.txt    ");
   EXPECT_EQ(f.textAt(kListTop + 2, kFileCol, 12), "?uro.txt    ");
   EXPECT_EQ(f.textAt(kListTop + 1, kDirCol, 13), "a-long-~name ");
-  EXPECT_EQ(f.textAt(kSelectedRow, kInnerCol, 30), padded("a-very-long-file-name.txt", 30));
+  EXPECT_EQ(f.textAt(kSelectedRow, kInnerCol, 30), platform::fitted("a-very-long-file-name.txt", 30));
 
   // The "Selected" line has room for 30 characters; a longer name is cut there too.
   files({"deeper/a-very-long-file-name-for-the-selected-line.text", "deeper/x.txt"});
