@@ -7,6 +7,7 @@
 #include "textui/boxes.hpp"
 #include "textui/browse.hpp"
 #include "textui/dialog.hpp"
+#include "textui/key_table.hpp"
 #include "textui/keys.hpp"
 
 namespace pyxlet {
@@ -15,12 +16,20 @@ namespace {
 
 namespace nd = names_dialog;
 
+enum class NamesAction { ViewOriginal };
+
+// The keys of the dialog besides its fields' own: F3 ends any question, and
+// the question is asked again after the view.
+constexpr textui::KeyBinding<NamesAction> kNamesKeys[] = {
+    {{textui::key::wait(textui::key::F3)}, NamesAction::ViewOriginal, {nd::kHint, nd::kHintRow, nd::kHintCol}},
+};
+
 void drawDialog(textui::Ui& ui, std::string_view address) {
   const textui::ColourScheme& s = ui.scheme;
   const textui::Colours panel{s.panelText, s.panelBack};
   textui::drawBackground(ui);
   textui::bigBox(ui, nd::kPanel, s.panelBack);
-  textui::printAt(ui, nd::kHintRow, nd::kHintCol, nd::kHint, panel);
+  textui::drawLegends<NamesAction>(ui, kNamesKeys, {panel, panel, panel});
   textui::entryBox(ui, nd::kAddressFrame, panel, nd::kAddressTitle);
   std::string shown(address.substr(0, nd::kNameLength));
   shown.resize(nd::kNameLength, ' ');
@@ -100,7 +109,7 @@ class NamesDialog {
     if (!end) return textui::Outcome<AddresseeNames>::stay();
     answerOf(asked_) = field_->finish();
     field_.reset();
-    if (*end == textui::key::wait(textui::key::F3)) {
+    if (textui::findBinding<NamesAction>(kNamesKeys, *end)) {
       viewOriginal(ui_, originalMessage_);
     } else if (asked_ == Question::First) {
       ask(Question::Last);
