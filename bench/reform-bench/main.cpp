@@ -1,8 +1,9 @@
 // reform-bench gen FILE MEGABYTES [PARAGRAPH_LINES]
 //   writes a quoted message of shark teeth from several quoters (fixed seed),
 //   LF line ends; PARAGRAPH_LINES fixes the lines per paragraph (else 2-40).
-// reform-bench wrap IN OUT [MARGIN]
-//   classifies and re-wraps IN at MARGIN (72) into OUT, LF line ends.
+// reform-bench wrap IN OUT [MARGIN [careful]]
+//   classifies and re-wraps IN at MARGIN (72) into OUT, LF line ends; the
+//   word "careful" after the margin takes the careful style.
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,13 +71,14 @@ int generate(const char* name, double megabytes, int paragraphLines) {
   return std::fclose(f) == 0 ? 0 : 1;
 }
 
-int wrap(const char* in, const char* outName, int margin) {
+int wrap(const char* in, const char* outName, int margin, ReformStyle style) {
   auto reader = platform::LineReader::open(in);
   if (!reader) return 1;
   std::vector<std::string> lines;
   while (auto l = reader->next()) lines.push_back(std::move(*l));
   MessageInfo info;
   info.rightMargin = margin;
+  info.style = style;
   Classified c = classifyLines(std::move(lines), builtInKeepPatterns(), info);
   markBoxes(c.lines);
   std::FILE* out = std::fopen(outName, "wb");
@@ -86,6 +88,7 @@ int wrap(const char* in, const char* outName, int margin) {
   FileWriter w(out);
   WrapOptions o;
   o.rightMargin = margin;
+  o.style = style;
   rewrapMessage(c.lines, o, w);
   return std::fclose(out) == 0 ? 0 : 1;
 }
@@ -95,8 +98,10 @@ int wrap(const char* in, const char* outName, int margin) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "gen" && argc >= 4) return generate(argv[2], std::atof(argv[3]), argc > 4 ? std::atoi(argv[4]) : 0);
-  if (mode == "wrap" && argc >= 4) return wrap(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 72);
+  const ReformStyle style =
+      argc > 5 && std::string_view(argv[5]) == "careful" ? ReformStyle::Careful : ReformStyle::Documented;
+  if (mode == "wrap" && argc >= 4) return wrap(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 72, style);
   std::fprintf(stderr, "usage: reform-bench gen FILE MEGABYTES [PARAGRAPH_LINES]\n"
-                       "       reform-bench wrap IN OUT [MARGIN]\n");
+                       "       reform-bench wrap IN OUT [MARGIN [careful]]\n");
   return 2;
 }

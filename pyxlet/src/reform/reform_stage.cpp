@@ -18,6 +18,7 @@ StageResult reformMessage(std::vector<std::string> message, const MessageInfo& i
       markRemoved(c.lines, loadRemoveList(programDir, info.firstName, info.lastName));
   if (result.removedLines > 0 && hooks.removed) hooks.removed(removedNotice(result.removedLines));
   options.rightMargin = info.rightMargin;
+  options.style = info.style;
   result.tooBig = rewrapMessage(c.lines, options, out).tooBig;
   return result;
 }

@@ -4,8 +4,12 @@
 #include <string>
 
 #include "platform/text.hpp"
+#include "wrap_rules.hpp"
 
 namespace pyxlet::reform {
+
+using namespace wrap_rules;
+
 namespace {
 
 constexpr size_t npos = std::string::npos;
@@ -14,8 +18,6 @@ constexpr size_t npos = std::string::npos;
 constexpr size_t kPairPrefixColumns = 40;
 constexpr size_t kLonePrefixBelow = 20;
 constexpr size_t kCompareColumns = 120;
-
-std::string_view after(std::string_view s, size_t n) { return n < s.size() ? s.substr(n) : std::string_view(); }
 
 // Lines i and i + 1 share a quote prefix: the common start of both, up to and
 // including its last ">", unless "<" comes before the first ">".
@@ -61,11 +63,7 @@ class Wrapper {
     while (i < n) {
       Line& line = lines_[i];
       if (!line.rewrap) {
-        if (!line.removed) {
-          std::string t(platform::trimRight(line.text));
-          if (o_.changeDates) o_.changeDates(t);
-          out_.write(t, true);
-        }
+        writeUnchanged(line, o_, out_);
         runKnown = false;
         ++i;
         continue;
@@ -110,22 +108,7 @@ class Wrapper {
       const size_t ga = a.substr(0, std::min(a.size(), kCompareColumns)).find('>');
       const size_t gb = b.substr(0, std::min(b.size(), kCompareColumns)).find('>');
       if (ga != npos && gb != npos && a.compare(0, ga + 1, b, 0, gb + 1) != 0) return next - 1;
-      size_t d = 0;  // first differing column, 0-based; kCompareColumns when none
-      while (d < kCompareColumns) {
-        const bool ea = d >= a.size(), eb = d >= b.size();
-        if (ea && eb) {
-          d = kCompareColumns;
-          break;
-        }
-        if (ea != eb || a[d] != b[d]) break;
-        ++d;
-      }
-      if (d == 0) continue;
-      if (d == 1) {
-        if (b[0] == '>' || b[0] == ' ') return next - 1;
-        continue;
-      }
-      return next - 1;
+      if (beginAlike(a, b)) return next - 1;
     }
   }
 
@@ -151,6 +134,38 @@ class Wrapper {
 };
 
 }  // namespace
+
+bool wrap_rules::beginAlike(std::string_view a, std::string_view b) {
+  size_t d = 0;  // first differing column, 0-based; kCompareColumns when none
+  while (d < kCompareColumns) {
+    const bool ea = d >= a.size(), eb = d >= b.size();
+    if (ea && eb) {
+      d = kCompareColumns;
+      break;
+    }
+    if (ea != eb || a[d] != b[d]) break;
+    ++d;
+  }
+  if (d == 0) return false;
+  if (d == 1) return b[0] == '>' || b[0] == ' ';
+  return true;
+}
+
+void wrap_rules::writeUnchanged(const Line& line, const WrapOptions& o, LineWriter& out) {
+  if (line.removed) return;
+  std::string t(platform::trimRight(line.text));
+  if (o.changeDates) o.changeDates(t);
+  out.write(t, true);
+}
+
+void wrap_rules::collapseBlanks(std::string& t, size_t from) {
+  size_t w = from;
+  for (size_t r = from; r < t.size(); ++r) {
+    if (t[r] == ' ' && w > from && t[w - 1] == ' ') continue;
+    t[w++] = t[r];
+  }
+  if (w < t.size()) t.resize(w);
+}
 
 void alignQuotes(std::vector<Line>& lines) {
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -178,14 +193,7 @@ void breakLine(std::string t, std::string p, const WrapOptions& o, LineWriter& o
     p += ' ';
   }
   // Runs of spaces that begin after the prefix become one space.
-  {
-    size_t w = p.size();
-    for (size_t r = p.size(); r < t.size(); ++r) {
-      if (t[r] == ' ' && w > p.size() && t[w - 1] == ' ') continue;
-      t[w++] = t[r];
-    }
-    if (w < t.size()) t.resize(w);
-  }
+  collapseBlanks(t, p.size());
   // Fewer than two columns beside the prefix cannot hold a broken line: the
   // text is written as it is.
   if (avail < 2) {
@@ -241,13 +249,17 @@ WrapResult rewrapMessage(std::vector<Line>& lines, const WrapOptions& options, L
   alignQuotes(lines);
   if (options.transliterate)
     for (Line& l : lines) options.transliterate(l.text);
+  auto pass = [&] {
+    return options.style == ReformStyle::Careful ? carefulPass(lines, options, out)
+                                                 : Wrapper(lines, options, out).pass();
+  };
   WrapResult result;
-  if (Wrapper(lines, options, out).pass()) return result;
+  if (pass()) return result;
   result.tooBig = true;
   if (options.tooBig) options.tooBig();
   for (Line& l : lines) l.rewrap = false;
   out.restart();
-  Wrapper(lines, options, out).pass();
+  pass();
   return result;
 }
 

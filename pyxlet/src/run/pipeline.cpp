@@ -71,8 +71,9 @@ void reform1(RunState& state) {
 
   const Section& section = state.section();
   const MessageData& m = state.message;
-  const reform::MessageInfo info{m.addressee, m.firstName, m.lastName, m.subject, m.sectionLabel,
-                                 state.settings.general.rightMargin};
+  reform::MessageInfo info{m.addressee, m.firstName, m.lastName, m.subject, m.sectionLabel,
+                           state.settings.general.rightMargin};
+  if (state.settings.general.carefulReformat) info.style = reform::ReformStyle::Careful;
   reform::WrapOptions options;
   if (!section.highAscii)
     options.transliterate = [&](std::string& line) { applyHighAscii(line, false, state.settings.general.highBit); };

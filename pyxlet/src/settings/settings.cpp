@@ -200,6 +200,9 @@ constexpr GeneralKey kGeneralKeys[] = {
     {{"SORTONSURNAME=", W}, [](GeneralLine& l) { l.settings.sortOnSurname = yesAnywhere(l.line); }},
     {{"SOUND=", P}, [](GeneralLine& l) { l.settings.sound = yesAnywhere(l.line); }},
     {{"SHOWQUOTERATIO=", P}, [](GeneralLine& l) { l.settings.showQuoteRatio = yesAnywhere(l.line); }},
+    // After every documented key, so that none of their lines is taken here.
+    {{"REFORMATSTYLE=", P},
+     [](GeneralLine& l) { l.settings.carefulReformat = l.value == kCarefulReformatStyle; }},
 };
 
 struct SectionKey {

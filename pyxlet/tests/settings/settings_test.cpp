@@ -286,7 +286,7 @@ TEST(SettingsKeys, TablesInTheirOrder) {
       "SKIPIFCANCELLED=", "REALTIME24=", "EDITORPARAM=", "EDITORFOROTHERFILES=",
       "EDITORFOROTHERFILESPARAM=", "STUFFKEYBOARD=", "PGPPROGRAM=", "PRINTER=", "LOGFILE=",
       "MAXLOGSIZEKB=", "MINLOGSIZEKB=", "LOADORIGINALMESSAGE=", "HIGHBIT=", "SORTADDRESSBOOK=",
-      "SORTONSURNAME=", "SOUND=", "SHOWQUOTERATIO="};
+      "SORTONSURNAME=", "SOUND=", "SHOWQUOTERATIO=", "REFORMATSTYLE="};
   EXPECT_EQ(general, expected);
   std::vector<std::string> section;
   for (const KeyInfo& k : sectionKeys()) section.emplace_back(k.key);

@@ -16,13 +16,20 @@ struct Line {
   std::string text;     // the whole line, trailing spaces removed
   bool rewrap = false;  // may be re-wrapped; else written unchanged
   bool removed = false; // dropped from the reply
+  bool startsParagraph = false;  // careful style: a list item, never joined to the line above
 };
+
+// How broken paragraphs are found and re-wrapped: by the documented rules, or
+// by the careful ones (a quote prefix is only what a quoter writes; tables,
+// code, lists, signatures and tail lines are kept; every line fits the margin).
+enum class ReformStyle { Documented, Careful };
 
 // What the classification reads of the run: the template tokens' values found
 // by the message scan, and the right margin of the section.
 struct MessageInfo {
   std::string addressee, firstName, lastName, subject, sectionLabel;
   int rightMargin = 72;
+  ReformStyle style = ReformStyle::Documented;
 };
 
 struct Classified {
@@ -33,6 +40,11 @@ struct Classified {
 // The classification pass over the message lines, in the order of its rules.
 Classified classifyLines(std::vector<std::string> message, const std::vector<Pattern>& keep,
                          const MessageInfo& info);
+
+// The same pass by the careful style's rules (classifyLines calls it when
+// info.style asks for it).
+Classified classifyLinesCareful(std::vector<std::string> message, const std::vector<Pattern>& keep,
+                                const MessageInfo& info);
 
 // Boxes drawn with one of the seven box character sets, whose bottom corners
 // stand exactly below the top ones, are written unchanged.

@@ -24,7 +24,7 @@ struct StageResult {
 };
 
 // programDir holds PYXLET.DNF, PYXLET.REM and the addressee's files (it ends
-// with a separator). options.rightMargin is taken from info.
+// with a separator). options.rightMargin and options.style are taken from info.
 StageResult reformMessage(std::vector<std::string> message, const MessageInfo& info,
                           std::string_view programDir, WrapOptions options, const StageHooks& hooks,
                           LineWriter& out);

@@ -44,6 +44,7 @@ struct WrapOptions {
   // (the caller beeps and shows kTooBigText).
   std::function<void()> tooBig;
   size_t paragraphLimit = kParagraphLimit;
+  ReformStyle style = ReformStyle::Documented;
 };
 
 struct WrapResult {
@@ -60,5 +61,11 @@ WrapResult rewrapMessage(std::vector<Line>& lines, const WrapOptions& options, L
 // Breaks one joined text, which begins with `prefix` when that is not empty,
 // into lines at the right margin and writes them.
 void breakLine(std::string text, std::string prefix, const WrapOptions& options, LineWriter& out);
+
+// The careful style's line breaker: every line, the prefix included, holds at
+// most the right margin and is filled as far as that allows; a word is never
+// split, and one longer than the line stands alone after the prefix. With an
+// empty prefix, the text's own quote prefix (if it begins with one) is taken.
+void breakLineCareful(std::string text, std::string prefix, const WrapOptions& options, LineWriter& out);
 
 }  // namespace pyxlet::reform

@@ -43,6 +43,10 @@ struct ProgramPaths {
   bool operator==(const ProgramPaths&) const = default;
 };
 
+// The REFORMATSTYLE= value that chooses the careful re-wrap style; any other
+// value, or none, keeps the documented one.
+inline constexpr std::string_view kCarefulReformatStyle = "CAREFUL";
+
 struct GeneralSettings {
   std::string yourName;
   std::string yourTown;
@@ -75,6 +79,7 @@ struct GeneralSettings {
   bool sortOnSurname = false;
   bool sound = true;
   bool showQuoteRatio = false;
+  bool carefulReformat = false;  // REFORMATSTYLE=CAREFUL: the careful re-wrap style
   EditorCharset editorCharset = EditorCharset::Utf8;  // the locale's unless the file says
   bool operator==(const GeneralSettings&) const = default;
 };
