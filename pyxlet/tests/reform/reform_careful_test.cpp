@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "careful_test_support.hpp"
+#include "reform_test_support.hpp"
 #include "pyxlet/reform/reform_quote.hpp"
 
 namespace pyxlet::reform {
