@@ -6,12 +6,9 @@
 #include "platform/lines.hpp"
 #include "platform/text.hpp"
 #include "pyxlet/settings/settings_validate.hpp"
-#include "settings_blanks.hpp"
 
 namespace pyxlet {
 namespace {
-
-using settings_blanks::isBlank;
 
 // Feeds every line of the file to `feed` until it returns false; a failure
 // when the file could not be opened or read.
@@ -28,9 +25,7 @@ platform::Status eachLine(const std::string& name, Feed&& feed) {
 }  // namespace
 
 bool HeaderScan::feed(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size() && isBlank(line[i])) ++i;
-  line.remove_prefix(i);
+  line = platform::trimLeft(line, platform::kSpaceOrTab);
   if (line.empty() || line.front() != '[' || line.find(']') == std::string_view::npos) return true;
   if (platform::startsWithNoCase(line, "[END]")) {
     end = true;
