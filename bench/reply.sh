@@ -8,7 +8,7 @@
 # 50, CR LF, fixed seed: quote headers with dates, quoted lines, high
 # characters, boxes, plain text) into a temporary directory removed at the end,
 # and times with a warm cache, on one CPU, median of 5 runs:
-#   reply-bench write IN OUT            (DateChange with LONGDATES=YES, then the
+#   reply-bench write IN OUT            (changeDates with LONGDATES=YES, then the
 #                                        line writer with HIGHASCII=NO)
 #   LC_ALL=C sed 's/a/b/' IN > OUT
 # Goal: ratio <= 1.0.
