@@ -143,7 +143,7 @@ bool readTagFileIntoSeen(RunState& state, std::string_view name) {
 bool openOutputFile(RunState& state) {
   if (platform::fileExists(state.outputName) == platform::EntryKind::None) {
     // Refuse an existing name: a file that appeared meanwhile is never replaced.
-    auto created = platform::File::create(state.outputName, 1);
+    auto created = platform::File::create(state.outputName, platform::CreateMode::NewOnly);
     if (!created) cannotOpen(state);
     state.output = std::move(*created);
     return true;

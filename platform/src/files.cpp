@@ -114,9 +114,9 @@ Result<File> File::open(std::string_view name, Access access) {
   return File(fd, std::move(path));
 }
 
-Result<File> File::create(std::string_view name, int mode) {
+Result<File> File::create(std::string_view name, CreateMode mode) {
   std::string path = resolveForCreate(name);
-  int flags = O_RDWR | O_CREAT | (mode == 0 ? O_TRUNC : O_EXCL);
+  int flags = O_RDWR | O_CREAT | (mode == CreateMode::Replace ? O_TRUNC : O_EXCL);
   int fd = openRetry(path, flags);
   if (fd < 0) return Result<File>::fromErrno();
   return File(fd, std::move(path));

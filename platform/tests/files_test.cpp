@@ -91,13 +91,13 @@ TEST_F(Files, OpenReadWriteSeekTruncate) {
 
 TEST_F(Files, CreateModes) {
   writeFile("Exists.Dat", "old");
-  auto a = File::create("EXISTS.DAT", 0);
+  auto a = File::create("EXISTS.DAT", CreateMode::Replace);
   ASSERT_TRUE(a);
   EXPECT_EQ(a->path(), "Exists.Dat");  // the existing spelling
   a->close();
   EXPECT_EQ(readFile("Exists.Dat"), "");
-  EXPECT_EQ(File::create("exists.dat", 1).error(), EEXIST);
-  EXPECT_TRUE(File::create("fresh.dat", 1));
+  EXPECT_EQ(File::create("exists.dat", CreateMode::NewOnly).error(), EEXIST);
+  EXPECT_TRUE(File::create("fresh.dat", CreateMode::NewOnly));
 }
 
 TEST_F(Files, SizeAndTime) {

@@ -26,6 +26,11 @@ Status renameFile(std::string_view from, std::string_view to);
 
 enum class Access { Read, Write, ReadWrite, Append };
 
+enum class CreateMode {
+  Replace,  // an existing file is emptied
+  NewOnly,  // an existing file is refused (EEXIST)
+};
+
 // An open file; closes itself. Every operation reports failure through its
 // result and keeps the errno in lastError().
 class File {
@@ -41,9 +46,8 @@ class File {
   // BASIC's OPEN FOR APPEND, creates a missing file (spelled as resolveForCreate
   // says). A directory is refused (EISDIR).
   static Result<File> open(std::string_view name, Access access);
-  // Creates a file: mode 0 replaces an existing one, any other mode refuses it
-  // (EEXIST). The file is open for reading and writing.
-  static Result<File> create(std::string_view name, int mode = 0);
+  // Creates a file, open for reading and writing.
+  static Result<File> create(std::string_view name, CreateMode mode = CreateMode::Replace);
 
   bool isOpen() const { return fd_ >= 0; }
   int fd() const { return fd_; }
