@@ -51,9 +51,7 @@ bool isFileRow(int r) { return kRows[static_cast<size_t>(r)].controlledBy >= 0; 
 
 std::string shownValue(const std::string& v, bool file) {
   if (!file) return v.empty() ? " " : v.substr(0, 1);
-  std::string s = v.substr(0, kFileShown);
-  s.resize(kFileShown, ' ');
-  return s;
+  return platform::fitted(v, kFileShown);
 }
 
 // A file row's name made whole: a bare name lies in pyxlet's directory.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text.hpp"
 #include "textui/dialog.hpp"
 #include "textui/keys.hpp"
 #include "textui/text_window.hpp"
@@ -84,8 +85,7 @@ std::string browseTitle(std::string_view fileName) {
   size_t cut = fileName.find_last_of("\\/:");
   std::string title = " ";
   title += cut == std::string_view::npos ? fileName : fileName.substr(cut + 1);
-  if (title.size() < kTitleWidth) title.resize(kTitleWidth, ' ');
-  return title;
+  return platform::padRight(title, kTitleWidth);
 }
 
 uint8_t inverseTitleAttribute(uint8_t textAttr, bool colourDisplay, bool blink) {

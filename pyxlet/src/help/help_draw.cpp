@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/text.hpp"
 #include "pyxlet/help/help_view.hpp"
 #include "textui/boxes.hpp"
 
@@ -41,9 +42,8 @@ void drawHelpPage(textui::Ui& ui, HelpView& view) {
   for (int i = 0; i < helpfmt::kPageLines; ++i) {
     const std::size_t index = static_cast<std::size_t>(view.firstLine - 1 + i);
     if (index >= view.lines.size()) break;
-    std::string shown = view.lines[index].substr(0, kLineWidth);
+    std::string shown = platform::fitted(view.lines[index], kLineWidth);
     const int row = kHelpTextTop + i;
-    shown.resize(kLineWidth, ' ');
     textui::printAt(ui, row, kHelpTextLeft, shown, {kHelpTextFg, kHelpTextBg});
     for (helpfmt::Link& link : helpfmt::findLinks(shown)) {
       if (static_cast<int>(view.links.size()) == helpfmt::kMaxLinksPerPage) {

@@ -53,9 +53,7 @@ void applyLineRules(textui::LineEditRun& run, int rightMargin) {
     return std::nullopt;
   };
   run.columnText = [](std::string_view text, int cursor) {
-    std::string shown = "[" + messageColumn(text, cursor) + "]";
-    shown.resize(kColumnCells, ' ');
-    return shown;
+    return platform::fitted("[" + messageColumn(text, cursor) + "]", kColumnCells);
   };
   run.columnRow = kColumnRow;
   run.columnCol = kColumnCol;
