@@ -143,6 +143,23 @@ TEST(ReplyRun, AFidoNetReplyReformattedWithoutThePrompt) {
   EXPECT_TRUE(f.tempFiles().empty());
 }
 
+// The same reply with REFORMATSTYLE=CAREFUL: the first quoted paragraph's
+// first line is filled to the margin like the others, and the quoted signed
+// text keeps its header lines and the line holding only its prefix; all else
+// is as the documented style writes it.
+TEST(ReplyRun, TheCarefulStyleChosenInTheSettings) {
+  RunFixture f;
+  const std::string data = PYXLET_TEST_DATA_DIR;
+  f.ini(f.script("edit.sh", "cp \"$1\" SEEN.MSG"), "EditorCharset=CP437\r\nReformatStyle=Careful\r\n",
+        "[FIDO]\r\nAskBefore=NO\r\nReformat=YES\r\nHighAscii=YES\r\n");
+  writeFile(f.prog() + "PYXLET.REM", readFile(data + "/PYXLET.REM"));
+  f.reply(readFile(data + "/fidonet_reply.msg"));
+  EXPECT_EQ(f.run({"QV.MSG"}), 0);
+  const std::string expected = readFile(data + "/fidonet_reply_careful.expected");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(readFile(f.at("QV.MSG")), expected);
+}
+
 // The tag line manager's steal browses the reply as the copy stage wrote it
 // (without the template line): the run keeps those lines when its section
 // adds a tag line.
