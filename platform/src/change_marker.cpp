@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -139,20 +138,12 @@ bool ChangeMarker::clear(std::string_view file, const ContentHasher& content) { 
 
 bool ChangeMarker::stamp(std::string_view file, const ContentHasher* content) {
   auto path = canonicalName(file);
-  if (!path) {
-    errno = ENOENT;
-    return false;
-  }
+  if (!path) return false;
   auto now = recordOf(*path, content);
   if (!now) return false;
   Records records = load(stateFile_);
   records[*path] = *now;
-  int err = replaceFile(stateFile_, serialize(records), ops_);
-  if (err != 0) {
-    errno = err;
-    return false;
-  }
-  return true;
+  return replaceFile(stateFile_, serialize(records), ops_) == 0;
 }
 
 std::optional<uint64_t> contentHash(std::string_view file) {
