@@ -6,14 +6,20 @@
 namespace platform {
 namespace {
 
-const kernels::KernelOps& ops() {
-  switch (scanKernel()) {
+const kernels::KernelOps& opsOf(ScanKernel kernel) {
+  switch (kernel) {
 #if defined(PLATFORM_KERNELS_X86)
     case ScanKernel::Avx2: return kernels::kAvx2Ops;
     case ScanKernel::Sse2: return kernels::kSse2Ops;
 #endif
     default: return kernels::kPlainOps;
   }
+}
+
+// The table of the kernel in use: the fastest, found once, unless one is forced.
+const kernels::KernelOps& ops() {
+  static const kernels::KernelOps& best = opsOf(bestScanKernel());
+  return kernels::forcedKernel < 0 ? best : opsOf(static_cast<ScanKernel>(kernels::forcedKernel));
 }
 
 }  // namespace
@@ -24,8 +30,8 @@ size_t findAnyOfPairs(std::string_view text, const PairSet& set) {
   return ops().findAnyOfPairs(text.data(), text.size(), set);
 }
 
-size_t findFramed(std::string_view text, const FramedField& field) {
-  return ops().findFramed(text.data(), text.size(), field);
+uint64_t framedFields(std::string_view text, const FramedField& field) {
+  return ops().framedFields(text.data(), text.size(), field);
 }
 
 size_t findLineStarts(std::string_view text, bool afterLineEnd, const LineStartFilter& filter, uint32_t* starts) {

@@ -1,8 +1,10 @@
 #include "platform/scan_kernel.hpp"
 
+#include "kernels/kernel_ops.hpp"
+
 namespace platform {
 namespace {
-int forced = -1;  // a ScanKernel while a ScopedScanKernel lives
+int& forced = kernels::forcedKernel;
 }
 
 bool scanKernelRuns(ScanKernel kernel) {

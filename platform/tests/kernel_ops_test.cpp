@@ -37,10 +37,11 @@ size_t pairsRule(std::string_view t, const PairSet& set) {
   return t.size();
 }
 
-size_t framedRule(std::string_view t, const FramedField& f) {
-  for (size_t i = 0; i + f.width + 2 < t.size(); ++i)
-    if (in(f.frames, t[i]) && t[i + f.width + 1] == t[i] && in(f.after, t[i + f.width + 2])) return i;
-  return t.size();
+uint64_t framedRule(std::string_view t, const FramedField& f) {
+  uint64_t mask = 0;
+  for (size_t i = 0; i < 64 && i + f.width + 2 < t.size(); ++i)
+    if (in(f.frames, t[i]) && t[i + f.width + 1] == t[i] && in(f.after, t[i + f.width + 2])) mask |= uint64_t{1} << i;
+  return mask;
 }
 
 std::vector<uint32_t> startsRule(std::string_view t, bool afterEnd, const LineStartFilter& filter) {
@@ -63,7 +64,9 @@ size_t lineEndsRule(std::string_view t) {
 
 // What every operation gives on one text, with the kernel in force.
 struct Results {
-  size_t anyOf, anyOfHigh, pairs, framed, lineEnds;
+  size_t anyOf, anyOfHigh, pairs;
+  uint64_t framed;
+  size_t lineEnds;
   std::vector<uint32_t> starts, startsAfterEnd, startsLetterOnly;
   std::string copied;
   bool operator==(const Results&) const = default;
@@ -104,7 +107,7 @@ Results run(std::string_view t, const Sets& s) {
   r.anyOf = findAnyOf(t, s.anyOf);
   r.anyOfHigh = findAnyOf(t, s.anyOfHigh);
   r.pairs = findAnyOfPairs(t, s.pairs);
-  r.framed = findFramed(t, s.framed);
+  r.framed = framedFields(t, s.framed);
   r.lineEnds = countLineEnds(t);
   auto starts = [&](bool afterEnd, const LineStartFilter& filter) {
     std::vector<uint32_t> out(t.size() + 1);

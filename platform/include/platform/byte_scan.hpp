@@ -1,7 +1,7 @@
 #pragma once
 // Quick passes over large texts, the only vector code of the suite: where
-// the first byte of a small set stands, where a pair of bytes or a framed
-// field first stands, where lines start, how many lines a run of whole
+// the first byte of a small set stands, where a pair of bytes first
+// stands, where framed fields stand, where lines start, how many lines a run of whole
 // lines holds, and a copy that bypasses the caches. Each is one named
 // operation with a plain C++ kernel and, on x86, SSE2 and AVX2 kernels,
 // chosen at run time (platform/scan_kernel.hpp); all give the same results.
@@ -67,9 +67,10 @@ size_t findAnyOf(std::string_view text, const ByteSet& set);
 // pair of the set begins (both of its bytes inside text), or text.size().
 size_t findAnyOfPairs(std::string_view text, const PairSet& set);
 
-// The first position of text where a framed field begins (its last byte,
-// the one of after, inside text), or text.size().
-size_t findFramed(std::string_view text, const FramedField& field);
+// Where framed fields begin among the first 64 positions of text: bit i is
+// set when one begins at position i (its last byte, the one of after,
+// inside text).
+uint64_t framedFields(std::string_view text, const FramedField& field);
 
 // The positions of the lines that start in text and pass the filter, in
 // order, into starts (room for text.size() positions); returns how many.

@@ -13,7 +13,7 @@ namespace platform::kernels {
 struct KernelOps {
   size_t (*findAnyOf)(const char* p, size_t n, const ByteSet& set);
   size_t (*findAnyOfPairs)(const char* p, size_t n, const PairSet& set);
-  size_t (*findFramed)(const char* p, size_t n, const FramedField& field);
+  uint64_t (*framedFields)(const char* p, size_t n, const FramedField& field);
   size_t (*findLineStarts)(const char* p, size_t n, bool afterLineEnd, const LineStartFilter& filter,
                            uint32_t* starts);
   size_t (*countLineEnds)(const char* p, size_t n);
@@ -22,6 +22,10 @@ struct KernelOps {
 };
 
 extern const KernelOps kPlainOps;
+
+// A ScanKernel while a ScopedScanKernel lives, else -1: read on every
+// operation, so kept where the dispatch reads it without a call.
+inline int forcedKernel = -1;
 #if defined(__x86_64__) || defined(__i386__)
 #define PLATFORM_KERNELS_X86 1
 extern const KernelOps kSse2Ops;

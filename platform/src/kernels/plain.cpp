@@ -9,7 +9,7 @@ namespace {
 
 size_t findAnyOf(const char* p, size_t n, const ByteSet& set) { return findAnyOfFrom(p, 0, n, set); }
 size_t findAnyOfPairs(const char* p, size_t n, const PairSet& set) { return findAnyOfPairsFrom(p, 0, n, set); }
-size_t findFramed(const char* p, size_t n, const FramedField& field) { return findFramedFrom(p, 0, n, field); }
+uint64_t framedFields(const char* p, size_t n, const FramedField& field) { return framedFieldsFrom(p, 0, n, field); }
 size_t findLineStarts(const char* p, size_t n, bool afterLineEnd, const LineStartFilter& filter, uint32_t* starts) {
   return findLineStartsFrom(p, 0, n, afterLineEnd, filter, starts);
 }
@@ -21,7 +21,7 @@ void finishCopiesPastCaches() {}
 
 }  // namespace
 
-const KernelOps kPlainOps = {findAnyOf,     findAnyOfPairs, findFramed, findLineStarts, countLineEnds,
+const KernelOps kPlainOps = {findAnyOf,     findAnyOfPairs, framedFields, findLineStarts, countLineEnds,
                              copyPastCaches, finishCopiesPastCaches};
 
 }  // namespace platform::kernels

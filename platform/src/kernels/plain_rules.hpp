@@ -17,9 +17,26 @@ inline bool inSet(const ByteSet& set, char c) {
   return false;
 }
 
+// A set as one bit a byte value, for the loops over many bytes: one test a byte.
+struct ByteBits {
+  uint64_t words[4] = {};
+  explicit ByteBits(const ByteSet& set) {
+    for (size_t k = 0; k < set.count; ++k) {
+      const auto b = static_cast<uint8_t>(set.bytes[k]);
+      words[b >> 6] |= uint64_t{1} << (b & 63);
+    }
+    if (set.high) words[2] = words[3] = ~uint64_t{0};
+  }
+  bool has(char c) const {
+    const auto b = static_cast<uint8_t>(c);
+    return (words[b >> 6] >> (b & 63)) & 1;
+  }
+};
+
 inline size_t findAnyOfFrom(const char* p, size_t i, size_t n, const ByteSet& set) {
+  const ByteBits bits(set);
   for (; i < n; ++i)
-    if (inSet(set, p[i])) return i;
+    if (bits.has(p[i])) return i;
   return n;
 }
 
@@ -33,11 +50,14 @@ inline size_t findAnyOfPairsFrom(const char* p, size_t i, size_t n, const PairSe
   return n;
 }
 
-inline size_t findFramedFrom(const char* p, size_t i, size_t n, const FramedField& field) {
-  for (; i + field.width + 2 < n; ++i)
-    if (inSet(field.frames, p[i]) && p[i + field.width + 1] == p[i] && inSet(field.after, p[i + field.width + 2]))
-      return i;
-  return n;
+// The bits of the framed fields that begin at positions i to 63.
+inline uint64_t framedFieldsFrom(const char* p, size_t i, size_t n, const FramedField& field) {
+  const ByteBits frames(field.frames);
+  uint64_t mask = 0;
+  for (; i < 64 && i + field.width + 2 < n; ++i)
+    if (frames.has(p[i]) && p[i + field.width + 1] == p[i] && inSet(field.after, p[i + field.width + 2]))
+      mask |= uint64_t{1} << i;
+  return mask;
 }
 
 inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }

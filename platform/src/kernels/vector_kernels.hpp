@@ -8,6 +8,7 @@
 
 #include "kernel_ops.hpp"
 #include "plain_rules.hpp"
+#include "vector_traits.hpp"
 
 namespace platform::kernels {
 namespace {
@@ -40,6 +41,10 @@ struct Wanted {
 // are dropped.
 inline uint64_t fromBit(uint64_t bits, size_t from) { return bits & ~((uint64_t{1} << from) - 1); }
 
+// Whether the kernel has a narrower one for texts shorter than its step.
+template <class V>
+constexpr bool kHasNarrow = requires { typename V::Narrow; };
+
 template <class V>
 size_t firstBit(size_t i, uint64_t bits) {
   return i + static_cast<size_t>(__builtin_ctzll(bits));
@@ -51,7 +56,11 @@ size_t findAnyOf(const char* p, size_t n, const ByteSet& set) {
   size_t i = 0;
   for (; i + V::kWidth <= n; i += V::kWidth)
     if (const uint64_t bits = V::bits(wanted.in(V::load(p + i)))) return firstBit<V>(i, bits);
-  if (i == n || n < V::kWidth) return findAnyOfFrom(p, i, n, set);
+  if (n < V::kWidth) {
+    if constexpr (kHasNarrow<V>) return findAnyOf<typename V::Narrow>(p, n, set);
+    return findAnyOfFrom(p, i, n, set);
+  }
+  if (i == n) return n;
   const size_t last = n - V::kWidth;
   if (const uint64_t bits = fromBit(V::bits(wanted.in(V::load(p + last))), i - last)) return firstBit<V>(last, bits);
   return n;
@@ -75,7 +84,10 @@ size_t findAnyOfPairs(const char* p, size_t n, const PairSet& set) {
   size_t i = 0;
   for (; i + V::kWidth + 1 <= n; i += V::kWidth)
     if (const uint64_t bits = hits(i)) return firstBit<V>(i, bits);
-  if (n < V::kWidth + 1) return findAnyOfPairsFrom(p, i, n, set);
+  if (n < V::kWidth + 1) {
+    if constexpr (kHasNarrow<V>) return findAnyOfPairs<typename V::Narrow>(p, n, set);
+    return findAnyOfPairsFrom(p, i, n, set);
+  }
   // The last step covers up to the last byte but one, which only a single
   // byte can begin.
   const size_t last = n - V::kWidth - 1;
@@ -85,24 +97,29 @@ size_t findAnyOfPairs(const char* p, size_t n, const PairSet& set) {
 }
 
 template <class V>
-size_t findFramed(const char* p, size_t n, const FramedField& field) {
+uint64_t framedFields(const char* p, size_t n, const FramedField& field) {
+  const size_t w = field.width;
+  if (n < w + 3) return 0;
+  const size_t places = n - w - 2;  // the positions where a field can begin
+  if (places < V::kWidth) {
+    if constexpr (kHasNarrow<V>) return framedFields<typename V::Narrow>(p, n, field);
+    return framedFieldsFrom(p, 0, n, field);
+  }
   const Wanted<V> frames(field.frames);
   const Wanted<V> after(field.after);
-  const size_t w = field.width;
   const auto hits = [&](size_t i) {
     const typename V::Reg at = V::load(p + i);
-    return V::bits(
-        V::and_(V::and_(frames.in(at), V::eq(at, V::load(p + i + w + 1))), after.in(V::load(p + i + w + 2))));
+    return V::bits(V::and_(V::and_(frames.in(at), V::eq(at, V::load(p + i + w + 1))), after.in(V::load(p + i + w + 2))));
   };
+  uint64_t mask = 0;
   size_t i = 0;
-  for (; i + V::kWidth + w + 2 <= n; i += V::kWidth)
-    if (const uint64_t bits = hits(i)) return firstBit<V>(i, bits);
-  if (n < V::kWidth + w + 2) return findFramedFrom(p, i, n, field);
-  // The last step covers the last place a field can begin.
-  const size_t last = n - V::kWidth - w - 2;
-  if (i < last + V::kWidth)
-    if (const uint64_t bits = fromBit(hits(last), i - last)) return firstBit<V>(last, bits);
-  return n;
+  for (; i < 64 && i + V::kWidth <= places; i += V::kWidth) mask |= hits(i) << i;
+  // The last step overlaps the one before.
+  if (i < 64 && i < places) {
+    const size_t last = places - V::kWidth;
+    mask |= fromBit(hits(last), i - last) << last;
+  }
+  return mask;
 }
 
 // 64 bytes a step: a mask of the line ends and one of the first bytes that
@@ -156,7 +173,7 @@ size_t countLineEnds(const char* p, size_t n) {
 // every width (16-byte stores).
 template <class V>
 constexpr KernelOps opsOf() {
-  return {findAnyOf<V>, findAnyOfPairs<V>,  findFramed<V>, findLineStarts<V>, countLineEnds<V>, sse2CopyPastCaches,
+  return {findAnyOf<V>, findAnyOfPairs<V>,  framedFields<V>, findLineStarts<V>, countLineEnds<V>, sse2CopyPastCaches,
           sse2FinishCopiesPastCaches};
 }
 

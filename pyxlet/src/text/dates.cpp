@@ -1,6 +1,7 @@
 #include "pyxlet/text/dates.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "platform/byte_scan.hpp"
@@ -192,10 +193,11 @@ void forEachPlace(const std::string& line, bool longDates, const WrittenText& wr
     return field;
   }();
   const std::string_view text(line.data(), n);
-  for (size_t i = from; i < to; ++i) {
-    i += platform::findFramed(text.substr(i), kPlaces);
-    if (i >= to || check(i)) return;
-  }
+  for (size_t base = from; base < to; base += 64)
+    for (uint64_t places = platform::framedFields(text.substr(base), kPlaces); places != 0; places &= places - 1) {
+      const size_t i = base + static_cast<size_t>(std::countr_zero(places));
+      if (i >= to || check(i)) return;
+    }
 }
 
 // Where a pass's pattern for each month first stands in the line.
