@@ -40,11 +40,15 @@ inline size_t findAnyOfFrom(const char* p, size_t i, size_t n, const ByteSet& se
   return n;
 }
 
+// The pairs a set has: pairCount, at most the four it has room for.
+inline size_t pairsIn(const PairSet& set) { return set.pairCount < 4 ? set.pairCount : 4; }
+
 inline size_t findAnyOfPairsFrom(const char* p, size_t i, size_t n, const PairSet& set) {
+  const size_t pairs = pairsIn(set);
   for (; i < n; ++i) {
     if (inSet(set.singles, p[i])) return i;
     if (i + 1 == n) break;
-    for (size_t k = 0; k < set.pairCount; ++k)
+    for (size_t k = 0; k < pairs; ++k)
       if (inSet(set.pairs[k].first, p[i]) && inSet(set.pairs[k].second, p[i + 1])) return i;
   }
   return n;

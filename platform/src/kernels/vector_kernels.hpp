@@ -18,10 +18,14 @@ namespace {
 // first one.
 template <class V>
 struct Wanted {
-  typename V::Reg bytes[8];
-  size_t count;
-  bool high;
-  explicit Wanted(const ByteSet& set) : count(set.count), high(set.high) {
+  typename V::Reg bytes[8]{};
+  size_t count = 0;
+  bool high = false;
+  Wanted() = default;
+  explicit Wanted(const ByteSet& set) { take(set); }
+  void take(const ByteSet& set) {
+    count = set.count;
+    high = set.high;
     for (size_t k = 0; k < 8; ++k) bytes[k] = V::splat(set.bytes[k < count ? k : 0]);
   }
   // The sign bit of each lane set where the step's byte is in the set.
@@ -70,15 +74,18 @@ size_t findAnyOf(const char* p, size_t n, const ByteSet& set) {
 template <class V>
 size_t findAnyOfPairs(const char* p, size_t n, const PairSet& set) {
   const Wanted<V> singles(set.singles);
-  const Wanted<V> firsts[4] = {Wanted<V>(set.pairs[0].first), Wanted<V>(set.pairs[1].first),
-                               Wanted<V>(set.pairs[2].first), Wanted<V>(set.pairs[3].first)};
-  const Wanted<V> seconds[4] = {Wanted<V>(set.pairs[0].second), Wanted<V>(set.pairs[1].second),
-                                Wanted<V>(set.pairs[2].second), Wanted<V>(set.pairs[3].second)};
+  // Only the pairs the set has are broadcast.
+  Wanted<V> firsts[4], seconds[4];
+  const size_t pairs = pairsIn(set);
+  for (size_t k = 0; k < pairs; ++k) {
+    firsts[k].take(set.pairs[k].first);
+    seconds[k].take(set.pairs[k].second);
+  }
   const auto hits = [&](size_t at) {
     const typename V::Reg here = V::load(p + at);
     const typename V::Reg next = V::load(p + at + 1);
     typename V::Reg hit = singles.in(here);
-    for (size_t k = 0; k < set.pairCount; ++k) hit = V::or_(hit, V::and_(firsts[k].in(here), seconds[k].in(next)));
+    for (size_t k = 0; k < pairs; ++k) hit = V::or_(hit, V::and_(firsts[k].in(here), seconds[k].in(next)));
     return V::bits(hit);
   };
   size_t i = 0;
