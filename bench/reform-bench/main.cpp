@@ -4,6 +4,7 @@
 // reform-bench wrap IN OUT [MARGIN [careful]]
 //   classifies and re-wraps IN at MARGIN (72) into OUT, LF line ends; the
 //   word "careful" after the margin takes the careful style.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,12 +75,15 @@ int generate(const char* name, double megabytes, int paragraphLines) {
 int wrap(const char* in, const char* outName, int margin, ReformStyle style) {
   auto reader = platform::LineReader::open(in);
   if (!reader) return 1;
-  std::vector<std::string> lines;
-  while (auto l = reader->next()) lines.push_back(std::move(*l));
   MessageInfo info;
   info.rightMargin = margin;
   info.style = style;
-  Classified c = classifyLines(std::move(lines), builtInKeepPatterns(), info);
+  LineClassifier classifier(builtInKeepPatterns(), info);
+  struct stat st {};
+  if (::stat(in, &st) == 0) classifier.reserve(static_cast<size_t>(st.st_size), 0);
+  std::string line;
+  while (reader->next(line)) classifier.add(line);
+  Classified c = classifier.finish();
   markBoxes(c.lines);
   std::FILE* out = std::fopen(outName, "wb");
   if (!out) return 1;

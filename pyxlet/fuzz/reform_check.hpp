@@ -53,7 +53,7 @@ class Collect : public LineWriter {
 
 // The message classified and marked, ready for rewrapMessage.
 struct Stage {
-  std::vector<Line> lines;
+  MessageLines lines;
   size_t inputLines = 0;
 };
 
@@ -67,7 +67,7 @@ inline Stage classify(const std::string& message, std::string_view keepText, std
   const std::vector<std::string> lines = splitLines(message);
   Classified c = classifyLines(lines, keep, info);
   check(c.lines.size() == lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) check(c.lines[i].text.size() <= lines[i].size());
+  for (size_t i = 0; i < lines.size(); ++i) check(c.lines.text(i).size() <= lines[i].size());
   markBoxes(c.lines);
   markRemoved(c.lines, remove);
   return {std::move(c.lines), lines.size()};
@@ -82,7 +82,7 @@ inline std::string rewrap(const Stage& stage, const std::string& message, int ri
   o.paragraphLimit = limit;
   int calls = 0;
   o.tooBig = [&calls] { ++calls; };
-  std::vector<Line> copy = stage.lines;
+  MessageLines copy = stage.lines;
   Collect out;
   tooBig = rewrapMessage(copy, o, out).tooBig;
   check(calls == (tooBig ? 1 : 0) && out.restarts == calls);
@@ -97,10 +97,10 @@ inline std::string rewrap(const Stage& stage, const std::string& message, int ri
 // The message as it comes out when nothing may join: aligned, removed lines
 // dropped, trailing blanks cut.
 inline std::string unchanged(const Stage& stage) {
-  std::vector<Line> lines = stage.lines;
+  MessageLines lines = stage.lines;
   alignQuotes(lines);
   std::string expected;
-  for (const Line& l : lines) {
+  for (const Line& l : lines.toVector()) {
     if (l.removed) continue;
     std::string t = l.text;
     while (!t.empty() && t.back() == ' ') t.pop_back();

@@ -69,8 +69,12 @@ class BytesInLine {
 
 inline bool contains(std::string_view s, std::string_view what) { return s.find(what) != s.npos; }
 
+// Every byte of `what` but its letters must be in the line (the markers are
+// searched in the upper-cased line, whose letters the set does not hold).
 inline bool contains(std::string_view s, const BytesInLine& bytes, std::string_view what) {
-  return what.empty() || (bytes.has(what[0]) && contains(s, what));
+  for (char c : what)
+    if (platform::upperAscii(c) == platform::lowerAscii(c) && !bytes.has(c)) return false;
+  return contains(s, what);
 }
 
 template <size_t N>
@@ -107,7 +111,7 @@ inline bool isEncodedData(std::string_view line) {
   return line.size() >= 66 && line.find(' ', 5) == line.npos;
 }
 
-inline char at(const std::string& s, size_t col0) { return col0 < s.size() ? s[col0] : '\0'; }
+inline char at(std::string_view s, size_t col0) { return col0 < s.size() ? s[col0] : '\0'; }
 
 // A separator row of one repeated character reaching past the margin is cut
 // to end before it; tabs become blanks.
@@ -200,21 +204,19 @@ class Classifier {
   bool sawTearOrOrigin_ = false;
 };
 
-// Every message line classified in order by a classifier of either style; the
-// message copy goes as the records fill.
+// A classifier of either style as the rules a LineClassifier runs.
 template <class C>
-Classified classifyAll(std::vector<std::string>& message, C& classifier) {
-  Classified out;
-  out.lines.reserve(message.size());
-  for (std::string& raw : message) {
-    Line line;
-    line.text = std::move(raw);
-    raw = std::string();
-    classifier.classify(line);
-    out.lines.push_back(std::move(line));
-  }
-  out.sawTearOrOrigin = classifier.sawTearOrOrigin();
-  return out;
-}
+class RulesOf : public LineClassifier::Rules {
+ public:
+  RulesOf(const std::vector<Pattern>& keep, const MessageInfo& info) : c_(keep, info) {}
+  void classify(Line& line) override { c_.classify(line); }
+  bool sawTearOrOrigin() const override { return c_.sawTearOrOrigin(); }
+
+ private:
+  C c_;
+};
+
+// The careful style's rules.
+std::unique_ptr<LineClassifier::Rules> carefulRules(const std::vector<Pattern>& keep, const MessageInfo& info);
 
 }  // namespace pyxlet::reform::classify_rules

@@ -3,6 +3,7 @@
 // re-wrap spoils kept as they are (tail lines, signatures, tables and code,
 // quoted PGP headers, a line holding only its quote prefix), encoded data
 // keeping only its own line, and list items starting paragraphs.
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -133,10 +134,9 @@ class CarefulClassifier : public Classifier {
 
 }  // namespace
 
-Classified classifyLinesCareful(std::vector<std::string> message, const std::vector<Pattern>& keep,
-                                const MessageInfo& info) {
-  CarefulClassifier classifier(keep, info);
-  return classifyAll(message, classifier);
+std::unique_ptr<LineClassifier::Rules> classify_rules::carefulRules(const std::vector<Pattern>& keep,
+                                                                    const MessageInfo& info) {
+  return std::make_unique<RulesOf<CarefulClassifier>>(keep, info);
 }
 
 }  // namespace pyxlet::reform

@@ -16,20 +16,20 @@ namespace {
 
 class CarefulWrapper {
  public:
-  CarefulWrapper(std::vector<Line>& lines, const WrapOptions& o, LineWriter& out)
+  CarefulWrapper(const MessageLines& lines, const WrapOptions& o, LineWriter& out)
       : lines_(lines), o_(o), out_(out) {}
 
   bool pass() {
     const size_t n = lines_.size();
     for (size_t i = 0; i < n;) {
-      const Line& line = lines_[i];
-      if (!line.rewrap) {
-        writeUnchanged(line, o_, out_);
+      const std::string_view text = lines_.text(i);
+      if (!lines_.rewrap(i)) {
+        if (!lines_.removed(i)) writeUnchanged(text, o_, out_);
         ++i;
         continue;
       }
-      const size_t plen = quotePrefixLength(line.text);
-      const std::string_view prefix = std::string_view(line.text).substr(0, plen);
+      const size_t plen = quotePrefixLength(text);
+      const std::string_view prefix = text.substr(0, plen);
       const size_t last = paragraphEnd(i, plen > 0 ? quoteKey(prefix) : std::string());
       std::string joined;
       if (!join(i, last, plen, joined)) return false;
@@ -46,12 +46,12 @@ class CarefulWrapper {
   size_t paragraphEnd(size_t i, const std::string& key) const {
     size_t last = i;
     while (last + 1 < lines_.size()) {
-      const Line& next = lines_[last + 1];
-      if (!next.rewrap || next.startsParagraph) break;
-      const size_t nplen = quotePrefixLength(next.text);
+      if (!lines_.rewrap(last + 1) || lines_.startsParagraph(last + 1)) break;
+      const std::string_view next = lines_.text(last + 1);
+      const size_t nplen = quotePrefixLength(next);
       if (key.empty()) {
-        if (nplen > 0 || beginAlike(lines_[last].text, next.text)) break;
-      } else if (nplen == 0 || quoteKey(std::string_view(next.text).substr(0, nplen)) != key) {
+        if (nplen > 0 || beginAlike(lines_.text(last), next)) break;
+      } else if (nplen == 0 || quoteKey(next.substr(0, nplen)) != key) {
         break;
       }
       ++last;
@@ -63,28 +63,28 @@ class CarefulWrapper {
   // after its own prefix.
   bool join(size_t first, size_t last, size_t plen, std::string& out) const {
     if (plen == 0) {
-      out.assign(platform::trimRight(lines_[first].text));
+      out.assign(platform::trimRight(lines_.text(first)));
     } else {
-      out.assign(lines_[first].text, 0, plen);
-      out += platform::trim(after(lines_[first].text, plen));
+      out.assign(lines_.text(first).substr(0, plen));
+      out += platform::trim(after(lines_.text(first), plen));
     }
     for (size_t j = first + 1; j <= last; ++j) {
       if (out.size() >= o_.paragraphLimit) return false;
-      const std::string& t = lines_[j].text;
+      const std::string_view t = lines_.text(j);
       out += ' ';
       out += plen == 0 ? platform::trimRight(t) : platform::trim(after(t, quotePrefixLength(t)));
     }
     return true;
   }
 
-  std::vector<Line>& lines_;
+  const MessageLines& lines_;
   const WrapOptions& o_;
   LineWriter& out_;
 };
 
 }  // namespace
 
-bool wrap_rules::carefulPass(std::vector<Line>& lines, const WrapOptions& options, LineWriter& out) {
+bool wrap_rules::carefulPass(const MessageLines& lines, const WrapOptions& options, LineWriter& out) {
   return CarefulWrapper(lines, options, out).pass();
 }
 

@@ -6,12 +6,13 @@
 
 namespace pyxlet::reform {
 
-StageResult reformMessage(std::vector<std::string> message, const MessageInfo& info,
-                          std::string_view programDir, WrapOptions options, const StageHooks& hooks,
-                          LineWriter& out) {
+StageResult reformMessage(const LineFeed& feed, const MessageInfo& info, std::string_view programDir,
+                          WrapOptions options, const StageHooks& hooks, LineWriter& out) {
   StageResult result;
-  Classified c = classifyLines(std::move(message),
-                               loadKeepList(programDir, info.firstName, info.lastName), info);
+  const std::vector<Pattern> keep = loadKeepList(programDir, info.firstName, info.lastName);
+  LineClassifier classifier(keep, info);
+  feed(classifier);
+  Classified c = classifier.finish();
   result.sawTearOrOrigin = c.sawTearOrOrigin;
   markBoxes(c.lines);
   result.removedLines =
@@ -21,6 +22,15 @@ StageResult reformMessage(std::vector<std::string> message, const MessageInfo& i
   options.style = info.style;
   result.tooBig = rewrapMessage(c.lines, options, out).tooBig;
   return result;
+}
+
+StageResult reformMessage(std::vector<std::string> message, const MessageInfo& info,
+                          std::string_view programDir, WrapOptions options, const StageHooks& hooks,
+                          LineWriter& out) {
+  const LineFeed feed = [&](LineClassifier& classifier) {
+    for (std::string& line : message) classifier.add(line);
+  };
+  return reformMessage(feed, info, programDir, std::move(options), hooks, out);
 }
 
 }  // namespace pyxlet::reform

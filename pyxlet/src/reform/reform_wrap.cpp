@@ -51,7 +51,7 @@ std::string lonePrefix(std::string_view line) {
 
 class Wrapper {
  public:
-  Wrapper(std::vector<Line>& lines, const WrapOptions& o, LineWriter& out)
+  Wrapper(const MessageLines& lines, const WrapOptions& o, LineWriter& out)
       : lines_(lines), o_(o), out_(out) {}
 
   // False when a paragraph was too big.
@@ -61,30 +61,30 @@ class Wrapper {
     bool runKnown = false;
     size_t i = 0;
     while (i < n) {
-      Line& line = lines_[i];
-      if (!line.rewrap) {
-        writeUnchanged(line, o_, out_);
+      const std::string_view text = lines_.text(i);
+      if (!lines_.rewrap(i)) {
+        if (!lines_.removed(i)) writeUnchanged(text, o_, out_);
         runKnown = false;
         ++i;
         continue;
       }
       if (!runKnown || runEnd < i) {
         runEnd = i;
-        while (runEnd + 1 < n && lines_[runEnd + 1].rewrap) ++runEnd;
+        while (runEnd + 1 < n && lines_.rewrap(runEnd + 1)) ++runEnd;
         runKnown = true;
       }
       const size_t k = runEnd;
       if (k == i) {
-        const std::string_view t = platform::trimRight(line.text);
+        const std::string_view t = platform::trimRight(text);
         breakLine(std::string(t), lonePrefix(t), o_, out_);
         ++i;
         continue;
       }
       std::string prefix;
       size_t last;
-      if (nextEq(lines_[i].text, lines_[i + 1].text, prefix)) {
+      if (nextEq(text, lines_.text(i + 1), prefix)) {
         last = i + 1;
-        while (last + 1 <= k && lines_[last + 1].text.starts_with(prefix)) ++last;
+        while (last + 1 <= k && lines_.text(last + 1).starts_with(prefix)) ++last;
       } else {
         prefix.clear();
         last = unequalRecs(i, k);
@@ -103,11 +103,11 @@ class Wrapper {
   size_t unequalRecs(size_t i, size_t k) const {
     for (size_t next = i + 1;; ++next) {
       if (next > k) return k;
-      const std::string& a = lines_[next - 1].text;
-      const std::string& b = lines_[next].text;
+      const std::string_view a = lines_.text(next - 1);
+      const std::string_view b = lines_.text(next);
       const size_t ga = a.substr(0, std::min(a.size(), kCompareColumns)).find('>');
       const size_t gb = b.substr(0, std::min(b.size(), kCompareColumns)).find('>');
-      if (ga != npos && gb != npos && a.compare(0, ga + 1, b, 0, gb + 1) != 0) return next - 1;
+      if (ga != npos && gb != npos && a.substr(0, ga + 1) != b.substr(0, gb + 1)) return next - 1;
       if (beginAlike(a, b)) return next - 1;
     }
   }
@@ -115,20 +115,20 @@ class Wrapper {
   bool makeStr(size_t first, size_t last, const std::string& prefix, std::string& out) const {
     const size_t lp = prefix.size();
     if (lp == 0) {
-      out.assign(platform::trimRight(lines_[first].text));
+      out.assign(platform::trimRight(lines_.text(first)));
     } else {
       out = prefix;
-      out += platform::trim(after(lines_[first].text, lp));
+      out += platform::trim(after(lines_.text(first), lp));
     }
     for (size_t j = first + 1; j <= last; ++j) {
       if (out.size() >= o_.paragraphLimit) return false;
       out += ' ';
-      out += lp == 0 ? platform::trimRight(lines_[j].text) : platform::trim(after(lines_[j].text, lp));
+      out += lp == 0 ? platform::trimRight(lines_.text(j)) : platform::trim(after(lines_.text(j), lp));
     }
     return true;
   }
 
-  std::vector<Line>& lines_;
+  const MessageLines& lines_;
   const WrapOptions& o_;
   LineWriter& out_;
 };
@@ -151,9 +151,8 @@ bool wrap_rules::beginAlike(std::string_view a, std::string_view b) {
   return true;
 }
 
-void wrap_rules::writeUnchanged(const Line& line, const WrapOptions& o, LineWriter& out) {
-  if (line.removed) return;
-  std::string t(platform::trimRight(line.text));
+void wrap_rules::writeUnchanged(std::string_view line, const WrapOptions& o, LineWriter& out) {
+  std::string t(platform::trimRight(line));
   if (o.changeDates) o.changeDates(t);
   out.write(t, true);
 }
@@ -167,14 +166,14 @@ void wrap_rules::collapseBlanks(std::string& t, size_t from) {
   if (w < t.size()) t.resize(w);
 }
 
-void alignQuotes(std::vector<Line>& lines) {
+void alignQuotes(MessageLines& lines) {
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
-    const std::string& above = lines[i].text;
-    std::string& below = lines[i + 1].text;
+    const std::string_view above = lines.text(i);
+    const std::string_view below = lines.text(i + 1);
     const size_t c = above.find('>');
     if (c == npos || c == 0 || c >= below.size() || below[c] != '>') continue;
     if (below.find_first_not_of(' ') < c) continue;
-    below.replace(0, c, above, 0, c);
+    std::copy_n(above.data(), c, lines.bytes(i + 1));  // the same length: in place
   }
 }
 
@@ -245,10 +244,28 @@ void breakLine(std::string t, std::string p, const WrapOptions& o, LineWriter& o
   out.write(tv.substr(pos), true);
 }
 
-WrapResult rewrapMessage(std::vector<Line>& lines, const WrapOptions& options, LineWriter& out) {
+namespace {
+
+// The transliteration may make a line longer: the lines are made again.
+void transliterate(MessageLines& lines, const LineRewrite& rewrite) {
+  MessageLines out;
+  size_t bytes = 0;
+  for (size_t i = 0; i < lines.size(); ++i) bytes += lines.text(i).size();
+  out.reserve(bytes + bytes / 8, lines.size());
+  std::string t;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    t.assign(lines.text(i));
+    rewrite(t);
+    out.push_back(t, lines.rewrap(i), lines.removed(i), lines.startsParagraph(i));
+  }
+  lines = std::move(out);
+}
+
+}  // namespace
+
+WrapResult rewrapMessage(MessageLines& lines, const WrapOptions& options, LineWriter& out) {
   alignQuotes(lines);
-  if (options.transliterate)
-    for (Line& l : lines) options.transliterate(l.text);
+  if (options.transliterate) transliterate(lines, options.transliterate);
   auto pass = [&] {
     return options.style == ReformStyle::Careful ? carefulPass(lines, options, out)
                                                  : Wrapper(lines, options, out).pass();
@@ -257,7 +274,7 @@ WrapResult rewrapMessage(std::vector<Line>& lines, const WrapOptions& options, L
   if (pass()) return result;
   result.tooBig = true;
   if (options.tooBig) options.tooBig();
-  for (Line& l : lines) l.rewrap = false;
+  for (size_t i = 0; i < lines.size(); ++i) lines.setRewrap(i, false);
   out.restart();
   pass();
   return result;

@@ -17,15 +17,15 @@ inline std::string_view after(std::string_view s, size_t n) {
 // ">" or a blank (list items, indented lines, lines quoted differently).
 bool beginAlike(std::string_view a, std::string_view b);
 
-// A line marked unchanged, unless removed: trailing blanks gone, dates
+// A line marked unchanged: trailing blanks gone, dates
 // rewritten when the section asks for it.
-void writeUnchanged(const Line& line, const WrapOptions& options, LineWriter& out);
+void writeUnchanged(std::string_view line, const WrapOptions& options, LineWriter& out);
 
 // Runs of blanks from column `from` (0-based) on become one blank.
 void collapseBlanks(std::string& t, size_t from);
 
 // The careful style's pass over the classified lines; false when a paragraph
 // was too big.
-bool carefulPass(std::vector<Line>& lines, const WrapOptions& options, LineWriter& out);
+bool carefulPass(const MessageLines& lines, const WrapOptions& options, LineWriter& out);
 
 }  // namespace pyxlet::reform::wrap_rules

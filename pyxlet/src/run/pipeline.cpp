@@ -1,8 +1,11 @@
 #include "pyxlet/run/pipeline.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 #include "platform/atomic_file.hpp"
 #include "platform/files.hpp"
@@ -55,19 +58,25 @@ void beepAndShow(RunState& state, std::string_view text) {
 void reform1(RunState& state) {
   TraceGuard guard(state.trace, "Reform1");
   createTempFile(state);
-  std::vector<std::string> message;
   platform::LineEnd lineEnd = platform::LineEnd::None;
-  {
+  // The reply is read as it is classified, into the classifier's one buffer.
+  const reform::LineFeed feed = [&](reform::LineClassifier& classifier) {
     auto reader = platform::LineReader::open(state.messageFile());
     if (!reader) runtimeError(state, reader.error());
-    while (auto line = reader->next()) {
-      if (message.empty()) lineEnd = reader->lastEnd();
-      message.push_back(std::move(*line));
+    struct stat st {};
+    if (::stat(state.messageFile().c_str(), &st) == 0 && st.st_size > 0)
+      classifier.reserve(static_cast<size_t>(st.st_size), state.message.lineCount);
+    std::string line;  // one buffer for every line read
+    bool first = true;
+    while (reader->next(line)) {
+      if (first) lineEnd = reader->lastEnd();
+      first = false;
+      classifier.add(line);
     }
     if (reader->failed()) runtimeError(state, reader->error());
-  }
-  if (lineEnd == platform::LineEnd::None) lineEnd = platform::LineEnd::CrLf;
-  keepBackup(state);
+    if (lineEnd == platform::LineEnd::None) lineEnd = platform::LineEnd::CrLf;
+    keepBackup(state);
+  };
 
   const Section& section = state.section();
   const MessageData& m = state.message;
@@ -81,11 +90,23 @@ void reform1(RunState& state) {
   options.tooBig = [&] { beepAndShow(state, reform::kTooBigText); };
   reform::StageHooks hooks;
   hooks.removed = [&](const std::string& notice) { beepAndShow(state, notice); };
-  ReplyOutput out(state, platform::lineEndText(lineEnd));
+  // The new reply ends its lines as the reply's first line ends, which is
+  // known once the reply is read: the output is opened at its first write.
+  std::optional<ReplyOutput> out;
+  auto output = [&]() -> ReplyOutput& {
+    if (!out) out.emplace(state, platform::lineEndText(lineEnd));
+    return *out;
+  };
+  struct OpenedAtFirstWrite : reform::LineWriter {
+    std::function<ReplyOutput&()> output;
+    void write(std::string_view text, bool end) override { output().write(text, end); }
+    void restart() override { output().restart(); }
+  } late;
+  late.output = output;
   const reform::StageResult result =
-      reform::reformMessage(std::move(message), info, state.programDirectory, options, hooks, out);
+      reform::reformMessage(feed, info, state.programDirectory, options, hooks, late);
   if (result.sawTearOrOrigin) state.message.noTail = false;
-  out.commit();
+  output().commit();
 }
 
 void copyStage(RunState& state) {

@@ -23,6 +23,9 @@ bool linesWanted(RunState& state) { return state.steal || state.section().addTag
 // is written, so that the fsync of the commit has less left to wait for.
 constexpr size_t kWritebackBytes = size_t{4} << 20;
 
+// The reformat stage's passed lines go out in blocks of about this size.
+constexpr size_t kBlockBytes = size_t{64} << 10;
+
 }  // namespace
 
 ReplyOutput::ReplyOutput(RunState& state, std::string_view lineEnd)
@@ -53,16 +56,26 @@ void ReplyOutput::begin() {
   pending_.clear();
   lineOpen_ = false;
   unsent_ = 0;
+  block_.clear();
+  holding_ = false;
+  midLine_ = false;
 }
 
-void ReplyOutput::print(std::string piece, bool lineEnd, std::string_view end) { printPiece(piece, lineEnd, end); }
+void ReplyOutput::print(std::string piece, bool lineEnd, std::string_view end) {
+  flushPending();
+  printPiece(piece, lineEnd, end);
+}
 
-void ReplyOutput::printLine(std::string& line, std::string_view end) { printPiece(line, true, end); }
+void ReplyOutput::printLine(std::string& line, std::string_view end) {
+  flushPending();
+  printPiece(line, true, end);
+}
 
 void ReplyOutput::printPiece(std::string& piece, bool lineEnd, std::string_view end) {
   // A "/n" that the greeting's macros break a line with ends it as this
   // line ends (the reply keeps its convention).
   macros_.lineEnd = end.empty() ? std::string_view(lineEnd_) : end;
+  midLine_ = !lineEnd;
   const bool written = state_.replyWriter.processInPlace(piece, context_, lineEnd);
   if (written) {
     send(piece);
@@ -92,17 +105,60 @@ void ReplyOutput::send(std::string_view bytes) {
 }
 
 void ReplyOutput::printUnchanged(std::string_view lines) {
+  flushPending();
+  sendUnchanged(lines);
+}
+
+void ReplyOutput::sendUnchanged(std::string_view lines) {
   send(lines);
   if (!keepLines_) return;
   platform::forEachLine(lines,
                         [&](std::string_view line) { state_.lines.push_back({0, false, std::string(line)}); });
 }
 
-void ReplyOutput::write(std::string_view text, bool lineEnd) { print(std::string(text), lineEnd, lineEnd_); }
+void ReplyOutput::write(std::string_view text, bool lineEnd) {
+  if (!lineEnd) {
+    if (holding_) flushPending();  // more than one piece before the end: each goes by itself
+    held_.assign(text);
+    holding_ = true;
+    return;
+  }
+  if (!midLine_) {
+    const size_t mark = block_.size();
+    if (holding_) block_ += held_;
+    block_ += text;
+    block_ += lineEnd_;
+    const std::string_view line = std::string_view(block_).substr(mark);
+    if (state_.replyWriter.unchangedRun(line, context_) == line.size()) {
+      state_.replyWriter.passUnchanged();
+      holding_ = false;
+      if (block_.size() >= kBlockBytes) flushBlock();
+      return;
+    }
+    block_.resize(mark);
+  }
+  flushPending();
+  std::string piece(text);
+  printPiece(piece, true, lineEnd_);
+}
+
+void ReplyOutput::flushBlock() {
+  if (block_.empty()) return;
+  sendUnchanged(block_);
+  block_.clear();
+}
+
+void ReplyOutput::flushPending() {
+  flushBlock();
+  if (!holding_) return;
+  holding_ = false;
+  printPiece(held_, false, lineEnd_);
+}
 
 void ReplyOutput::restart() { begin(); }
 
 void ReplyOutput::commit() {
+  flushPending();
   if (keepLines_ && !pending_.empty()) state_.lines.push_back({0, false, std::move(pending_)});
   pending_.clear();
   // The rename of the commit is the one moment the reply changes.

@@ -81,6 +81,18 @@ void hello(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
   expandMacros(line, c.macros);
 }
 
+// The start of the first empty line of whole lines, or their size.
+size_t beforeEmptyLine(std::string_view lines) {
+  size_t start = 0;
+  while (start < lines.size()) {
+    if (lines[start] == '\r' || lines[start] == '\n') return start;
+    const size_t stop = lines.find_first_of("\r\n", start);
+    if (stop == std::string_view::npos) return lines.size();
+    start = stop + (lines.substr(stop).starts_with("\r\n") ? 2 : 1);
+  }
+  return lines.size();
+}
+
 }  // namespace
 
 bool processTokens(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
@@ -121,9 +133,8 @@ std::optional<std::string> ReplyLineWriter::process(std::string line, ReplyWrite
 }
 
 size_t ReplyLineWriter::unchangedRun(std::string_view lines, const ReplyWriterContext& c) const {
-  // The " ," rule of the first two calls and the reformat stage's rules on
-  // empty and separator lines concern lines of any content.
-  if (calls_ < 2 || c.reformat) return 0;
+  // The " ," rule of the first two calls concerns lines of any content.
+  if (calls_ < 2) return 0;
   // Every token begins with "~", the greeting directive with "@", a
   // forwarded block with "*"; an Internet addressee is looked for as it
   // stands, which only its "@" (or a "~") can stand for.
@@ -137,8 +148,11 @@ size_t ReplyLineWriter::unchangedRun(std::string_view lines, const ReplyWriterCo
   triggers.add('*');
   if (forwarded_) triggers.add('=');  // the rule lines of a forwarded block
   triggers.high = !c.highAsciiAllowed;
+  if (c.reformat) triggers.add('Q');  // the reformat stage cuts a "-----...QUOTE-" rule at the margin
   const size_t hit = platform::findAnyOf(lines, triggers);
-  return hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
+  const size_t run = hit == lines.size() ? hit : platform::lineStartBefore(lines, hit);
+  // The reformat stage leaves out an empty line after an empty one.
+  return c.reformat ? beforeEmptyLine(lines.substr(0, run)) : run;
 }
 
 bool ReplyLineWriter::processInPlace(std::string& line, ReplyWriterContext& c, bool lineEnd) {

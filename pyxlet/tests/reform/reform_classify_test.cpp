@@ -162,7 +162,7 @@ TEST(ReformClassify, RulesTable) {
     markBoxes(c.lines);
     const size_t count = markRemoved(c.lines, remove);
     std::vector<std::string> got;
-    for (const Line& l : c.lines) got.push_back((l.removed ? "-" : l.rewrap ? "~" : "=") + l.text);
+    for (const Line& l : c.lines.toVector()) got.push_back((l.removed ? "-" : l.rewrap ? "~" : "=") + l.text);
     EXPECT_EQ(got, cp437(row.expected));
     EXPECT_EQ(removedNotice(count), row.notice);
     EXPECT_EQ(c.sawTearOrOrigin, row.tail);
@@ -212,9 +212,10 @@ TEST(ReformClassify, BoxPassMarksTheSameLinesAsOneSetAfterTheOther) {
     }
     std::vector<Line> expected = lines;
     boxesOneSetAfterTheOther(expected);
-    markBoxes(lines);
+    MessageLines held(lines);
+    markBoxes(held);
     for (size_t i = 0; i < lines.size(); ++i)
-      ASSERT_EQ(lines[i].rewrap, expected[i].rewrap) << "round " << round << " line " << i;
+      ASSERT_EQ(held.rewrap(i), expected[i].rewrap) << "round " << round << " line " << i;
   }
 }
 

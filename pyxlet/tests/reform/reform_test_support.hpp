@@ -29,7 +29,7 @@ class RecordingWriter : public LineWriter {
 
 // Lines in the notation of the tables: "~" may be re-wrapped, "=" unchanged,
 // "-" removed, then the text.
-inline std::vector<Line> marked(const std::vector<std::string>& rows) {
+inline MessageLines marked(const std::vector<std::string>& rows) {
   std::vector<Line> lines;
   for (const std::string& r : rows) {
     Line l;
@@ -38,7 +38,7 @@ inline std::vector<Line> marked(const std::vector<std::string>& rows) {
     l.text = r.empty() ? r : r.substr(1);
     lines.push_back(l);
   }
-  return lines;
+  return MessageLines(lines);
 }
 
 // A writer of plain lines: a prefix written without line end joins its line.

@@ -242,7 +242,8 @@ TEST(ReformWrapProperty, SameBytesAsThePlainTranscriptionOfTheRules) {
     Reference ref{lines, o.rightMargin, o.paragraphLimit, {}};
     const std::string expected = ref.run();
     RecordingWriter out;
-    const WrapResult r = rewrapMessage(lines, o, out);
+    MessageLines held(lines);
+    const WrapResult r = rewrapMessage(held, o, out);
     ASSERT_EQ(out.out, expected) << "round " << round << " margin " << o.rightMargin;
     EXPECT_EQ(r.tooBig, out.restarts == 1);
   }
@@ -324,7 +325,8 @@ TEST(ReformWrapProperty, QuotedParagraphsKeepPrefixWordsAndMargin) {
     WrapOptions o;
     o.rightMargin = margin;
     RecordingWriter out;
-    rewrapMessage(lines, o, out);
+    MessageLines held(lines);
+    rewrapMessage(held, o, out);
 
     // Group the output by its empty lines, one group per block.
     std::vector<std::vector<std::string>> groups(1);

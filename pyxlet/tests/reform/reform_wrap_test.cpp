@@ -106,7 +106,7 @@ const std::vector<Row> kRows = {
 TEST(ReformWrap, RulesTable) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    std::vector<Line> lines = marked(row.lines);
+    MessageLines lines = marked(row.lines);
     RecordingWriter out;
     WrapOptions o;
     const WrapResult r = rewrapMessage(lines, o, out);
@@ -117,7 +117,7 @@ TEST(ReformWrap, RulesTable) {
 }
 
 TEST(ReformWrap, TooBigParagraphWritesTheWholeMessageUnchanged) {
-  std::vector<Line> lines = marked(
+  MessageLines lines = marked(
       {"=first", "~JB> aaaa bbbb", "~JB> cccc", "-gone", "~JB> a   b", "~JB> c"});
   RecordingWriter out;
   int notices = 0;
@@ -132,7 +132,7 @@ TEST(ReformWrap, TooBigParagraphWritesTheWholeMessageUnchanged) {
 }
 
 TEST(ReformWrap, SeamsTransliterateEveryLineAndRewriteDatesOfUnchangedLinesAndParagraphs) {
-  std::vector<Line> lines = marked({"=On 1 Jan 96", "~JB> Jan x", "~JB> y", "-Jan"});
+  MessageLines lines = marked({"=On 1 Jan 96", "~JB> Jan x", "~JB> y", "-Jan"});
   RecordingWriter out;
   WrapOptions o;
   o.transliterate = [](std::string& s) {
@@ -149,7 +149,7 @@ TEST(ReformWrap, SeamsTransliterateEveryLineAndRewriteDatesOfUnchangedLinesAndPa
 
 TEST(ReformWrap, PrefixWiderThanTheMarginLeavesTheTextWhole) {
   const std::string prefix(39, 'Q');  // with ">" the 40 columns of a pair prefix
-  std::vector<Line> lines = marked({"~" + prefix + "> " + std::string(60, 'a') + " b",
+  MessageLines lines = marked({"~" + prefix + "> " + std::string(60, 'a') + " b",
                                     "~" + prefix + "> c"});
   RecordingWriter out;
   WrapOptions o;

@@ -3,7 +3,9 @@
 // every line through the writer, on generated replies: template lines, tokens
 // in own and quoted text, forwarded blocks with their rule lines, greeting
 // directives, high bytes, CR LF, LF and lone CR mixed, very long lines, lines
-// across the read blocks' edges and a last line without an end.
+// across the read blocks' edges and a last line without an end; in the
+// reformat stage also empty lines after empty ones and the quote rule lines
+// that it cuts at the margin.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,6 +40,8 @@ std::string generatedLine(platform::Random& r) {
       "Caf\x82 \xc9\xcd\xbb",
       "a * star and an = sign",
       "    ",
+      "--------------------------------------------------QUOTE------",
+      "-----QUOTE-",
   };
   if (r.below(40) == 0) return std::string(3000 + r.below(300), static_cast<char>('a' + r.below(3)));
   return kinds[r.below(std::size(kinds))];

@@ -23,8 +23,15 @@ struct StageResult {
   bool sawTearOrOrigin = false;  // clear the run's no-tail flag
 };
 
+// Hands the message's lines, in order, to the classifier (the reply's reader
+// in the pipeline, so that no second copy of the reply is held).
+using LineFeed = std::function<void(LineClassifier&)>;
+
 // programDir holds PYXLET.DNF, PYXLET.REM and the addressee's files (it ends
 // with a separator). options.rightMargin and options.style are taken from info.
+StageResult reformMessage(const LineFeed& feed, const MessageInfo& info, std::string_view programDir,
+                          WrapOptions options, const StageHooks& hooks, LineWriter& out);
+// The same over the message lines in memory.
 StageResult reformMessage(std::vector<std::string> message, const MessageInfo& info,
                           std::string_view programDir, WrapOptions options, const StageHooks& hooks,
                           LineWriter& out);

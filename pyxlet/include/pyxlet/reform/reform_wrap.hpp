@@ -53,10 +53,10 @@ struct WrapResult {
 
 // Copies a quoter's initials into a continuation line that has spaces where
 // the line above has them and its ">" in the same column.
-void alignQuotes(std::vector<Line>& lines);
+void alignQuotes(MessageLines& lines);
 
 // Alignment, transliteration and the paragraph loop over the classified lines.
-WrapResult rewrapMessage(std::vector<Line>& lines, const WrapOptions& options, LineWriter& out);
+WrapResult rewrapMessage(MessageLines& lines, const WrapOptions& options, LineWriter& out);
 
 // Breaks one joined text, which begins with `prefix` when that is not empty,
 // into lines at the right margin and writes them.

@@ -39,6 +39,9 @@ class ReplyOutput : public reform::LineWriter {
   // False once a write of the rewrite failed (commit then reports it).
   bool ok() const { return out_->ok(); }
 
+  // The reformat stage's pieces. A whole line that the line writer passes as
+  // it is joins a block of such lines, written in one piece; any other line
+  // goes through the writer piece by piece, as it came.
   void write(std::string_view text, bool lineEnd) override;
   // The rewrite so far is abandoned and a new one begun.
   void restart() override;
@@ -47,6 +50,10 @@ class ReplyOutput : public reform::LineWriter {
 
  private:
   void begin();
+  // The block of passed lines and a continuation line's held prefix go out.
+  void flushBlock();
+  void flushPending();
+  void sendUnchanged(std::string_view lines);
   void printPiece(std::string& piece, bool lineEnd, std::string_view end);
   // Writes bytes to the new reply, starting the write-back every kWritebackBytes.
   void send(std::string_view bytes);
@@ -56,6 +63,10 @@ class ReplyOutput : public reform::LineWriter {
   size_t unsent_ = 0;  // bytes written since the last start of the write-back
   std::string pending_;  // the line being written, for the run's message lines
   bool lineOpen_ = false;  // a piece of the line being written went out
+  std::string block_;      // whole lines that the writer passed, not yet sent
+  std::string held_;       // the first piece of a line whose rest is still to come
+  bool holding_ = false;
+  bool midLine_ = false;   // a piece without end went through the writer
   std::optional<platform::AtomicWriter> out_;
   // What the line writer reads of the run, made once.
   TemplateValues template_;

@@ -68,15 +68,17 @@ class ReplyLineWriter {
   // The bytes of the leading whole lines of `lines` (each with its end) that
   // processInPlace would now pass on as they are, one after the other,
   // without looking at anything else (no message, no greeting, no trace):
-  // lines without any byte that a rule of the writer starts from. 0 while
-  // such a rule could still apply to every line (the first two calls, the
-  // reformat stage).
+  // lines without any byte that a rule of the writer starts from (in the
+  // reformat stage also not empty). 0 while such a rule could still apply to
+  // every line (the first two calls).
   size_t unchangedRun(std::string_view lines, const ReplyWriterContext& context) const;
   // The calls for the lines of such a run: past the first two, only that
-  // they happened matters, so the count is not needed.
+  // they happened matters, so the count is not needed. The last line was not
+  // empty: the reformat stage's runs hold none, the copy stage never asks.
   void passUnchanged() {
     calls_ = kCountedCalls;
     openQuoted_ = false;
+    previousEmpty_ = false;
   }
   ReplyWriterState state() const {
     return {calls_, forwarded_, firstRule_, secondRule_, previousEmpty_, openQuoted_};
