@@ -154,11 +154,11 @@ TEST(CarefulProperty, RandomRepliesKeepWordsKindsAndTheMargin) {
     const std::vector<std::string> out = testing::careful(reply.lines, kMargin);
 
     // Words and depths, after the quote alignment (which stays).
-    std::vector<Line> aligned;
-    for (const std::string& l : reply.lines) aligned.push_back(Line{l, true, false, false});
+    MessageLines aligned;
+    for (const std::string& l : reply.lines) aligned.push_back(l, true);
     alignQuotes(aligned);
     std::vector<std::string> alignedText;
-    for (const Line& l : aligned) alignedText.push_back(l.text);
+    for (size_t i = 0; i < aligned.size(); ++i) alignedText.emplace_back(aligned.text(i));
     ASSERT_EQ(wordsOf(out), wordsOf(alignedText)) << "seed " << seed;
 
     // The kept kinds, byte for byte and in order.
