@@ -35,12 +35,13 @@ void check(bool ok) {
 
 using Ask = void (*)(pyxconf::Questionnaire&);
 
-constexpr std::array<Ask, 20> kQuestions{
+constexpr std::array<Ask, 21> kQuestions{
     pyxconf::askPersonalData, pyxconf::askTagLast,      pyxconf::askMsgEditor,       pyxconf::askLoadOriginal,
     pyxconf::askOtherEditor,  pyxconf::askPgp,          pyxconf::askRightMargin,     pyxconf::askRunBefore,
     pyxconf::askRunAfter,     pyxconf::showRealTime24,  pyxconf::askStuffKeyboard,   pyxconf::askPrinter,
     pyxconf::askLogFile,      pyxconf::askBlindSupport, pyxconf::askColor,           pyxconf::showHighBit,
-    pyxconf::askSortAddressBook, pyxconf::askSound,     pyxconf::askShowQuoteRatio,  pyxconf::editSections,
+    pyxconf::askSortAddressBook, pyxconf::askSound,     pyxconf::askShowQuoteRatio,  pyxconf::askReformatStyle,
+    pyxconf::editSections,
 };
 
 const std::vector<textui::InputEvent>& keys() {

@@ -41,6 +41,7 @@ void runQuestionnaire(ConfState& state) {
   askSortAddressBook(q);
   askSound(q);
   askShowQuoteRatio(q);
+  askReformatStyle(q);
   for (const std::string& l : mainEndAndDefaultSection()) q.write(l);
   editSections(q);
 

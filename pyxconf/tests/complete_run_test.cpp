@@ -81,6 +81,7 @@ const std::string kWholeRunScript =
     "<Enter><Enter><Enter>" +                    // log file and its sizes
     "<Enter><Enter>x" +                          // BlindSupport, Color, HighBit
     "<Enter><Enter><Enter><Enter>" +             // sorting, surname, sound, quote ratio
+    "<Enter>" +                                  // the re-wrap style
     "<F10>" +                                    // [ENGLISH]
     "x" +                                        // the cancel script's box
     "x<Esc>";                                    // the closing page, PYXLET.INI shown
@@ -118,6 +119,7 @@ TEST(CompleteRun, EveryQuestionAnsweredWritesTheWholeFile) {
   EXPECT_TRUE(has(ini, "HighBit=#"));
   EXPECT_TRUE(has(ini, "Sound=NO"));  // NoSound in QV.CFG
   EXPECT_TRUE(has(ini, "ShowQuoteRatio=YES"));
+  EXPECT_TRUE(has(ini, "ReformatStyle=CLASSIC"));  // none in the old file
   // The template's section, preset from the old one, then the closing block.
   const auto english = std::find(ini.begin(), ini.end(), "[ENGLISH]");
   ASSERT_NE(english, ini.end());

@@ -56,13 +56,14 @@ press() {
 
 # The whole configuration: the welcome pages, both defaults, the end of the
 # QV.CFG reading, the questions (a new town typed over the old one, the
-# rest as preset), the section editor saved with F10, the cancel script's
-# box, the closing page, and Esc in the view of the new PYXLET.INI.
+# rest as preset, the re-wrap style last), the section editor saved with
+# F10, the cancel script's box, the closing page, and Esc in the view of
+# the new PYXLET.INI.
 keys=(x x Enter Enter "?All data in your QV.CFG have been read." x
       Enter =Amersfoort Enter Enter Enter Enter
       Enter Enter Enter Enter Enter Enter Escape Enter
       Enter Enter Enter x Enter Enter Enter Enter Enter
-      Enter Enter x Enter Enter Enter Enter F10 x x)
+      Enter Enter x Enter Enter Enter Enter Enter F10 x x)
 
 start_conf() {
   e2e_start "$work/inst/prog" "$work/inst/prog/pyx-conf"

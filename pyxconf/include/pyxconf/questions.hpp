@@ -19,6 +19,8 @@ void askColor(Questionnaire& q);
 void askSortAddressBook(Questionnaire& q);
 void askSound(Questionnaire& q);
 void askShowQuoteRatio(Questionnaire& q);
+// ReformatStyle: the careful re-wrap style or the classic one.
+void askReformatStyle(Questionnaire& q);
 
 // LoadOriginalMessage and, when it is Y, NormalOrder.
 void askLoadOriginal(Questionnaire& q);
