@@ -73,10 +73,9 @@ void drawBox(Ui& ui, const MessageBoxLayout& m) {
 }
 
 // A screen reader looks at the cursor: it goes on the first line.
-void readingAids(Ui& ui, const MessageBoxLayout& m) {
+void readerCursor(Ui& ui, const MessageBoxLayout& m) {
   setCursor(ui, 12, m.textCol);
   showCursor(ui, true);
-  beep(ui);
 }
 
 MessageBoxLayout replyLayout(const Ui& ui, std::string_view text, bool pressAnyKey) {
@@ -92,36 +91,50 @@ int message(Ui& ui, std::string_view text, MessageMode mode, bool save) {
   const bool blindWaits = ui.blindSupport && mode.kind() != Kind::ShowNoWait;
   const bool staysUp =
       !blindWaits && (mode.kind() == Kind::Show || mode.kind() == Kind::ShowNoWait);
-  // A box that stays up is the caller's to remove; any other comes off again
-  // however the wait ends.
-  std::optional<ScreenScope> scope;
-  if (save && !staysUp) scope.emplace(ui);
-  drawBox(ui, m);
-  int key = 0;
-  if (blindWaits) {
-    readingAids(ui, m);
-    key = waitKey(ui);
-  } else {
-    showCursor(ui, false);
-    if (staysUp) {
-      present(ui);
-      return 0;
-    }
-    if (mode.kind() == Kind::Seconds) {
-      waitKeyTimed(ui, mode.secondsShown());
-    } else {
-      key = waitKey(ui);
-    }
+  if (staysUp) {
+    // The box stays up: it is the caller's to remove.
+    drawMessageBox(ui, text);
+    present(ui);
+    return 0;
   }
+  // The box comes off again however the wait ends. The whole screen is the
+  // box's (the background, or cleared for blind support), so a resize draws
+  // it again on the new rows.
+  std::optional<ScreenScope> scope;
+  if (save) scope.emplace(ui);
+  const bool timed = !blindWaits && mode.kind() == Kind::Seconds;
+  Dialog<int> box;
+  box.draw = [&m, blindWaits](Ui& u) {
+    drawBox(u, m);
+    if (blindWaits) {
+      readerCursor(u, m);
+    } else {
+      showCursor(u, false);
+    }
+  };
+  // The key that ends a timed box is dropped.
+  box.onKey = [timed](Ui&, int key) { return Outcome<int>::leave(timed ? 0 : key); };
+  if (timed) {
+    box.coding = KeyCoding::Sign;
+    box.seconds = mode.secondsShown();
+  }
+  if (blindWaits) beep(ui);
+  const int key = runDialog(ui, box);
   showCursor(ui, false);
   return key;
+}
+
+void drawMessageBox(Ui& ui, std::string_view text) {
+  drawBox(ui, replyLayout(ui, text, false));
+  showCursor(ui, false);
 }
 
 void drawMessage(Ui& ui, std::string_view text) {
   const MessageBoxLayout m = replyLayout(ui, text, false);
   drawBox(ui, m);
   if (ui.blindSupport) {
-    readingAids(ui, m);
+    readerCursor(ui, m);
+    beep(ui);
   } else {
     showCursor(ui, false);
   }

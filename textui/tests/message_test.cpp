@@ -223,6 +223,55 @@ TEST(Message, HostileTextStaysOnTheScreen) {
   EXPECT_EQ(h.text(25, 78, 3), "█┼┼");
 }
 
+// A resize while the box waits draws it again on the new rows: the
+// background pattern reaches the last row (blind support: the text alone,
+// the cursor on it), the box keeps its place, a timed box its time, and the
+// screen under a saved box still comes back.
+TEST(Message, AResizeDrawsTheBoxAgainOnTheNewRows) {
+  struct Row {
+    const char* name;
+    bool blind;
+    MessageMode mode;
+    const char* script;
+    int key;
+    int64_t ms;
+  } rows[] = {
+      {"press any key", false, MessageMode::pressAnyKey(), "<resize:40><wait:100>x", 'x', 100},
+      {"a key", false, MessageMode::anyKey(), "<resize:40><wait:100>x", 'x', 100},
+      {"timed", false, MessageMode::seconds(3), "<wait:1000><resize:40>", 0, 3000},
+      {"blind, a key", true, MessageMode::anyKey(), "<resize:40><wait:100>x", 'x', 100},
+      {"blind, timed", true, MessageMode::seconds(3), "<wait:1000><resize:40><wait:4000>x", 'x', 5000},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h(r.script);
+    h.ui.blindSupport = r.blind;
+    printAt(h.ui, 11, 20, "before", {14, 1});
+    const SavedScreen before = saveScreen(h.ui);
+    EXPECT_EQ(message(h.ui, "Hello", r.mode, true), r.key);
+    EXPECT_EQ(h.clock.monotonicMs(), r.ms);
+    EXPECT_EQ(h.term.bells(), r.blind ? 1 : 0);  // the box rang once, not again for the repaint
+    const Frame* grown =
+        firstFrameWhere(h.term, [](const Frame& f) { return f.rows() == 40 && f.textAt(12, 30, 5) == "Hello"; });
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->attrAt(12, 30), attr(0, 7));
+    if (r.blind) {
+      EXPECT_EQ(grown->textAt(10, 26, 1), " ");
+      EXPECT_TRUE(grown->cursor.visible);
+      EXPECT_EQ(grown->cursor.row, 12);
+      EXPECT_EQ(grown->cursor.col, 30);
+    } else {
+      EXPECT_EQ(grown->textAt(10, 26, 2), "┼█");
+      EXPECT_EQ(grown->textAt(40, 1, 3), "┼┼┼");
+      EXPECT_EQ(grown->attrAt(40, 1), attr(7, 1));
+      EXPECT_FALSE(grown->cursor.visible);
+    }
+    EXPECT_EQ(h.text(11, 20, 6), "before");
+    EXPECT_EQ(h.attr(11, 20), attr(14, 1));
+    EXPECT_TRUE(h.term.scriptDone());
+  }
+}
+
 TEST(Message, TheLowestModeStillWaitsForItsKey) {
   // Minus INT_MIN does not fit an int: the box must wait, not return at once.
   UiHarness h("<wait:5000>k");

@@ -64,6 +64,9 @@ inline constexpr size_t kMessageLineLength = 73;
 // that was there (not in the Show modes, whose box stays). Returns the key
 // that ended the wait (wait coding), 0 when none was taken.
 int message(Ui& ui, std::string_view text, MessageMode mode, bool save);
+// The box of message() in the Show modes for a dialog of its own that adds
+// to the box: drawn and the cursor hidden, but nothing presented.
+void drawMessageBox(Ui& ui, std::string_view text);
 // The box of message() in mode 1 for a dialog that reads its keys itself:
 // drawn as message() draws it, reading aids of blind support included, but
 // nothing saved and no key taken.
