@@ -8,6 +8,7 @@
 #include "pyxlet/programs/shell.hpp"
 #include "pyxlet/run/signals.hpp"
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
 #include "textui/headless.hpp"
 
 namespace pyxlet {
@@ -66,8 +67,6 @@ void faultReport(RunState& state, const platform::RuntimeError& error) {
   // The screen notice says where the report is; a report that cannot be
   // written leaves only the notice.
   (void)platform::replaceFile(state.programDirectory + "PYXLET.ERR", text);
-  textui::setColour(ui, {7, 0});
-  textui::clearScreen(ui);
   const std::string lines[] = {
       "Sorry, an unexpected error occurred...",
       errorLine(error.number),
@@ -81,9 +80,16 @@ void faultReport(RunState& state, const platform::RuntimeError& error) {
       "Where to send it: \"Issues and support\" in the README of the suite.",
       "",
   };
-  int row = 1;
-  for (const std::string& line : lines) textui::printAt(ui, row++, 1, line, {7, 0});
-  textui::waitKey(ui);
+  // The notice is the whole screen: a resize draws it again on the new rows.
+  textui::Dialog<> notice;
+  notice.draw = [&lines](textui::Ui& u) {
+    textui::setColour(u, {7, 0});
+    textui::clearScreen(u);
+    int row = 1;
+    for (const std::string& line : lines) textui::printAt(u, row++, 1, line, {7, 0});
+  };
+  notice.onKey = [](textui::Ui&, int) { return textui::Outcome<std::monostate>::leave(); };
+  textui::runDialog(ui, notice);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/files.hpp"
 #include "platform/text.hpp"
 #include "textui/boxes.hpp"
+#include "textui/dialog.hpp"
 
 namespace pyxlet {
 namespace {
@@ -149,22 +150,37 @@ QuoteFileCount countQuotes(std::string_view messageFile) {
 void showQuoteRatio(textui::Ui& ui, const QuoteCounts& counts, bool colour) {
   const int ratio = quoteRatioOf(counts);
   if (ratio == 0) return;
-  textui::message(ui, boxText(counts, ratio), textui::MessageMode::showNoWait(), false);
-  textui::fillRect(ui, kBar, textui::kKeep, barColours(ratio, colour));
-  if (ui.blindSupport) {
+  const std::string text = boxText(counts, ratio);
+  const bool blind = ui.blindSupport;
+  // The box fills the screen, so a resize draws it again whole.
+  textui::Dialog<> box;
+  box.draw = [&](textui::Ui& u) {
+    textui::drawMessageBox(u, text);
+    textui::fillRect(u, kBar, textui::kKeep, barColours(ratio, colour));
+    if (!blind) return;
     // The numbers stand alone for a screen reader, the cursor on the ratio.
-    textui::fillRect(ui, kBlindBlank, ' ', textui::getColour(ui));
-    textui::setCursor(ui, kBlindCursorRow, kBlindCursorCol);
-    textui::showCursor(ui, true);
-    textui::beep(ui);
+    textui::fillRect(u, kBlindBlank, ' ', textui::getColour(u));
+    textui::setCursor(u, kBlindCursorRow, kBlindCursorCol);
+    textui::showCursor(u, true);
+  };
+  bool rung = false;
+  box.beforeWait = [&](textui::Ui& u) {
+    if (!blind || rung) return;
+    rung = true;
+    textui::present(u);  // the box is up while it rings
+    textui::beep(u);
     if (ratio >= kLoudRatio) {
-      for (int i = 0; i < kTones; ++i) tone(ui);
-      textui::beep(ui);
+      for (int i = 0; i < kTones; ++i) tone(u);
+      textui::beep(u);
     }
-    textui::waitKey(ui, textui::WaitContext::None);
-  } else {
-    textui::waitKeyTimed(ui, kShownSeconds);
+  };
+  // The key that ends the wait is dropped.
+  box.onKey = [](textui::Ui&, int) { return textui::Outcome<std::monostate>::leave(); };
+  if (!blind) {
+    box.coding = textui::KeyCoding::Sign;
+    box.seconds = kShownSeconds;
   }
+  textui::runDialog(ui, box);
   textui::setColour(ui, {7, 0});
 }
 

@@ -207,6 +207,45 @@ TEST(QuoteRatioScreen, SoundOffSilencesBeepsAndTones) {
   EXPECT_EQ(s.term.bells(), 0);
 }
 
+// A resize while the box is up draws it again on the new rows, its bar in
+// the ratio's colours: the background pattern reaches the last row (blind
+// support: the screen stays clear, the cursor on the ratio); the box keeps
+// its three seconds, the tones ring once.
+TEST(QuoteRatioScreen, AResizeDrawsTheBoxAgain) {
+  struct Row {
+    const char* name;
+    bool blind;
+    const char* script;
+    int64_t ms;
+  } rows[] = {
+      {"sighted", false, "<wait:1000><resize:40>", 3000},
+      {"blind", true, "<resize:40><wait:1000>x", 1000 + 4 * 27},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Session s(r.script, r.blind);
+    showQuoteRatio(s.ui, {17, 85, 3, 15}, true);
+    EXPECT_EQ(s.clock.monotonicMs(), r.ms);
+    EXPECT_EQ(s.term.bells(), r.blind ? 6 : 0);
+    EXPECT_TRUE(s.term.scriptDone());
+    const textui::Frame* grown = nullptr;
+    for (const textui::Frame& f : s.term.frames())
+      if (!grown && f.rows() == 40) grown = &f;
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->textAt(14, 29, 20), ratioLine(85));
+    EXPECT_EQ(grown->attrAt(16, 15), attr(12, 4));
+    if (r.blind) {
+      EXPECT_EQ(grown->textAt(40, 1, 80), std::string(80, ' '));
+      EXPECT_TRUE(grown->cursor.visible);
+      EXPECT_EQ(grown->cursor.row, 14);
+      EXPECT_EQ(grown->cursor.col, 29);
+    } else {
+      EXPECT_EQ(grown->textAt(40, 1, 3), "\u253C\u253C\u253C");
+      EXPECT_FALSE(grown->cursor.visible);
+    }
+  }
+}
+
 TEST(QuoteRatioFile, CountsTheMessageFile) {
   ScratchDir dir;
   writeFile(dir.file("QV.MSG"), "\x01MSGID: 1\r\n> a\r\n\r\nHello\r\nHey!\r\n--- Marrowind\r\n");

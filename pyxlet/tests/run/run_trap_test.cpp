@@ -177,5 +177,39 @@ TEST(RunTrap, TheBoxAndTheNoticeKeepTheInnermostProceduresOfALongTrace) {
   }
 }
 
+// A resize while the trap's box or notice waits draws it again on the new
+// rows: the box over the background pattern (blind support: its text alone
+// on a cleared screen, the cursor on it), the notice on a cleared screen.
+TEST(RunTrap, AResizeDrawsTheBoxAndTheNoticeAgain) {
+  for (const Thrown& t : kThrown) {
+    for (const bool blind : {false, true}) {
+      SCOPED_TRACE(std::string(t.name) + (blind ? ", blind" : ", sighted"));
+      RunFixture f;
+      f.ini(f.script("edit.sh", "exit 0"), blind ? "BlindSupport=YES\r\n" : "");
+      f.reply();
+      f.onCommand = [&](std::string_view) {
+        if (f.commands.size() == 1) t.raise();
+      };
+      EXPECT_EQ(f.run({"QV.MSG"}, kAnswerPrompt + "<resize:40>xx"), 1);
+      const std::string first = t.known ? "Sorry, an error occurred:" : "Sorry, an unexpected error occurred...";
+      const textui::Frame* grown = nullptr;
+      for (const textui::Frame& frame : f.fullFrames)
+        if (!grown && frame.rows() == 40 && frame.dump().find(first) != std::string::npos) grown = &frame;
+      ASSERT_NE(grown, nullptr);
+      if (!t.known) {
+        EXPECT_EQ(grown->textAt(1, 1, 38), first);
+        EXPECT_EQ(grown->textAt(40, 1, 80), std::string(80, ' '));
+      } else if (blind) {
+        EXPECT_EQ(grown->textAt(40, 1, 80), std::string(80, ' '));
+        EXPECT_TRUE(grown->cursor.visible);
+        EXPECT_EQ(grown->cursor.row, 12);
+      } else {
+        EXPECT_EQ(grown->textAt(40, 1, 3), "\u253C\u253C\u253C");
+      }
+      EXPECT_EQ(readFile(f.at("QV.MSG")), kReply);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pyxlet
