@@ -315,10 +315,23 @@ void redrawFinished(Ui& ui, const LineEditField& f, Cell before, std::string_vie
   printAt(ui, f.row, f.col, shown, {before.attr & 0x0F, before.attr >> 4});
 }
 
+// Option three: one key on the dialog loop, the field untouched; a resize
+// paints the screen behind it (the field's repaint).
+int readOneKey(Ui& ui, const LineEditField& field) {
+  Dialog<int> one;
+  bool shown = false;
+  one.draw = [&field, &shown](Ui& u) {
+    if (shown && field.repaint) field.repaint(u);
+    shown = true;
+  };
+  one.onKey = [](Ui&, int k) { return Outcome<int>::leave(k); };
+  return runDialog(ui, one);
+}
+
 }  // namespace
 
 int lineEdit(Ui& ui, LineEditRun& run, const LineEditField& field, std::string& text) {
-  if (field.options == kReadOneKey) return waitKey(ui);
+  if (field.options == kReadOneKey) return readOneKey(ui, field);
   const Cell before = ui.screen.at(field.row, field.col);
   setColour(ui, {field.fg, field.bg});
   const bool keepLeading = field.options & kKeepLeading;

@@ -126,6 +126,32 @@ TEST(LineEdit, OptionThreeReadsOneKeyAndChangesNothing) {
   EXPECT_EQ(h.text(3, 5, 6), "......");
 }
 
+// Option three waits on the dialog loop: a resize paints the screen behind
+// the field on the new rows (with blind support alike), and the key still
+// comes back.
+TEST(LineEdit, OptionThreeRepaintsBehindTheFieldOnAResize) {
+  for (const bool blind : {false, true}) {
+    SCOPED_TRACE(blind ? "blind" : "sighted");
+    UiHarness h("<resize:30>q");
+    h.ui.blindSupport = blind;
+    LineEditRun run;
+    LineEditField field{3, 5, 6, 6, 15, 1, opt::kReadOneKey, false};
+    int repaints = 0;
+    field.repaint = [&repaints](Ui& ui) {
+      ++repaints;
+      fillRect(ui, {1, 1, ui.screen.rows(), 80}, '#', {7, 1});
+    };
+    std::string text = "keep";
+    EXPECT_EQ(lineEdit(h.ui, run, field, text), 'q');
+    EXPECT_EQ(text, "keep");
+    EXPECT_EQ(repaints, 1);
+    const Frame& f = h.term.lastFrame();
+    ASSERT_EQ(f.rows(), 30);
+    EXPECT_EQ(f.textAt(30, 1, 80), std::string(80, '#'));
+    EXPECT_EQ(f.textAt(3, 5, 6), "######");  // the field itself is not drawn
+  }
+}
+
 TEST(LineEdit, CursorShapeFollowsTheMode) {
   struct Row {
     const char* keys;
