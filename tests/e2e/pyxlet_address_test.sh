@@ -7,16 +7,11 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib.sh"
 
-[ -x "$build/pyxlet/pyxlet" ] || fail "no pyxlet in $build"
-work=$(mktemp -d)
+pyxlet_dirs "$build"
 cleanup() { e2e_cleanup; rm -rf "$work"; }
 # Ends one pane's server; the exit trap then has nothing left to stop.
 end_pane() { e2e_cleanup; E2E_SOCKET=; E2E_TMP=; }
 trap cleanup EXIT
-prog=$work/prog
-mail=$work/mail
-mkdir -p "$prog" "$mail"
-cp "$build/pyxlet/pyxlet" "$build/pyxlet/PYXLET.HLP" "$prog/"
 printf '#!/bin/sh\nexit 0\n' > "$prog/edit.sh"
 chmod +x "$prog/edit.sh"
 printf '[MAIN]\r\nYourName=Fred Bloggs\r\nEditor=%s\r\nStuffKeyboard=NO\r\nSortAddressBook=YES\r\n[NET]\r\nAskBefore=NO\r\n[END]\r\n' \

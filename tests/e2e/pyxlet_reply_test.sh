@@ -11,14 +11,9 @@ build=$1
 source "$(dirname "$0")/lib.sh"
 e2e_require ed
 
-[ -x "$build/pyxlet/pyxlet" ] || fail "no pyxlet in $build"
-work=$(mktemp -d)
+pyxlet_dirs "$build"
 cleanup() { e2e_cleanup; rm -rf "$work"; }
 trap cleanup EXIT
-prog=$work/prog
-mail=$work/mail
-mkdir -p "$prog" "$mail"
-cp "$build/pyxlet/pyxlet" "$build/pyxlet/PYXLET.HLP" "$prog/"
 
 cat > "$prog/edit.sh" <<'SH'
 #!/bin/sh

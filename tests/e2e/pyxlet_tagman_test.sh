@@ -9,14 +9,9 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib.sh"
 
-[ -x "$build/pyxlet/pyxlet" ] || fail "no pyxlet in $build"
-work=$(mktemp -d)
+pyxlet_dirs "$build"
 cleanup() { e2e_cleanup; rm -rf "$work"; }
 trap cleanup EXIT
-prog=$work/prog
-mail=$work/mail
-mkdir -p "$prog" "$mail"
-cp "$build/pyxlet/pyxlet" "$build/pyxlet/PYXLET.HLP" "$prog/"
 
 printf '#!/bin/sh\nexit 0\n' > "$prog/edit.sh"
 chmod +x "$prog/edit.sh"
