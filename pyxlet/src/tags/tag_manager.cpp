@@ -313,9 +313,16 @@ class Manager {
     tag_manager::drawMore(ui_, view_);
   }
 
-  // L and G.
+  // L and G. The box opens over the manager as it stands; after a resize
+  // the manager is painted afresh under it on the new rows.
   std::string chooseFile(std::string_view pattern) {
-    return textui::showDir(ui_, pattern, 8, 21, 23, s_.programDirectory);
+    textui::DirBoxOptions options;
+    options.drawUnder = [this, seen = ui_.resizes](textui::Ui& ui) mutable {
+      if (ui.resizes == seen) return;
+      seen = ui.resizes;
+      tag_manager::drawAll(ui, s_, view_);
+    };
+    return textui::showDir(ui_, pattern, 8, 21, 23, s_.programDirectory, options);
   }
 
   void load() {

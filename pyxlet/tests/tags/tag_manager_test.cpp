@@ -3,6 +3,7 @@
 // check, the title line and the legend under the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -39,7 +40,7 @@ class Manager : public ::testing::Test {
   std::optional<std::string> run(const std::string& content, const std::string& script, bool exhaust = false) {
     writeFile(file_, content);
     memory_ = TagManagerMemory{};
-    session_ = std::make_unique<testing::HeadlessSession>(script);
+    session_ = std::make_unique<testing::HeadlessSession>(script, blind_);
     RunEnvironment env;
     env.programDirectory = dir_.string() + "/";
     if (fileOps_) env.fileOps = *fileOps_;
@@ -86,6 +87,7 @@ class Manager : public ::testing::Test {
   std::string file_;
   std::string quoted_ = "The quoted tag line";
   bool colour_ = true;
+  bool blind_ = false;
   bool steal_ = false;
   std::string sigFile_ = "/x/joe.sig";
   std::vector<std::string> messageLines_;
@@ -484,6 +486,39 @@ TEST_F(Manager, AResizeRepaintsTheScreensOfTheField) {
     }
     EXPECT_EQ(f.textAt(9, 7, 11), "Tag line 02");
   }
+}
+
+// A resize while the directory box of L or G is up paints the manager afresh
+// under it on the new rows: the legend is drawn anew (the cell the pointer
+// had lit before the box opened is plain again), the box stands on top.
+TEST_F(Manager, AResizeRepaintsTheManagerUnderTheDirectoryBoxes) {
+  writeFile((dir_ / "JOE.SIG").string(), "Joe\r\n");
+  sigFile_ = (dir_ / "JOE.SIG").string();
+  struct Row {
+    const char* name;
+    const char* keys;  // up to the box
+  } rows[] = {{"L", "l"}, {"G", "g<Enter>y"}};
+  for (const bool blind : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + (blind ? ", blind" : ", sighted"));
+      blind_ = blind;
+      run(numbered(1, 5), std::string("<move:23,70>") + r.keys + "<resize:30>", true);
+      const auto& frames = session_->term.frames();
+      ASSERT_FALSE(frames.empty());
+      const uint8_t plain = frames.front().attrAt(23, 70);
+      const auto lit = std::find_if(frames.begin(), frames.end(),
+                                    [plain](const textui::Frame& f) { return f.attrAt(23, 70) != plain; });
+      ASSERT_NE(lit, frames.end()) << "the pointer lit the legend";
+      const auto grown = std::find_if(frames.begin(), frames.end(),
+                                      [](const textui::Frame& f) { return f.rows() == 30; });
+      ASSERT_NE(grown, frames.end());
+      EXPECT_EQ(grown->attrAt(23, 70), plain);
+      EXPECT_EQ(grown->textAt(20, 7, 11), " [F1]-Help ");
+      EXPECT_EQ(grown->textAt(9, 7, 11), "Tag line 02");
+      EXPECT_EQ(grown->textAt(8, 21, 2), "\u2588\u2580");  // the box's top left corner
+    }
+  }
+  blind_ = false;
 }
 
 TEST_F(Manager, GoldenScreens) {
