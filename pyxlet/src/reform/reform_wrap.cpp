@@ -158,8 +158,11 @@ void wrap_rules::writeUnchanged(std::string_view line, const WrapOptions& o, Lin
 }
 
 void wrap_rules::collapseBlanks(std::string& t, size_t from) {
-  size_t w = from;
-  for (size_t r = from; r < t.size(); ++r) {
+  // Nothing moves before the first pair of blanks.
+  const size_t pair = t.find("  ", from);
+  if (pair == npos) return;
+  size_t w = pair + 1;
+  for (size_t r = pair + 1; r < t.size(); ++r) {
     if (t[r] == ' ' && w > from && t[w - 1] == ' ') continue;
     t[w++] = t[r];
   }

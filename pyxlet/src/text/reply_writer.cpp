@@ -83,11 +83,14 @@ void hello(std::string& line, ReplyWriterContext& c, bool quotedBefore) {
 
 // The start of the first empty line of whole lines, or their size.
 size_t beforeEmptyLine(std::string_view lines) {
+  platform::ByteSet ends;
+  ends.add('\r');
+  ends.add('\n');
   size_t start = 0;
   while (start < lines.size()) {
     if (lines[start] == '\r' || lines[start] == '\n') return start;
-    const size_t stop = lines.find_first_of("\r\n", start);
-    if (stop == std::string_view::npos) return lines.size();
+    const size_t stop = start + platform::findAnyOf(lines.substr(start), ends);
+    if (stop == lines.size()) return lines.size();
     start = stop + (lines.substr(stop).starts_with("\r\n") ? 2 : 1);
   }
   return lines.size();
