@@ -55,22 +55,24 @@ class Collect : public LineWriter {
 struct Stage {
   MessageLines lines;
   size_t inputLines = 0;
+  ReformStyle style = ReformStyle::Documented;
 };
 
 inline Stage classify(const std::string& message, std::string_view keepText, std::string_view removeText,
-                      int rightMargin) {
+                      int rightMargin, ReformStyle style = ReformStyle::Documented) {
   const std::vector<Pattern> remove = patterns(removeText);
   std::vector<Pattern> keep = patterns(keepText);
   keep.insert(keep.end(), remove.begin(), remove.end());
   keep.insert(keep.end(), builtInKeepPatterns().begin(), builtInKeepPatterns().end());
   MessageInfo info{"Ann Smith", "Ann", "Smith", "Hello", "ENGLISH", rightMargin};
+  info.style = style;
   const std::vector<std::string> lines = splitLines(message);
   Classified c = classifyLines(lines, keep, info);
   check(c.lines.size() == lines.size());
   for (size_t i = 0; i < lines.size(); ++i) check(c.lines.text(i).size() <= lines[i].size());
   markBoxes(c.lines);
   markRemoved(c.lines, remove);
-  return {std::move(c.lines), lines.size()};
+  return {std::move(c.lines), lines.size(), style};
 }
 
 // Re-wraps a copy of the stage's lines with the given paragraph limit and
@@ -80,6 +82,7 @@ inline std::string rewrap(const Stage& stage, const std::string& message, int ri
   WrapOptions o;
   o.rightMargin = rightMargin;
   o.paragraphLimit = limit;
+  o.style = stage.style;
   int calls = 0;
   o.tooBig = [&calls] { ++calls; };
   MessageLines copy = stage.lines;

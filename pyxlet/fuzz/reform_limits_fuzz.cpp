@@ -1,4 +1,5 @@
-// The reformat stage at its paragraph limit (the checks: reform_check.hpp).
+// The reformat stage at its paragraph limit, in both styles (the checks:
+// reform_check.hpp).
 //
 // Input shape: byte 0 picks the right margin (40 + b % 40); byte 1 the case:
 //   bit 7 clear  the message as given, under a limit of (b & 0x7f) * 8 bytes,
@@ -32,17 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t length = (size_t{8192} << (data[1] % 8)) + ((data[1] >> 3) & 0x0f) - 7;
   const std::string message = large ? pyxfuzz::stretch(parts[0], length) : std::string(parts[0]);
   const size_t limit = large ? kParagraphLimit : size_t{data[1] & 0x7fu} * 8;
-  const Stage stage = classify(message, parts.size() > 1 ? parts[1] : "", parts.size() > 2 ? parts[2] : "", margin);
+  for (const ReformStyle style : {ReformStyle::Documented, ReformStyle::Careful}) {
+    const Stage stage =
+        classify(message, parts.size() > 1 ? parts[1] : "", parts.size() > 2 ? parts[2] : "", margin, style);
 
-  bool tooBig = false, unlimitedTooBig = false;
-  const std::string atLimit = rewrap(stage, message, margin, limit, tooBig);
-  const std::string unlimited = rewrap(stage, message, margin, SIZE_MAX, unlimitedTooBig);
-  check(!unlimitedTooBig);
-  check(atLimit == (tooBig ? unchanged(stage) : unlimited));
-  if (tooBig && !large) {
-    bool halfTooBig = false;
-    (void)rewrap(stage, message, margin, limit / 2, halfTooBig);
-    check(halfTooBig);
+    bool tooBig = false, unlimitedTooBig = false;
+    const std::string atLimit = rewrap(stage, message, margin, limit, tooBig);
+    const std::string unlimited = rewrap(stage, message, margin, SIZE_MAX, unlimitedTooBig);
+    check(!unlimitedTooBig);
+    check(atLimit == (tooBig ? unchanged(stage) : unlimited));
+    if (tooBig && !large) {
+      bool halfTooBig = false;
+      (void)rewrap(stage, message, margin, limit / 2, halfTooBig);
+      check(halfTooBig);
+    }
   }
   return 0;
 }

@@ -111,7 +111,10 @@ void breakLineCareful(std::string t, std::string p, const WrapOptions& o, LineWr
     return e == tv.npos ? tv.size() : e;
   };
   size_t pos = p.size();  // where the line being made begins after its prefix
-  if (pos >= tv.size()) {
+  // Fewer than two columns beside the prefix hold no word: the text is written
+  // as it is (as the documented breaker does), so that the output never
+  // grows with a prefix repeated for every word.
+  if (pos >= tv.size() || pos + 2 > margin) {
     out.write(platform::trimRight(tv), true);
     return;
   }
