@@ -49,4 +49,13 @@ int dialogWait(Ui& ui, KeyCoding coding, WaitContext context,
   return idle ? waitKeyIdleOrResize(ui, idle) : waitKeyOrResize(ui, context);
 }
 
+void pause(Ui& ui, double seconds) {
+  Dialog<> d;
+  d.draw = [](Ui&) {};  // the wait presents the model, new rows and all
+  d.onKey = [](Ui&, int) { return Outcome<std::monostate>::leave(); };
+  d.coding = KeyCoding::Sign;
+  d.seconds = seconds;
+  runDialog(ui, d);
+}
+
 }  // namespace textui

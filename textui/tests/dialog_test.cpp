@@ -302,5 +302,32 @@ TEST(DialogLoop, ATimedDialogEndsWhenItsTimeRunsOut) {
   }
 }
 
+// A pause shows the screen as it stands until its time runs out or a key
+// (dropped) comes; a resize shows it at once on the new rows, the time going
+// on.
+TEST(Pause, ShowsTheScreenUntilItsTimeOrAKeyAndAgainAfterAResize) {
+  struct Row {
+    const char* name;
+    const char* script;
+    int64_t elapsed;
+    bool grown;
+  } rows[] = {
+      {"no key", "", 2000, false},
+      {"a key first", "<wait:700>x", 700, false},
+      {"resized half-way", "<wait:1000><resize:40>", 2000, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UiHarness h(r.script);
+    printAt(h.ui, 3, 29, "Shown", {15, 1});
+    pause(h.ui, 2.0);
+    EXPECT_EQ(h.clock.monotonicMs(), r.elapsed);
+    EXPECT_TRUE(h.term.scriptDone());
+    EXPECT_TRUE(h.ui.typeAhead.empty());
+    EXPECT_EQ(h.term.lastFrame().textAt(3, 29, 5), "Shown");
+    EXPECT_EQ(h.term.lastFrame().rows(), r.grown ? 40 : 25);
+  }
+}
+
 }  // namespace
 }  // namespace textui

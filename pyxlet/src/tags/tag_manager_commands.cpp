@@ -44,7 +44,7 @@ void redrawTop(Session& s) {
   redrawQuotedRow(s);
 }
 
-void pauseTwoSeconds(textui::Ui& ui) { textui::waitKeyTimed(ui, 2.0); }
+void pauseTwoSeconds(textui::Ui& ui) { textui::pause(ui, 2.0); }
 
 // The screens of the field on row 3 (Ins, S and E) are dialogs whose keys
 // are those that ended the edit of the field.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pyxlet/tags/tag_sort.hpp"
+#include "textui/dialog.hpp"
 #include "textui/ui.hpp"
 
 namespace pyxlet {
@@ -28,7 +29,7 @@ class Panel final : public TagSortProgress {
   void busy() override {
     textui::beep(ui_);
     text(kMemoryRow, "Another tag file sort is running...");
-    textui::waitKeyTimed(ui_, 3.0);
+    textui::pause(ui_, 3.0);
   }
   void memory(long runSize) override {
     text(kMemoryRow, "Memory for" + number(static_cast<uint64_t>(runSize)) + " lines per sort run.");
@@ -36,7 +37,7 @@ class Panel final : public TagSortProgress {
   void insufficientMemory() override {
     textui::beep(ui_);
     text(kReadRow, "Insufficient memory available...");
-    textui::waitKeyTimed(ui_, 3.0);
+    textui::pause(ui_, 3.0);
   }
   void runStarted(int run, uint64_t linesRead) override {
     text(kRunRow, "Run ....................." + number(static_cast<uint64_t>(run)));
@@ -88,7 +89,7 @@ class Panel final : public TagSortProgress {
   }
   void done() override {
     text(kDoneRow, "Done!");
-    textui::waitKeyTimed(ui_, 2.0);
+    textui::pause(ui_, 2.0);
   }
   void checkpoint() override {
     if (merging_ && duplicates_ > 0) value(kDuplicateRow, duplicates_);

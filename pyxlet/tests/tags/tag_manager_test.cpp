@@ -521,6 +521,24 @@ TEST_F(Manager, AResizeRepaintsTheManagerUnderTheDirectoryBoxes) {
   blind_ = false;
 }
 
+// A resize during the two seconds of "Tag Line added to file." shows the
+// manager with the notice at once on the new rows.
+TEST_F(Manager, AResizeShowsTheAddNoticeAgainDuringItsPause) {
+  for (const bool blind : {false, true}) {
+    SCOPED_TRACE(blind ? "blind" : "sighted");
+    blind_ = blind;
+    run(numbered(1, 5), "<Ins>abc<Enter><wait:500><resize:30>", true);
+    EXPECT_TRUE(textui::everShowed(session_->term, "Tag Line added to file."));
+    const auto& frames = session_->term.frames();
+    const auto grown = std::find_if(frames.begin(), frames.end(),
+                                    [](const textui::Frame& f) { return f.rows() == 30; });
+    ASSERT_NE(grown, frames.end());
+    EXPECT_EQ(grown->textAt(3, 29, 23), "Tag Line added to file.");
+    EXPECT_EQ(grown->textAt(8, 7, 3), "abc");  // the new line in the first row, as Ins shows it
+  }
+  blind_ = false;
+}
+
 TEST_F(Manager, GoldenScreens) {
   run(numbered(1, 5), "", true);
   expectGolden(session_->term.lastFrame(), "tag_manager_first_page");

@@ -189,6 +189,27 @@ TEST(TagSort, FourRunsAndTheirPanel) {
   expectGolden(s.term.lastFrame(), "tag_sort_four_runs");
 }
 
+// A resize during the pause after "Done!" shows the panel at once on the
+// new rows; the pause keeps its two seconds.
+TEST(TagSort, AResizeShowsThePanelAgainDuringItsPause) {
+  for (const bool blind : {false, true}) {
+    SCOPED_TRACE(blind ? "blind" : "sighted");
+    ScratchDir dir;
+    writeFile(dir.file("PYXLET.TAG"), crlf(topTen()) + crlf(numberedLines(50, 300, 3)));
+    HeadlessSession s("<wait:500><resize:30>", blind);
+    textui::showCursor(s.ui, false);
+    textui::fillRect(s.ui, {5, 18, 18, 63}, ' ', {0, 7});  // the manager's panel
+    const int64_t before = s.clock.monotonicMs();
+    sortTagFile(s.ui, "PYXLET.TAG", dir.path() + "/");
+    EXPECT_EQ(s.clock.monotonicMs() - before, 2000);
+    EXPECT_TRUE(s.term.scriptDone());
+    const textui::Frame& f = s.term.lastFrame();
+    ASSERT_EQ(f.rows(), 30);
+    EXPECT_EQ(f.textAt(16, 25, 5), "Done!");
+    EXPECT_EQ(f.attrAt(16, 25), 0x70);
+  }
+}
+
 // Six-digit counts and an allowance whose run size would need eight digits,
 // in the panel the manager frames: every text and number stays inside the
 // double line, so the frame is whole when the sort is done.

@@ -101,6 +101,11 @@ class DialogTimer {
 // One wait of the dialog loop: a key in the coding, or key::kResized.
 int dialogWait(Ui& ui, KeyCoding coding, WaitContext context, const std::function<void(Ui&)>& idle);
 
+// The screen as it stands for some seconds (above 0) or until a key, which
+// is dropped: a dialog whose screen the model already holds, so that a
+// resize shows it again at once on the new rows, the time going on.
+void pause(Ui& ui, double seconds);
+
 // Runs the dialog until it leaves; returns the result it left with.
 template <typename Result>
 Result runDialog(Ui& ui, const Dialog<Result>& dialog) {
