@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pyxlet/settings/settings.hpp"
+#include "pyxlet/settings/settings_cache.hpp"
 
 namespace pyxlet {
 namespace {
@@ -32,10 +33,20 @@ TEST(SettingsReformatStyle, PackedValueCarefulChoosesTheCarefulStyle) {
       {"remarked out", "% REFORMATSTYLE=CAREFUL", false, 72},
   };
   for (const StyleRow& r : rows) {
-    const Settings s =
-        parseSettings(std::string("[MAIN]\r\n") + r.lines + "\r\n[END]\r\n", ReadContext{});
+    const std::string ini = std::string("[MAIN]\r\n") + r.lines + "\r\n[END]\r\n";
+    const Settings s = parseSettings(ini, ReadContext{});
     EXPECT_EQ(s.general.carefulReformat, r.careful) << r.why;
     EXPECT_EQ(s.general.rightMargin, r.rightMargin) << r.why;
+    // The same read from the normalised copy PYXLET.SYS holds.
+    std::string cache;
+    for (size_t at = 0; at < ini.size();) {
+      const size_t end = ini.find("\r\n", at);
+      std::string line;
+      if (normaliseCacheLine(ini.substr(at, end - at), line) == CacheLine::Keep) cache += line + "\r\n";
+      at = end + 2;
+    }
+    EXPECT_EQ(parseSettings(cache + "[END]\r\n", ReadContext{}).general.carefulReformat, r.careful)
+        << r.why << " (cached)";
   }
 }
 
