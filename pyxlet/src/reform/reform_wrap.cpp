@@ -17,7 +17,6 @@ constexpr size_t npos = std::string::npos;
 // How far the quote prefix search of a line pair and of a lone line looks.
 constexpr size_t kPairPrefixColumns = 40;
 constexpr size_t kLonePrefixBelow = 20;
-constexpr size_t kCompareColumns = 120;
 
 // Lines i and i + 1 share a quote prefix: the common start of both, up to and
 // including its last ">", unless "<" comes before the first ">".
@@ -134,40 +133,6 @@ class Wrapper {
 };
 
 }  // namespace
-
-bool wrap_rules::beginAlike(std::string_view a, std::string_view b) {
-  size_t d = 0;  // first differing column, 0-based; kCompareColumns when none
-  while (d < kCompareColumns) {
-    const bool ea = d >= a.size(), eb = d >= b.size();
-    if (ea && eb) {
-      d = kCompareColumns;
-      break;
-    }
-    if (ea != eb || a[d] != b[d]) break;
-    ++d;
-  }
-  if (d == 0) return false;
-  if (d == 1) return b[0] == '>' || b[0] == ' ';
-  return true;
-}
-
-void wrap_rules::writeUnchanged(std::string_view line, const WrapOptions& o, LineWriter& out) {
-  std::string t(platform::trimRight(line));
-  if (o.changeDates) o.changeDates(t);
-  out.write(t, true);
-}
-
-void wrap_rules::collapseBlanks(std::string& t, size_t from) {
-  // Nothing moves before the first pair of blanks.
-  const size_t pair = t.find("  ", from);
-  if (pair == npos) return;
-  size_t w = pair + 1;
-  for (size_t r = pair + 1; r < t.size(); ++r) {
-    if (t[r] == ' ' && w > from && t[w - 1] == ' ') continue;
-    t[w++] = t[r];
-  }
-  if (w < t.size()) t.resize(w);
-}
 
 void alignQuotes(MessageLines& lines) {
   for (size_t i = 0; i + 1 < lines.size(); ++i) {

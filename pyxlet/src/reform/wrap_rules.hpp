@@ -8,6 +8,9 @@
 
 namespace pyxlet::reform::wrap_rules {
 
+// Columns of two lines compared to tell whether they begin alike.
+inline constexpr size_t kCompareColumns = 120;
+
 inline std::string_view after(std::string_view s, size_t n) {
   return n < s.size() ? s.substr(n) : std::string_view();
 }
