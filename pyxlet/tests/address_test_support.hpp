@@ -30,6 +30,16 @@ struct AdrEntry {
 };
 
 // The records of a book, record i built with seed 1000 + i.
+// The record with another name, as the sync writes it: name NUL padded,
+// count byte its length, the rest of the record as it was.
+inline std::string named(std::string record, const std::string& name) {
+  std::string field = name;
+  field.resize(50, '\0');
+  record.replace(1, 50, field);
+  record[0] = static_cast<char>(name.size());
+  return record;
+}
+
 inline std::vector<std::string> adrRecords(const std::vector<AdrEntry>& entries) {
   std::vector<std::string> records;
   for (size_t i = 0; i < entries.size(); ++i)

@@ -16,6 +16,7 @@ using address_testing::adrRecord;
 using address_testing::intHeaderBytes;
 using address_testing::intLine;
 using address_testing::joined;
+using address_testing::named;
 using platform::test::readFile;
 using platform::test::ScratchDir;
 using platform::test::writeFile;
@@ -169,15 +170,6 @@ SyncRun runSync(const ScratchDir& dir) {
   s.result = syncInternetBook("PYXLET.INT", "QV.ADR", marker,
                               [&](std::string_view line) { s.console.emplace_back(line); });
   return s;
-}
-
-// The record as the sync writes it: name NUL padded, count byte its length.
-std::string named(std::string record, const std::string& name) {
-  std::string field = name;
-  field.resize(50, '\0');
-  record.replace(1, 50, field);
-  record[0] = static_cast<char>(name.size());
-  return record;
 }
 
 TEST(InternetBookSync, NamesGoIntoTheBookAndTheFinishedFileGoes) {

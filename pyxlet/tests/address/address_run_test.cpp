@@ -14,6 +14,7 @@ namespace {
 using address_testing::adrRecord;
 using address_testing::intHeaderBytes;
 using address_testing::intLine;
+using address_testing::named;
 using run_testing::exists;
 using run_testing::kAnswerPrompt;
 using run_testing::readFile;
@@ -27,14 +28,6 @@ std::string replyTo(const std::string& address) {
   const std::string from = "~TOJoe Bloggs";
   reply.replace(reply.find(from), from.size(), "~TO" + address);
   return reply;
-}
-
-std::string named(std::string record, const std::string& name) {
-  std::string field = name;
-  field.resize(50, '\0');
-  record.replace(1, 50, field);
-  record[0] = static_cast<char>(name.size());
-  return record;
 }
 
 TEST(AddressRun, SortModeSortsTheBook) {
