@@ -169,9 +169,6 @@ std::optional<FindResult> findTagLines(std::string_view fileName, std::string_vi
     const int cells = static_cast<int>(std::min<uint64_t>(lines->offset() / step, kBarCells));
     if (cells != drawn && progress) progress(drawn = cells);
   };
-  auto contains = [&](std::string_view text) {
-    return platform::upperAscii(text).find(upperText) != std::string::npos;
-  };
   // The whole lines of each read block are searched at once in an upper-case
   // copy, and only the lines holding a hit are looked at; a line the block
   // does not hold whole (a long one, the last one) is read by itself.
@@ -187,7 +184,9 @@ std::optional<FindResult> findTagLines(std::string_view fileName, std::string_vi
         break;
       }
       report();
-      if (takenLine(line) && contains(line)) result.entries.push_back(entryOf(line, position));
+      if (!takenLine(line)) continue;
+      platform::upperAsciiInto(line, upper);
+      if (upper.find(upperText) != std::string::npos) result.entries.push_back(entryOf(line, position));
       continue;
     }
     platform::upperAsciiInto(block, upper);
